@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "design/design_record.h"
+#include "design/number_locale.h"
+
+struct MaterialTexts {
+  std::string volume;
+  std::string mass;
+};
+
+// Volume and mass of the canopy's fabric as number texts. Both are empty when
+// the thickness or the density text is not a number.
+MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
+                                const std::string& densityText, const NumberLocale& locale);
