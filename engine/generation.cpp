@@ -18,10 +18,9 @@ void Generator::GenerateParachute(double diameter, double height, double overhan
   // profile algorithm, so these are the values reading them later would give.
   const std::optional<double> precision = ReadNumber(settings_.PrecisionText(), settings_.Locale());
   const int algorithm = settings_.AlgorithmIndex();
-  if (points < 1 || !precision) {
-    return;
-  }
-  if (algorithm != kAngleRepetitionIndex && !StepCountsFit(points, *precision)) {
+  if (points < 1 || !precision ||
+      (algorithm != kAngleRepetitionIndex && !StepCountsFit(points, *precision))) {
+    record_.bCancel = false;
     return;
   }
 
