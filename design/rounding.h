@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-// Nearest whole number, a half to the even neighbour. Written out rather than
-// left to the floating-point environment's rounding mode.
+// Nearest whole number, a half to the even neighbour. Adding and taking away
+// 2^52 leaves no fraction bits, so the addition itself rounds, and under the
+// default rounding mode it rounds ties to even; this costs two additions where
+// std::nearbyint is a library call on baseline x86-64. Every double of at
+// least 2^52 in magnitude is already whole.
 inline double RoundHalfEven(double v) {
-  const double lower = std::floor(v);
-  const double diff = v - lower;
-  if (diff < 0.5) {
-    return lower;
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < kTwo52)) {
+    return v;
   }
-  if (diff > 0.5) {
-    return lower + 1;
-  }
-  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+  return std::copysign((magnitude + kTwo52) - kTwo52, v);
 }

@@ -10,7 +10,7 @@ namespace {
 
 TEST(AngleRepetitionTest, WholeRadianStepsWithThreePoints) {
   ProfileFixture f(100, 50, 3, 0);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunAngleRepetition(run);
   const auto updates = f.sink.Updates();
   ASSERT_EQ(updates.size(), 2u);
@@ -27,7 +27,7 @@ TEST(AngleRepetitionTest, WholeRadianStepsWithThreePoints) {
 
 TEST(AngleRepetitionTest, DefaultSweepEndsJustPastTheApex) {
   ProfileFixture f(100, 50, 10, 3);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunAngleRepetition(run);
   EXPECT_EQ(f.sink.Count(RecordingSink::Kind::kUpdate), 1575);
   EXPECT_NEAR(f.record.dPointArrayX[9], -0.21, 0.005);
@@ -53,7 +53,7 @@ class AngleRepetitionPercentTest : public testing::TestWithParam<PercentCase> {}
 TEST_P(AngleRepetitionPercentTest, PercentageFollowsTheAngle) {
   const PercentCase& c = GetParam();
   ProfileFixture f(100, c.height, 10, c.precision);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunAngleRepetition(run);
   const auto updates = f.sink.Updates();
   ASSERT_FALSE(updates.empty());

@@ -29,8 +29,9 @@ class ProfileFixture {
     record.dPointArrayX[0] = r;
   }
 
-  ProfileRun Run() {
-    return ProfileRun{record, sink, std::pow(10.0, -record.dPrecisionFactor), record.dRadius, 0};
+  ProfileRun<RecordingSink> Run() {
+    return ProfileRun<RecordingSink>{record, sink, std::pow(10.0, -record.dPrecisionFactor),
+                                     record.dRadius, 0};
   }
 
   DesignRecord record;

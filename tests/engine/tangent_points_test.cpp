@@ -8,7 +8,7 @@ namespace {
 
 TEST(TangentPointsTest, ThreePointsOneStepEachOvershootsTheRim) {
   ProfileFixture f(100, 50, 3, 0);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunTangentPoints(run);
   const double ds = 25 * kPi / 2;
   // At the apex the tangent is horizontal: the first step moves x by ds.
@@ -30,7 +30,7 @@ TEST(TangentPointsTest, ThreePointsOneStepEachOvershootsTheRim) {
 TEST(TangentPointsTest, WalkPastTheRimStandsStill) {
   // A tall canopy walked in six coarse steps passes the rim at step 3.
   ProfileFixture f(100, 200, 6, 0);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunTangentPoints(run);
   const auto& x = f.record.dPointArrayX;
   const auto& y = f.record.dPointArrayY;
@@ -46,7 +46,7 @@ TEST(TangentPointsTest, WalkPastTheRimStandsStill) {
 
 TEST(TangentPointsTest, PointNeverReachesPointCountAndPercentEndsAt100) {
   ProfileFixture f(100, 50, 10, 2);
-  ProfileRun run = f.Run();
+  auto run = f.Run();
   RunTangentPoints(run);
   const auto updates = f.sink.Updates();
   ASSERT_EQ(updates.size(), 900u);
