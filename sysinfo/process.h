@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Files and processes as the About window needs them.
@@ -13,3 +14,7 @@ class ProcessLauncher {
   // False when it cannot be started.
   virtual bool StartProgram(const std::string& path) = 0;
 };
+
+// The platform's launcher: process_win32.cpp on Windows, process_posix.cpp
+// elsewhere.
+std::unique_ptr<ProcessLauncher> MakeSystemProcessLauncher();

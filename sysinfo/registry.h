@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A registry with exactly the three calls the About window needs, shaped like
@@ -13,6 +14,9 @@ inline constexpr uint32_t kHKeyLocalMachine = 0x80000002u;
 inline constexpr uint32_t kRegSz = 1;
 inline constexpr uint32_t kRegDword = 4;
 inline constexpr long kErrorSuccess = 0;
+inline constexpr long kErrorFileNotFound = 2;
+inline constexpr long kErrorInvalidHandle = 6;
+inline constexpr long kErrorMoreData = 234;
 
 class Registry {
  public:
@@ -26,3 +30,7 @@ class Registry {
                           unsigned char* data, uint32_t& size) = 0;
   virtual long CloseKey(RegistryKey key) = 0;
 };
+
+// The platform's registry: advapi32 on Windows (registry_win32.cpp), the
+// read-only search-path registry elsewhere (registry_posix.cpp).
+std::unique_ptr<Registry> MakeSystemRegistry();
