@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's one icon: a small canopy in 16 colours, drawn at 32 x 32 and
+// 16 x 16 pixels. Every window carries it; the About window also shows it.
+QIcon ProgramIcon();
+// The 32 x 32 picture.
+QPixmap ProgramIconPixmap();
