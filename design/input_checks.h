@@ -1,0 +1,54 @@
+// The checks that stand between the six typed inputs and a generation.
+//
+// Each check reads its field texts as numbers (number_reading.h), shows one
+// message through ShowMessage and returns false when the input cannot be
+// generated, or returns true and shows nothing. RunInputChecks runs them in
+// the fixed order and stops at the first failure; the caller generates only
+// when it returns true. The checks keep no state and touch no design record.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "design/number_locale.h"
+
+struct InputTexts {
+  std::string diameter;
+  std::string height;
+  std::string overhang;
+  std::string panels;
+  std::string points;
+  std::string precision;
+};
+
+using ShowMessage = std::function<void(const std::string&)>;
+
+// Bounds that no real parachute comes near, well inside what the arithmetic
+// survives: lengths below about 1e-150 cm put their squares in the subnormal
+// range, where Angle Repetition sweeps forever and Tangent Points stalls, and
+// lengths above about 1e100 cm overflow the volume. The tighter upper bound
+// and the smallest overhang keep the overhang's area right: it is the small
+// difference of two terms of about w^3 / (8 * overhang), and with a panel at
+// most 10472 cm wide (10000 cm, three panels) and an overhang of at least
+// 0.1 cm its rounding error stays far below the 0.01 cm^2 the reports show.
+inline constexpr double kMinLength = 0.0001;
+inline constexpr double kMaxLength = 10000;
+inline constexpr double kMinOverhang = 0.1;
+
+bool CheckDiameter(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+bool CheckHeight(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+bool CheckPanels(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+// Reads the diameter and panels texts too: run it after their checks.
+bool CheckOverhang(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+bool CheckPoints(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+bool CheckPrecision(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
+
+// Tangent Points counts its steps in 32 bits; any algorithm index other than
+// 0 runs it. Angle Repetition always passes.
+bool CheckStepCounts(const InputTexts& texts, const NumberLocale& locale, int algorithmIndex,
+                     const ShowMessage& show);
+
+// Diameter, height, panels, overhang, points, precision, then the step
+// counts; stops at the first that fails, so at most one message is shown.
+bool RunInputChecks(const InputTexts& texts, const NumberLocale& locale, int algorithmIndex,
+                    const ShowMessage& show);
