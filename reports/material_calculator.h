@@ -11,6 +11,7 @@ struct MaterialTexts {
 };
 
 // Volume and mass of the canopy's fabric as number texts. Both are empty when
-// the thickness or the density text is not a number.
+// the thickness or the density text is not a number, or when the volume or the
+// mass would be beyond the range of a double.
 MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
                                 const std::string& densityText, const NumberLocale& locale);

@@ -1,0 +1,47 @@
+#include "reports/material_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct MaterialCase {
+  const char* name;
+  const char* thickness;
+  const char* density;
+  NumberLocale locale;
+  const char* volume;  // "" with mass "": nothing to show
+  const char* mass;
+};
+
+class CalculateMaterialTest : public testing::TestWithParam<MaterialCase> {};
+
+TEST_P(CalculateMaterialTest, GivesVolumeAndMassTexts) {
+  const MaterialCase& c = GetParam();
+  DesignRecord record;
+  record.dPanelSurfaceArea = 1000;
+  record.dOverhangSurfaceArea = 250;
+  record.nPanels = 8;
+  const MaterialTexts texts = CalculateMaterial(record, c.thickness, c.density, c.locale);
+  EXPECT_EQ(texts.volume, c.volume);
+  EXPECT_EQ(texts.mass, c.mass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculateMaterialTest,
+    testing::Values(MaterialCase{"Defaults", "0.01", "0.1", {"."}, "100", "10"},
+                    MaterialCase{"NotRounded", "0.0123456", "0.1", {"."}, "123.456", "12.3456"},
+                    MaterialCase{"DecimalComma", "0,01", "0,15", {","}, "100", "15"},
+                    MaterialCase{"CommaResult", "0,0125", "0,1", {","}, "125", "12,5"},
+                    MaterialCase{"ThicknessNotANumber", "thin", "0.1", {"."}, "", ""},
+                    MaterialCase{"DensityNotANumber", "0.01", "", {"."}, "", ""},
+                    MaterialCase{"PointInCommaLocale", "0.01", "0,1", {","}, "", ""},
+                    MaterialCase{"ZeroThickness", "0", "0.1", {"."}, "0", "0"},
+                    MaterialCase{"NegativeZeroDensity", "0.01", "-0", {"."}, "100", "0"},
+                    MaterialCase{"LargeButFinite", "1e300", "1e3", {"."}, "1E+304", "1E+307"},
+                    MaterialCase{"VolumeOverflows", "1e306", "0.1", {"."}, "", ""},
+                    MaterialCase{"MassOverflows", "0.01", "1e307", {"."}, "", ""}),
+    [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
