@@ -1,31 +1,50 @@
 #include "tools/cli.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <exception>
+#include <locale>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string_view>
 
 #include "design/design_record.h"
+#include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "engine/generation.h"
+#include "reports/algorithm_names.h"
+#include "reports/material_calculator.h"
+#include "reports/report_texts.h"
 
 namespace {
 
+constexpr int kExitRefused = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitInterrupted = 130;
 
 const char* const kUsage =
-    "usage: velgora-cli [record] [--diameter N] [--height N] [--overhang N] [--panels N]\n"
+    "usage: velgora-cli [all|coordinates|analysis|material|record]\n"
+    "                   [--diameter N] [--height N] [--overhang N] [--panels N]\n"
     "                   [--points N] [--precision N] [--algorithm 0|angle|1|tangent]\n"
-    "                   [--progress]\n";
+    "                   [--thickness N] [--density N] [--locale NAME] [--progress]\n";
+
+const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "analysis", "material",
+                                                      "record"};
+
+// The report texts keep the results window's CR LF line breaks; the record
+// listing keeps plain newlines.
+constexpr const char* kLineBreak = "\r\n";
 
 struct Options {
   std::map<std::string, std::string> values{
-      {"diameter", "100"}, {"height", "50"},   {"overhang", "10"}, {"panels", "8"},
-      {"points", "10"},    {"precision", "3"}, {"algorithm", "1"}};
-  std::string command = "record";
+      {"diameter", "100"}, {"height", "50"},      {"overhang", "10"},
+      {"panels", "8"},     {"points", "10"},      {"precision", "3"},
+      {"algorithm", "1"},  {"thickness", "0.01"}, {"density", "0.1"}};
+  // Unset: the environment's locale.
+  std::optional<std::string> locale;
+  std::string command = "all";
   bool progress = false;
 };
 
@@ -50,6 +69,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
         err << "velgora-cli: --" << name << " needs a value\n" << kUsage;
         return std::nullopt;
       }
+      if (name == "locale") {
+        options.locale = value;
+        continue;
+      }
       if (!options.values.contains(name)) {
         err << "velgora-cli: unknown option --" << name << "\n" << kUsage;
         return std::nullopt;
@@ -57,7 +80,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
       options.values[name] = value;
       continue;
     }
-    if (commandSeen || word != "record") {
+    if (commandSeen || !kCommands.contains(word)) {
       err << "velgora-cli: unknown command " << word << "\n" << kUsage;
       return std::nullopt;
     }
@@ -126,23 +149,43 @@ class CliProgress final : public ProgressSink {
   bool drawn_ = false;
 };
 
+// A named locale's decimal separator; no name means the environment's, and
+// an environment without a usable locale gives the point. An unknown name
+// gives nothing.
+std::optional<NumberLocale> LocaleNamed(const std::optional<std::string>& name) {
+  std::locale locale;
+  try {
+    locale = std::locale(name ? name->c_str() : "");
+  } catch (const std::exception&) {
+    if (name) {
+      return std::nullopt;
+    }
+    return NumberLocale{};
+  }
+  return NumberLocale{std::string(1, std::use_facet<std::numpunct<char>>(locale).decimal_point())};
+}
+
 class CliSettings final : public RunSettings {
  public:
-  CliSettings(std::string precision, int algorithm)
-      : precision_(std::move(precision)), algorithm_(algorithm) {}
+  CliSettings(std::string precision, int algorithm, NumberLocale locale)
+      : precision_(std::move(precision)), algorithm_(algorithm), locale_(std::move(locale)) {}
   std::string PrecisionText() override { return precision_; }
   int AlgorithmIndex() override { return algorithm_; }
-  NumberLocale Locale() override { return {}; }
+  NumberLocale Locale() override { return locale_; }
 
  private:
   std::string precision_;
   int algorithm_;
+  NumberLocale locale_;
 };
 
+// %.17g, written by to_chars so that no C library's printf (some write three
+// exponent digits) or C locale changes the bytes.
 std::string Exact(double v) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
+  return std::string(buffer, written.ptr);
 }
 
 void PrintArray(std::ostream& out, const char* name, const std::vector<double>& values) {
@@ -174,6 +217,13 @@ void PrintRecord(std::ostream& out, const DesignRecord& r) {
   out << "bCancel = " << (r.bCancel ? "true" : "false") << "\n";
 }
 
+std::string WithLineBreak(std::string text) {
+  if (!text.ends_with(kLineBreak)) {
+    text += kLineBreak;
+  }
+  return text;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -188,28 +238,69 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
     return kExitUsage;
   }
-  const NumberLocale locale;
-  std::optional<double> numbers[5];
-  const char* const names[5] = {"diameter", "height", "overhang", "panels", "points"};
-  for (int i = 0; i < 5; ++i) {
-    numbers[i] = ReadNumber(v.at(names[i]), locale);
-    if (!numbers[i]) {
-      err << "velgora-cli: --" << names[i] << " is not a number\n";
-      return kExitUsage;
+  const std::optional<NumberLocale> locale = LocaleNamed(options->locale);
+  if (!locale) {
+    err << "velgora-cli: unknown locale " << *options->locale << "\n";
+    return kExitUsage;
+  }
+
+  const InputTexts texts{v.at("diameter"), v.at("height"), v.at("overhang"),
+                         v.at("panels"),   v.at("points"), v.at("precision")};
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  if (!RunInputChecks(texts, *locale, *algorithm, show)) {
+    return kExitRefused;
+  }
+  for (const char* name : {"thickness", "density"}) {
+    if (!ReadNumber(v.at(name), *locale)) {
+      err << "The volume and mass cannot be calculated because the " << name
+          << " is not a number.\n";
+      return kExitRefused;
     }
   }
 
   DesignRecord record;
   CliProgress progress(record, err, options->progress, interrupted);
-  CliSettings settings(v.at("precision"), *algorithm);
+  CliSettings settings(texts.precision, *algorithm, *locale);
   Generator generator(record, progress, settings);
-  generator.GenerateParachute(*numbers[0], *numbers[1], *numbers[2],
-                              static_cast<int16_t>(std::floor(*numbers[3])),
-                              static_cast<int16_t>(std::floor(*numbers[4])));
+  // The checks have read every text already and bounded the counts.
+  generator.GenerateParachute(*ReadNumber(texts.diameter, *locale),
+                              *ReadNumber(texts.height, *locale),
+                              *ReadNumber(texts.overhang, *locale),
+                              static_cast<int16_t>(std::floor(*ReadNumber(texts.panels, *locale))),
+                              static_cast<int16_t>(std::floor(*ReadNumber(texts.points, *locale))));
   progress.EndLine();
   if (record.bCancel) {
     return kExitInterrupted;
   }
-  PrintRecord(out, record);
+
+  const std::string& command = options->command;
+  if (command == "record") {
+    PrintRecord(out, record);
+    return 0;
+  }
+  std::string material;
+  if (command == "material" || command == "all") {
+    const MaterialTexts fabric =
+        CalculateMaterial(record, v.at("thickness"), v.at("density"), *locale);
+    if (fabric.volume.empty()) {
+      err << "The volume and mass cannot be calculated because they are too large for this "
+             "thickness and density.\n";
+      return kExitRefused;
+    }
+    material = fabric.volume + kLineBreak + fabric.mass + kLineBreak;
+  }
+  std::string coordinates;
+  std::string analysis;
+  if (command == "coordinates" || command == "all") {
+    coordinates = WithLineBreak(PanelCoordinatesText(record, *locale));
+  }
+  if (command == "analysis" || command == "all") {
+    analysis = WithLineBreak(AnalysisText(record, kAlgorithmCaptions[*algorithm], *locale));
+  }
+  if (command == "all") {
+    out << coordinates << kLineBreak << analysis << kLineBreak << material;
+  } else {
+    out << coordinates << analysis << material;
+  }
   return 0;
 }

@@ -1,0 +1,247 @@
+#include "tools/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunTool(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
+  std::ostringstream out;
+  std::ostringstream err;
+  volatile std::sig_atomic_t flag = interrupt;
+  const int status = RunCli(args, out, err, &flag);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The value of "name = value" in the record listing.
+double RecordValue(const std::string& listing, const std::string& name) {
+  const std::string key = "\n" + name + " = ";
+  const std::size_t at = ("\n" + listing).find(key);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << name << " missing";
+    return 0;
+  }
+  return std::strtod(listing.c_str() + at + key.size() - 1, nullptr);
+}
+
+bool HasLine(const std::string& listing, const std::string& line) {
+  return ("\n" + listing).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(CliRecordTest, DefaultDesignHasTheKnownValues) {
+  const Result r = RunTool({"record"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(HasLine(r.out, "dPointArrayX[0] = 50.000000353749144")) << r.out;
+  EXPECT_TRUE(HasLine(r.out, "dPointArrayX[9] = 0"));
+  EXPECT_TRUE(HasLine(r.out, "dPointArrayY[9] = 50"));
+  EXPECT_TRUE(HasLine(r.out, "nPoints = 10"));
+  EXPECT_TRUE(HasLine(r.out, "bCancel = false"));
+  // Ten significant digits, as the panel geometry gives them.
+  EXPECT_NEAR(RecordValue(r.out, "dOverhangRadius"), 24.27657110, 5e-9);
+  EXPECT_NEAR(RecordValue(r.out, "dOverhangAngle"), 1.884226313, 5e-10);
+  EXPECT_NEAR(RecordValue(r.out, "dOverhangSurfaceArea"), 274.9163648, 5e-8);
+}
+
+TEST(CliInterruptTest, SetFlagCancelsWithNothingOnStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"record"}, {"all", "--progress"}, {"--algorithm", "angle"}}) {
+    const Result r = RunTool(args, 1);
+    EXPECT_EQ(r.status, 130);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// nullptr removes the variable.
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
+TEST(CliChecksTest, TooLongOverhangIsRefusedInTheEnvironmentLocale) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string previous = saved != nullptr ? saved : "";
+  SetEnvironment("LC_ALL", "C");
+  const Result r = RunTool({"--overhang", "20"});
+  SetEnvironment("LC_ALL", saved != nullptr ? previous.c_str() : nullptr);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "The parachute cannot be generated because the overhang is too long.  The overhang "
+            "must be less than 19.63 cm.\n");
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+};
+
+class CliRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliRefusalTest, PrintsTheMessageAndGeneratesNothing) {
+  const RefusalCase& c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin(), {"--locale", "C"});
+  const Result r = RunTool(args);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, "");
+  if (c.status == 64) {
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+  } else {
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+const std::string kCannot = "The parachute cannot be generated because ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliRefusalTest,
+    testing::Values(
+        RefusalCase{"DiameterNotANumber",
+                    {"--diameter", "abc"},
+                    2,
+                    kCannot + "the diameter is not a number.\n"},
+        RefusalCase{"DiameterAndHeightZero",
+                    {"--diameter", "0", "--height", "0"},
+                    2,
+                    kCannot + "the diameter must be greater than zero.\n"},
+        RefusalCase{"CommaInTheCLocale",
+                    {"--overhang", "0,5"},
+                    2,
+                    kCannot + "the overhang is not a number.\n"},
+        RefusalCase{"TooManyPoints",
+                    {"record", "--points", "40000"},
+                    2,
+                    kCannot + "at most 32767 points can be calculated.\n"},
+        RefusalCase{"StepCounts",
+                    {"--precision", "9"},
+                    2,
+                    kCannot + "the precision factor is too high for this number of points.\n"},
+        RefusalCase{"ThicknessNotANumber",
+                    {"--thickness", "thin"},
+                    2,
+                    "The volume and mass cannot be calculated because the thickness is not a "
+                    "number.\n"},
+        RefusalCase{"DensityNotANumber",
+                    {"material", "--density", ""},
+                    2,
+                    "The volume and mass cannot be calculated because the density is not a "
+                    "number.\n"},
+        RefusalCase{"MaterialTooLarge",
+                    {"material", "--thickness", "1e306"},
+                    2,
+                    "The volume and mass cannot be calculated because they are too large for this "
+                    "thickness and density.\n"},
+        RefusalCase{"UnknownCommand", {"draw"}, 64, "velgora-cli: unknown command draw\n"},
+        RefusalCase{"TwoCommands", {"record", "all"}, 64, "velgora-cli: unknown command all\n"},
+        RefusalCase{
+            "UnknownOption", {"--colour", "red"}, 64, "velgora-cli: unknown option --colour\n"},
+        RefusalCase{"MissingValue", {"--diameter"}, 64, "velgora-cli: --diameter needs a value\n"},
+        RefusalCase{"UnknownAlgorithm",
+                    {"--algorithm", "2"},
+                    64,
+                    "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n"},
+        RefusalCase{"UnknownLocale",
+                    {"--locale", "xx_NOWHERE.UTF-8"},
+                    64,
+                    "velgora-cli: unknown locale xx_NOWHERE.UTF-8\n"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(CliReportTest, AllIsCoordinatesAnalysisAndMaterialWithEmptyLinesBetween) {
+  const Result all = RunTool({"--locale", "C"});
+  const Result coordinates = RunTool({"coordinates", "--locale", "C"});
+  const Result analysis = RunTool({"analysis", "--locale", "C"});
+  const Result material = RunTool({"material", "--locale", "C"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, RunTool({"all", "--locale", "C"}).out);
+  EXPECT_EQ(all.out, coordinates.out + "\r\n" + analysis.out + "\r\n" + material.out);
+
+  const std::vector<std::string> lines = CrLfLines(all.out);
+  // 10 points, empty, 3 overhang lines, empty, 28 analysis lines, empty, volume, mass, and
+  // the empty rest after the last line break.
+  ASSERT_EQ(lines.size(), 10u + 1 + 3 + 1 + 28 + 1 + 2 + 1);
+  EXPECT_EQ(lines[0], "(+/- 0 cm, 78.54 cm)");
+  EXPECT_EQ(lines[10], "");
+  EXPECT_EQ(lines[13], "Angle of Arc: 1.8842 radians");
+  EXPECT_EQ(lines[14], "");
+  EXPECT_EQ(lines[15], "Diameter: 100 cm");
+  EXPECT_EQ(lines[21], "Algorithm: Tangent Points (10/99)");
+  EXPECT_EQ(lines[42], "Surf. Area: " + lines[42].substr(12));
+  EXPECT_EQ(lines[43], "");
+  EXPECT_EQ(lines[46], "");
+  const double volume = std::strtod(lines[44].c_str(), nullptr);
+  const double mass = std::strtod(lines[45].c_str(), nullptr);
+  EXPECT_GT(volume, 0);
+  EXPECT_NEAR(mass, volume * 0.1, volume * 1e-12);
+  EXPECT_EQ(all.out.find('\n'), all.out.find("\r\n") + 1);
+}
+
+TEST(CliReportTest, AnalysisNamesTheChosenAlgorithm) {
+  const std::vector<std::string> angle =
+      CrLfLines(RunTool({"analysis", "--algorithm", "angle"}).out);
+  const std::vector<std::string> zero = CrLfLines(RunTool({"analysis", "--algorithm", "0"}).out);
+  ASSERT_EQ(angle.size(), 29u);
+  EXPECT_EQ(angle[6], "Algorithm: Angle Repetition (3/99)");
+  EXPECT_EQ(zero, angle);
+  EXPECT_EQ(CrLfLines(RunTool({"analysis", "--algorithm", "tangent"}).out)[6],
+            "Algorithm: Tangent Points (10/99)");
+}
+
+TEST(CliReportTest, MaterialUsesTheGivenThicknessAndDensity) {
+  const std::vector<std::string> base = CrLfLines(RunTool({"material"}).out);
+  const std::vector<std::string> doubled =
+      CrLfLines(RunTool({"material", "--thickness", "0.02", "--density", "0.5"}).out);
+  ASSERT_EQ(base.size(), 3u);
+  ASSERT_EQ(doubled.size(), 3u);
+  const double volume = std::strtod(base[0].c_str(), nullptr);
+  EXPECT_NEAR(std::strtod(doubled[0].c_str(), nullptr), 2 * volume, volume * 1e-12);
+  EXPECT_NEAR(std::strtod(doubled[1].c_str(), nullptr), volume, volume * 1e-12);
+}
+
+TEST(CliLocaleTest, DecimalCommaLocaleReadsAndWritesCommas) {
+  const char* const name = "de_DE.UTF-8";
+  try {
+    std::locale probe(name);
+  } catch (const std::exception&) {
+    GTEST_SKIP() << name << " is not installed";
+  }
+  const Result refused = RunTool({"--locale", name, "--overhang", "20"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(refused.err.ends_with("19,63 cm.\n")) << refused.err;
+  const Result accepted = RunTool({"analysis", "--locale", name, "--overhang", "0,5"});
+  ASSERT_EQ(accepted.status, 0) << accepted.err;
+  EXPECT_EQ(CrLfLines(accepted.out)[2], "Bottom Overhang: 0,5 cm");
+}
+
+}  // namespace
