@@ -1,0 +1,140 @@
+#include "ui/frm_about.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <utility>
+
+#include "ui/program_icon.h"
+#include "ui/twips_layout.h"
+#include "ui/version.h"
+#include "ui/window_system.h"
+
+namespace {
+
+// One straight line of the etched separator.
+class SeparatorLine : public QWidget {
+ public:
+  SeparatorLine(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), colour_);
+  }
+
+ private:
+  QColor colour_;
+};
+
+QLabel* BlackText(QLabel* label) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage showMessage,
+                   QWidget* parent)
+    : QWidget(parent),
+      registry_(registry),
+      launcher_(launcher),
+      showMessage_(std::move(showMessage)),
+      lblTitle_(new QLabel(this)),
+      lblVersion_(new QLabel(this)),
+      cmdOK_(new QPushButton(QStringLiteral("&OK"), this)) {
+  setObjectName(QStringLiteral("frmAbout"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetFrame(this, Frame::kFixedDialog);
+  setWindowIcon(ProgramIcon());
+  TwipsLayout layout;
+
+  auto* picIcon = new QLabel(this);
+  picIcon->setObjectName(QStringLiteral("picIcon"));
+  picIcon->setPixmap(ProgramIconPixmap());
+  // It sizes itself to its picture.
+  picIcon->setFixedSize(ProgramIconPixmap().size());
+  layout.Add(picIcon, QRect(240, 240, 540, 540), false);
+
+  lblTitle_->setObjectName(QStringLiteral("lblTitle"));
+  layout.Add(lblTitle_, QRect(1050, 240, 3885, 480));
+  BlackText(lblTitle_);
+  lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+  layout.Add(lblVersion_, QRect(1050, 780, 3885, 225), false);
+
+  auto* lblDescription = BlackText(new QLabel(
+      QStringLiteral("Velgora lays out the gore panels of the dome-shaped parachute for the "
+                     "bottle-rocket event of the school science competition.\n"
+                     "Written by the Velgora team."),
+      this));
+  lblDescription->setObjectName(QStringLiteral("lblDescription"));
+  lblDescription->setWordWrap(true);
+  layout.Add(lblDescription, QRect(1050, 1125, 3885, 1170), false);
+  lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  // Grey over white: the etched line between the texts and the buttons.
+  auto* grey = new SeparatorLine(QColor(128, 128, 128), this);
+  grey->setObjectName(QStringLiteral("Line1"));
+  grey->setProperty("index", 1);
+  grey->setFixedHeight(1);
+  layout.Add(grey, QRect(90, 2445, 5654 - 90, 15), false);
+  auto* white = new SeparatorLine(Qt::white, this);
+  white->setObjectName(QStringLiteral("Line1"));
+  white->setProperty("index", 0);
+
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  layout.Add(cmdOK_, QRect(4245, 2625, 1260, 345));
+  SetDefaultButton(this, cmdOK_);
+  SetCancelButton(this, cmdOK_);
+  connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
+
+  auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+  cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+  layout.Add(cmdSysInfo, QRect(4260, 3075, 1245, 345));
+  connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);
+
+  const double scale = layout.Apply(this, QSize(5730, 3555));
+  // Right below the grey line at every scale, so that the two read as one.
+  const int whiteLeft = TwipsLayout::Pixels(105, scale);
+  white->setGeometry(whiteLeft, grey->y() + 1, grey->geometry().right() - whiteLeft + 1, 2);
+  // A fixed place: the client area's corner, not the frame's.
+  const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
+  setGeometry(
+      QRect(screen + QPoint(TwipsLayout::Pixels(2340, 1), TwipsLayout::Pixels(1935, 1)), size()));
+
+  setTabOrder(cmdOK_, cmdSysInfo);
+  cmdOK_->setFocus();
+  Load();
+}
+
+void FrmAbout::Load() {
+  setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kApplicationTitle));
+  lblVersion_->setText(QStringLiteral("Version %1.%2.%3")
+                           .arg(kVersionMajor)
+                           .arg(kVersionMinor)
+                           .arg(kVersionRevision));
+  lblTitle_->setText(QString::fromLatin1(kApplicationTitle));
+}
+
+void FrmAbout::StartSysInfo() {
+  ::StartSysInfo(registry_, launcher_, showMessage_);
+}
+
+bool FrmAbout::GetKeyValue(const uint32_t& keyRoot, const std::string& keyName,
+                           const std::string& subKeyRef, std::string& keyVal) {
+  switch (::GetKeyValue(registry_, keyRoot, keyName, subKeyRef, keyVal)) {
+    case KeyLookup::kRead:
+      return true;
+    case KeyLookup::kFailed:
+      keyVal.clear();
+      return false;
+    case KeyLookup::kNotRead:
+      return false;
+  }
+  return false;
+}
