@@ -1,0 +1,88 @@
+// The main window and the road of one Generate.
+//
+// FrmMain owns the one DesignRecord of the program, the progress sink that
+// stands for the progress window, the Generator that writes the record, and
+// the results window that reads it; it also opens the About window. Generate
+// runs the input checks (design/input_checks.h), converts the texts, runs the
+// Generator with this window as its RunSettings and then shows the results.
+// Closing this window ends the program at once.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "design/design_record.h"
+#include "design/input_checks.h"
+#include "engine/generation.h"
+#include "engine/progress_sink.h"
+#include "sysinfo/process.h"
+#include "sysinfo/registry.h"
+#include "ui/frm_about.h"
+#include "ui/frm_progress.h"
+#include "ui/frm_results.h"
+#include "ui/window_system.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class FrmMain : public QWidget, private RunSettings {
+  Q_OBJECT
+
+ public:
+  using EndProgram = std::function<void()>;
+
+  // endProgram is called when the window closes; the program's one ends the
+  // process on the spot (EndProgramAtOnce). showMessage shows the input
+  // checks' and the About window's messages.
+  FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage showMessage = ShowMessageBox,
+          EndProgram endProgram = EndProgramAtOnce, QWidget* parent = nullptr);
+
+  // No handler of any window runs after it, no step of a run, no destructor:
+  // the program keeps nothing that would need saving or closing.
+  [[noreturn]] static void EndProgramAtOnce();
+
+  DesignRecord& Record() { return record_; }
+  // The results window, or null when it does not exist.
+  FrmResults* Results() { return frmResults_.Existing(); }
+  // The About window, or null when it is not open.
+  FrmAbout* About() { return frmAbout_.Existing(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Load();
+  void Generate();
+  void ShowAbout();
+  InputTexts Texts() const;
+
+  std::string PrecisionText() override;
+  int AlgorithmIndex() override;
+  NumberLocale Locale() override;
+
+  Registry& registry_;
+  ProcessLauncher& launcher_;
+  ShowMessage showMessage_;
+  EndProgram endProgram_;
+
+  DesignRecord record_;
+  ProgressWindowSink progress_{record_};
+  Generator<ProgressWindowSink> generator_{record_, progress_, *this};
+  WindowHolder<FrmResults> frmResults_;
+  WindowHolder<FrmAbout> frmAbout_;
+  bool running_ = false;
+
+  QLineEdit* txtDiameter_;
+  QLineEdit* txtHeight_;
+  QLineEdit* txtOverhang_;
+  QLineEdit* txtPanels_;
+  QLineEdit* txtPoints_;
+  QLineEdit* txtPrecision_;
+  QComboBox* cboAlgorithm_;
+  QPushButton* cmdGenerate_;
+  QPushButton* cmdAbout_;
+  QPushButton* cmdClose_;
+};
