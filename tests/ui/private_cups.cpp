@@ -1,0 +1,98 @@
+#include "tests/ui/private_cups.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* const kSocketName = "cups.sock";
+
+// Runs the script with the action and the folder; its standard error goes to
+// error.
+bool RunScript(const char* action, const std::filesystem::path& folder, std::string& error) {
+  const std::filesystem::path log = folder / "script.err";
+  const std::string command = std::string("'") + VELGORA_PRIVATE_CUPS_SCRIPT + "' " + action +
+                              " '" + folder.string() + "' 2>'" + log.string() + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  error = text.str();
+  return status == 0;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+}  // namespace
+
+PrivateCupsFolder::PrivateCupsFolder() {
+  // A socket's path has room for about a hundred characters: keep it short.
+  std::error_code noTemp;
+  std::string pattern =
+      (std::filesystem::temp_directory_path(noTemp) / "velgora-cups-XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) != nullptr) {
+    path_ = buffer.data();
+  }
+  const std::string socket = (path_ / kSocketName).string();
+  setenv("CUPS_SERVER", socket.c_str(), 1);
+  unsetenv("PRINTER");
+  unsetenv("LPDEST");
+}
+
+PrivateCupsFolder::~PrivateCupsFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path PrivateCupsFolder::Path() {
+  const char* socket = std::getenv("CUPS_SERVER");
+  return socket != nullptr ? std::filesystem::path(socket).parent_path() : std::filesystem::path();
+}
+
+PrivateCupsScheduler::~PrivateCupsScheduler() {
+  if (started_) {
+    std::string ignored;
+    RunScript("stop", PrivateCupsFolder::Path(), ignored);
+  }
+}
+
+bool PrivateCupsScheduler::Start(std::string& error) {
+  const std::filesystem::path folder = PrivateCupsFolder::Path();
+  if (folder.empty() || !std::filesystem::is_directory(folder)) {
+    error = "CUPS_SERVER does not name a socket in a private folder";
+    return false;
+  }
+  started_ = RunScript("start", folder, error);
+  return started_;
+}
+
+std::filesystem::path CupsPdfOutputFolder() {
+  std::string out = "${HOME}/PDF";
+  std::ifstream config("/etc/cups/cups-pdf.conf");
+  for (std::string line; std::getline(config, line);) {
+    std::istringstream words(line);
+    std::string key;
+    if (words >> key && key == "Out") {
+      std::getline(words >> std::ws, out);
+    }
+  }
+  const passwd* user = getpwuid(getuid());
+  if (user != nullptr) {
+    Replace(out, "${HOME}", user->pw_dir);
+    Replace(out, "${USER}", user->pw_name);
+  }
+  return out;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A folder of the test run's own for a private CUPS scheduler. While it
+// exists CUPS_SERVER names a socket in it, where nothing listens until a
+// PrivateCupsScheduler starts, so no test ever reaches the machine's
+// scheduler, printers or default printer. Create it before anything asks for
+// a printer: the print library reads CUPS_SERVER once.
+class PrivateCupsFolder {
+ public:
+  PrivateCupsFolder();
+  ~PrivateCupsFolder();
+  PrivateCupsFolder(const PrivateCupsFolder&) = delete;
+  PrivateCupsFolder& operator=(const PrivateCupsFolder&) = delete;
+
+  // The folder that CUPS_SERVER's socket lies in.
+  static std::filesystem::path Path();
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The scheduler of tests/ui/private_cups.sh in PrivateCupsFolder::Path(),
+// with a cups-pdf queue as its default; stopped when this goes.
+class PrivateCupsScheduler {
+ public:
+  PrivateCupsScheduler() = default;
+  ~PrivateCupsScheduler();
+  PrivateCupsScheduler(const PrivateCupsScheduler&) = delete;
+  PrivateCupsScheduler& operator=(const PrivateCupsScheduler&) = delete;
+
+  // True when it runs; otherwise why not is in error.
+  bool Start(std::string& error);
+
+  static constexpr const char* kQueue = "VelgoraPDF";
+
+ private:
+  bool started_ = false;
+};
+
+// The folder where cups-pdf writes the current user's files, as its
+// configuration names it.
+std::filesystem::path CupsPdfOutputFolder();

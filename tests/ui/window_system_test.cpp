@@ -1,0 +1,217 @@
+#include "ui/window_system.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/ui/qt_application.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+class WindowSystemTest : public testing::Test {
+ protected:
+  QtApplication app_;
+};
+
+TEST_F(WindowSystemTest, FifteenTwipsAreOnePixel) {
+  struct Case {
+    const char* call;
+    QRect actual;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"TwipsRect(120, 360, 1935, 5895)", TwipsRect(120, 360, 1935, 5895), QRect(8, 24, 129, 393)},
+      {"TwipsRect(7200, 960, 1455, 375)", TwipsRect(7200, 960, 1455, 375), QRect(480, 64, 97, 25)},
+      {"TwipsRect(0, 15, 30, 45)", TwipsRect(0, 15, 30, 45), QRect(0, 1, 2, 3)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.actual, c.expected) << c.call;
+  }
+  EXPECT_EQ(Twips(15), 1);
+  EXPECT_EQ(TwipsSize(9375, 6375), QSize(625, 425));
+  EXPECT_EQ(TwipsPoint(2340, 1935), QPoint(156, 129));
+}
+
+TEST_F(WindowSystemTest, FramesSetTheirWindowFlags) {
+  struct Case {
+    const char* name;
+    Frame frame;
+    Qt::WindowType type;
+    bool minimise;
+    bool fixedSize;
+  };
+  const Case cases[] = {
+      {"fixed single", Frame::kFixedSingle, Qt::Window, true, true},
+      {"fixed dialog", Frame::kFixedDialog, Qt::Dialog, false, true},
+      {"fixed tool window", Frame::kFixedToolWindow, Qt::Tool, false, true},
+      {"resizable tool window", Frame::kResizableToolWindow, Qt::Tool, false, false},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    SetFrame(&window, c.frame);
+    SetClientSize(&window, 3015, 2655);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, c.type) << c.name;
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << c.name;
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << c.name;
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.name;
+    EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.name;
+    EXPECT_EQ(window.size(), QSize(201, 177)) << c.name;
+    EXPECT_EQ(window.minimumSize() == window.maximumSize(), c.fixedSize) << c.name;
+  }
+}
+
+TEST_F(WindowSystemTest, LabelsAreNamedPlacedAndAligned) {
+  QWidget window;
+  QLabel* left =
+      AddLabel(&window, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
+  QLabel* centre =
+      AddLabel(&window, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255, Align::kCentre);
+  EXPECT_EQ(Child<QLabel>(window, "lblPoint1"), left);
+  EXPECT_EQ(left->text(), "Current Point:");
+  EXPECT_EQ(left->geometry(), QRect(56, 40, 65, 17));
+  EXPECT_TRUE(left->alignment().testFlag(Qt::AlignLeft));
+  EXPECT_TRUE(centre->alignment().testFlag(Qt::AlignHCenter));
+  EXPECT_EQ(centre->geometry(), QRect(8, 88, 185, 17));
+}
+
+TEST_F(WindowSystemTest, EscClicksTheCancelButtonAndEnterTheDefaultButton) {
+  QWidget window;
+  auto* ok = new QPushButton(QStringLiteral("&OK"), &window);
+  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &window);
+  auto* field = new QLineEdit(&window);
+  SetDefaultButton(&window, ok);
+  SetCancelButton(&window, cancel);
+  QSignalSpy okClicks(ok, &QPushButton::clicked);
+  QSignalSpy cancelClicks(cancel, &QPushButton::clicked);
+  ASSERT_TRUE(ShowActive(&window));
+  field->setFocus();
+
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(cancelClicks.count(), 1);
+  EXPECT_EQ(okClicks.count(), 0);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Enter);
+  EXPECT_EQ(okClicks.count(), 2);
+  EXPECT_EQ(cancelClicks.count(), 1);
+}
+
+TEST_F(WindowSystemTest, AnAmpersandMakesTheAccessKey) {
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("&Generate"), &window);
+  new QLineEdit(&window);
+  QSignalSpy clicks(button, &QPushButton::clicked);
+  ASSERT_TRUE(ShowActive(&window));
+  QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+  // An access key presses the button visibly and clicks when it comes up.
+  EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks.count() == 1; }));
+}
+
+TEST_F(WindowSystemTest, TabFollowsTheGivenOrder) {
+  QWidget window;
+  auto* a = new QLineEdit(&window);
+  auto* b = new QLineEdit(&window);
+  auto* c = new QPushButton(&window);
+  a->setObjectName("a");
+  b->setObjectName("b");
+  c->setObjectName("c");
+  c->setFocusPolicy(Qt::StrongFocus);
+  SetTabOrder({c, a, b});
+  ASSERT_TRUE(ShowActive(&window));
+  c->setFocus();
+  std::vector<QString> visited;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(visited, (std::vector<QString>{"a", "b", "c"}));
+}
+
+TEST_F(WindowSystemTest, MessageBoxIsModalWithTheTextOneOkAndNoIcon) {
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->windowTitle(), "Velgora");
+    EXPECT_EQ(box->text(), "Diameter Must Be Greater Than 0");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_TRUE(box->isModal());
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowMessageBox("Diameter Must Be Greater Than 0");
+  EXPECT_TRUE(seen);
+}
+
+class Counted : public QWidget {
+ public:
+  explicit Counted(int serial) : serial(serial) {}
+  const int serial;
+};
+
+class WindowHolderTest : public WindowSystemTest {
+ protected:
+  WindowHolder<Counted> holder_{[this] { return new Counted(++created_); }};
+  int created_ = 0;
+};
+
+TEST_F(WindowHolderTest, CreatesTheWindowOnFirstUseOnly) {
+  EXPECT_EQ(holder_.Existing(), nullptr);
+  holder_.Hide();
+  ASSERT_NE(holder_.Existing(), nullptr);
+  EXPECT_FALSE(holder_.Existing()->isVisible());
+  holder_.Show();
+  EXPECT_TRUE(holder_.Get().isVisible());
+  holder_.Hide();
+  EXPECT_FALSE(holder_.Get().isVisible());
+  EXPECT_EQ(holder_.Get().serial, 1);
+  EXPECT_EQ(created_, 1);
+}
+
+TEST_F(WindowHolderTest, AWindowClosedThroughItsFrameIsCreatedAfreshOnItsNextUse) {
+  holder_.Show();
+  QPointer<Counted> first = &holder_.Get();
+  EXPECT_TRUE(first->close());
+  // The next use comes before the event loop has deleted the closed window.
+  EXPECT_EQ(holder_.Existing(), nullptr);
+  EXPECT_EQ(holder_.Get().serial, 2);
+  EXPECT_FALSE(holder_.Get().isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(holder_.Get().serial, 2);
+}
+
+TEST_F(WindowHolderTest, HidingKeepsTheWindow) {
+  holder_.Show();
+  holder_.Get().setWindowTitle(QStringLiteral("kept"));
+  holder_.Hide();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(holder_.Existing(), nullptr);
+  EXPECT_EQ(holder_.Get().windowTitle(), "kept");
+  EXPECT_EQ(created_, 1);
+}
+
+TEST_F(WindowSystemTest, ShowModelessReturnsAtOnceAndLeavesOtherWindowsUsable) {
+  QWidget main;
+  QWidget other;
+  ShowModeless(&main);
+  ShowModeless(&other);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_EQ(other.windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "ui/window_system.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShortcut>
+
+#include <cmath>
+
+namespace {
+
+const char* const kFrameProperty = "velgoraFrame";
+
+bool IsFixed(Frame frame) {
+  return frame != Frame::kResizableToolWindow;
+}
+
+void ClickOn(QWidget* window, const QKeySequence& keys, QAbstractButton* button) {
+  auto* shortcut = new QShortcut(keys, window);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+    if (button->isVisible() && button->isEnabled()) {
+      button->click();
+    }
+  });
+}
+
+}  // namespace
+
+int Twips(int twips) {
+  return static_cast<int>(std::lround(twips / double(kTwipsPerPixel)));
+}
+
+QPoint TwipsPoint(int left, int top) {
+  return QPoint(Twips(left), Twips(top));
+}
+
+QSize TwipsSize(int width, int height) {
+  return QSize(Twips(width), Twips(height));
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(TwipsPoint(left, top), TwipsSize(width, height));
+}
+
+void SetFrame(QWidget* window, Frame frame) {
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  switch (frame) {
+    case Frame::kFixedSingle:
+      flags |= Qt::Window | Qt::WindowMinimizeButtonHint;
+      break;
+    case Frame::kFixedDialog:
+      flags |= Qt::Dialog;
+      break;
+    case Frame::kFixedToolWindow:
+    case Frame::kResizableToolWindow:
+      // A tool window has the narrow title bar and stays out of the task bar.
+      flags |= Qt::Tool;
+      break;
+  }
+  window->setWindowFlags(flags);
+  window->setProperty(kFrameProperty, static_cast<int>(frame));
+}
+
+void SetClientSize(QWidget* window, int widthTwips, int heightTwips) {
+  const QSize size = TwipsSize(widthTwips, heightTwips);
+  const QVariant frame = window->property(kFrameProperty);
+  if (frame.isValid() && !IsFixed(static_cast<Frame>(frame.toInt()))) {
+    window->resize(size);
+  } else {
+    window->setFixedSize(size);
+  }
+}
+
+void ShowModeless(QWidget* window) {
+  window->setWindowModality(Qt::NonModal);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void LetEventsRun() {
+  QCoreApplication::processEvents();
+}
+
+void SetDefaultButton(QWidget* window, QAbstractButton* button) {
+  ClickOn(window, QKeySequence(Qt::Key_Return), button);
+  ClickOn(window, QKeySequence(Qt::Key_Enter), button);
+}
+
+void SetCancelButton(QWidget* window, QAbstractButton* button) {
+  ClickOn(window, QKeySequence(Qt::Key_Escape), button);
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : order) {
+    if (previous != nullptr) {
+      QWidget::setTabOrder(previous, widget);
+    }
+    previous = widget;
+  }
+}
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height, Align align) {
+  auto* label = PlaceControl(new QLabel(caption, parent), name, left, top, width, height);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment((align == Align::kCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+  label->setWordWrap(true);
+  return label;
+}
+
+void ShowMessageBox(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
+                  QString::fromStdString(text), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}

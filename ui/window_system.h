@@ -1,0 +1,128 @@
+// What the windows need of the window system, once, over Qt Widgets.
+//
+// Every window (frm_main, frm_progress, frm_results, frm_about) is a Qt
+// top-level widget laid out in twips with absolute geometry: nothing is laid
+// out again when a window is resized. A WindowHolder creates a window on its
+// first use and forgets it when it is closed through its frame, so that the
+// next use creates it afresh. Messages go through a ShowMessage function: the
+// program passes ShowMessageBox, tests pass their own.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+class QAbstractButton;
+class QLabel;
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Logical pixels, so that Qt's high-DPI scaling applies on top.
+int Twips(int twips);
+QPoint TwipsPoint(int left, int top);
+QSize TwipsSize(int width, int height);
+QRect TwipsRect(int left, int top, int width, int height);
+
+enum class Frame {
+  kFixedSingle,          // title bar, minimise and close boxes, not resizable, in the task bar
+  kFixedDialog,          // title bar with a close box, not resizable
+  kFixedToolWindow,      // narrow title bar with a close box, not resizable, not in the task bar
+  kResizableToolWindow,  // the same, resizable
+};
+
+// Sets the window flags of the frame. Fixed frames keep the size that
+// SetClientSize gives them.
+void SetFrame(QWidget* window, Frame frame);
+// The client area's size: fixed for the fixed frames, the initial size for
+// the resizable one.
+void SetClientSize(QWidget* window, int widthTwips, int heightTwips);
+
+// Modeless and without an owner: the caller goes on at once.
+void ShowModeless(QWidget* window);
+
+// Delivers every pending event to its handler, then returns.
+void LetEventsRun();
+
+// Enter clicks the button, wherever the focus is in its window.
+void SetDefaultButton(QWidget* window, QAbstractButton* button);
+// Esc clicks the button, wherever the focus is in its window.
+void SetCancelButton(QWidget* window, QAbstractButton* button);
+
+// Focus moves through the widgets in this order.
+void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// A control at its twips position, named as the windows' tables name it.
+template <typename Control>
+Control* PlaceControl(Control* control, const char* name, int left, int top, int width,
+                      int height) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(TwipsRect(left, top, width, height));
+  return control;
+}
+
+enum class Align { kLeft, kCentre };
+// A label's caption is plain text: "&" shows as itself.
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height, Align align = Align::kLeft);
+
+using ShowMessage = std::function<void(const std::string&)>;
+
+inline constexpr const char* kApplicationTitle = "Velgora";
+
+// Modal: the text, one OK button, no icon, the application title.
+void ShowMessageBox(const std::string& text);
+
+// One window of a kind for the whole run: created on first use, kept while
+// hidden, and forgotten when it is closed through its frame (it then deletes
+// itself), so that the next use creates it again with its initial contents.
+template <typename Window>
+class WindowHolder {
+ public:
+  using Factory = std::function<Window*()>;
+
+  explicit WindowHolder(Factory factory) : factory_(std::move(factory)) {}
+  WindowHolder(const WindowHolder&) = delete;
+  WindowHolder& operator=(const WindowHolder&) = delete;
+  ~WindowHolder() {
+    delete closing_.data();
+    delete Existing();
+  }
+
+  // Creates the window when there is none.
+  Window& Get() {
+    if (Existing() == nullptr) {
+      window_ = factory_();
+      window_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *window_;
+  }
+
+  // The window, or null when it does not exist.
+  Window* Existing() {
+    // A closed window has already cleared the attribute and only waits for
+    // its deferred deletion; it no longer counts.
+    if (window_ && !window_->testAttribute(Qt::WA_DeleteOnClose)) {
+      delete closing_.data();
+      closing_ = window_;
+      window_.clear();
+    }
+    return window_.data();
+  }
+
+  void Show() { ShowModeless(&Get()); }
+  void Hide() { Get().hide(); }
+
+ private:
+  Factory factory_;
+  QPointer<Window> window_;
+  // Deleted here if the program ends before the event loop gets to it.
+  QPointer<Window> closing_;
+};
