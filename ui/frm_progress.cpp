@@ -1,0 +1,88 @@
+#include "ui/frm_progress.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include "ui/progress_bar.h"
+
+FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
+  setObjectName(QStringLiteral("frmProgress"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetFrame(this, Frame::kFixedToolWindow);
+  SetClientSize(this, 3015, 2655);
+  setWindowTitle(QStringLiteral("Progress"));
+
+  AddLabel(this, "lblGenerating", QStringLiteral("Generating Parachute ..."), 120, 120, 2775, 255,
+           Align::kCentre);
+  AddLabel(this, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
+  lblPoint2_ = AddLabel(this, "lblPoint2", QStringLiteral("1"), 1920, 600, 375, 255);
+  prgPoint_ = PlaceControl(new ProgressBar(this), "prgPoint", 120, 840, 2775, 375);
+  lblPercent_ =
+      AddLabel(this, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255, Align::kCentre);
+  prgPercent_ = PlaceControl(new ProgressBar(this), "prgPercent", 120, 1560, 2775, 375);
+  auto* cmdCancel = PlaceControl(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel", 720,
+                                 2160, 1575, 375);
+  connect(cmdCancel, &QPushButton::clicked, this, &FrmProgress::Cancel);
+  SetCancelButton(this, cmdCancel);
+
+  Load();
+}
+
+void FrmProgress::Load() {
+  prgPoint_->SetMin(1);
+  prgPoint_->SetMax(3);
+  prgPoint_->SetValue(1);
+  prgPercent_->SetMin(0);
+  prgPercent_->SetMax(100);
+  prgPercent_->SetValue(0);
+}
+
+void FrmProgress::SetPoints(const int16_t& nPoints) {
+  prgPoint_->SetMax(nPoints);
+}
+
+void FrmProgress::UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) {
+  const double pointMax = prgPoint_->Max();
+  const double percentMax = prgPercent_->Max();
+  if (pointMax < nPoint || percentMax < nPercent) {
+    return;
+  }
+  lblPoint2_->setText(QString::number(nPoint));
+  prgPoint_->SetValue(static_cast<float>(nPoint));
+  lblPercent_->setText(QString::number(nPercent) + QLatin1Char('%'));
+  prgPercent_->SetValue(nPercent);
+}
+
+void FrmProgress::Cancel() {
+  record_.bCancel = true;
+}
+
+void FrmProgress::closeEvent(QCloseEvent* event) {
+  Cancel();
+  event->accept();
+}
+
+ProgressWindowSink::ProgressWindowSink(DesignRecord& record)
+    : window_([&record] { return new FrmProgress(record); }) {}
+
+void ProgressWindowSink::SetPoints(const int16_t& nPoints) {
+  window_.Get().SetPoints(nPoints);
+}
+
+void ProgressWindowSink::Show() {
+  window_.Show();
+}
+
+void ProgressWindowSink::UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) {
+  window_.Get().UpdateProgress(nPoint, nPercent);
+}
+
+void ProgressWindowSink::LetEventsRun() {
+  ::LetEventsRun();
+}
+
+void ProgressWindowSink::Hide() {
+  window_.Hide();
+}

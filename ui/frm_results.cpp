@@ -1,0 +1,121 @@
+#include "ui/frm_results.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <utility>
+
+#include "reports/material_calculator.h"
+#include "reports/report_texts.h"
+#include "ui/panel_view.h"
+#include "ui/picture_widget.h"
+#include "ui/side_view.h"
+
+namespace {
+
+// The report texts break lines with CR LF; the text box shows each line once.
+QString LinesText(const std::string& text) {
+  QString lines = QString::fromStdString(text);
+  lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return lines;
+}
+
+QPlainTextEdit* ReadOnlyTextBox(QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setReadOnly(true);
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setTabChangesFocus(true);
+  box->setFocusPolicy(Qt::StrongFocus);
+  return box;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QString& text) {
+  return new QLineEdit(text, parent);
+}
+
+}  // namespace
+
+FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCaption,
+                       NumberLocale locale, ShowMessage showMessage, PrintJob printJob,
+                       QWidget* parent)
+    : QWidget(parent),
+      record_(record),
+      algorithmCaption_(std::move(algorithmCaption)),
+      locale_(std::move(locale)),
+      showMessage_(std::move(showMessage)),
+      printJob_(std::move(printJob)) {
+  setObjectName(QStringLiteral("frmResults"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetFrame(this, Frame::kResizableToolWindow);
+  SetClientSize(this, 9375, 6375);
+  setWindowTitle(QStringLiteral("Results"));
+
+  AddLabel(this, "lblPanelView", QStringLiteral("Panel View"), 120, 120, 855, 255);
+  picPanelView_ = PlaceControl(new PictureWidget(this), "picPanelView", 120, 360, 1935, 5895);
+  AddLabel(this, "lblSideView", QStringLiteral("Side View"), 2880, 120, 735, 255);
+  picSideView_ = PlaceControl(new PictureWidget(this), "picSideView", 2880, 360, 3495, 1815);
+  auto* cmdPrint = PlaceControl(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint", 7200,
+                                360, 1455, 375);
+  auto* cmdClose = PlaceControl(new QPushButton(QStringLiteral("&Close"), this), "cmdClose", 7200,
+                                960, 1455, 375);
+  AddLabel(this, "lblPanelCoordinates", QStringLiteral("Panel Coordinates"), 2160, 2280, 1335, 255);
+  txtPoints_ = PlaceControl(ReadOnlyTextBox(this), "txtPoints", 2160, 2520, 3495, 1695);
+  AddLabel(this, "lblAnalysis", QStringLiteral("Parachute Analysis"), 5760, 2280, 1455, 255);
+  txtAnalysis_ = PlaceControl(ReadOnlyTextBox(this), "txtAnalysis", 5760, 2520, 3495, 1695);
+  AddLabel(this, "lblCalculator", QStringLiteral("Volume / Density Calculator"), 3000, 4560, 2055,
+           255);
+  AddLabel(this, "lblMaterial", QStringLiteral("Parachute Material:"), 3000, 4920, 1815, 255);
+  AddLabel(this, "lblThickness1", QStringLiteral("Thickness:"), 3000, 5400, 855, 255);
+  txtThickness_ =
+      PlaceControl(TextBox(this, QStringLiteral("0.01")), "txtThickness", 3840, 5280, 735, 375);
+  AddLabel(this, "lblThickness2", QStringLiteral("cm"), 4680, 5400, 375, 255);
+  AddLabel(this, "lblDensity1", QStringLiteral("Density:"), 3000, 5880, 855, 255);
+  txtDensity_ =
+      PlaceControl(TextBox(this, QStringLiteral("0.1")), "txtDensity", 3840, 5760, 735, 375);
+  AddLabel(this, "lblDensity2", QStringLiteral("g/cu. cm"), 4680, 5880, 735, 255);
+  auto* cmdCalculate = PlaceControl(new QPushButton(QStringLiteral("-->"), this), "cmdCalculate",
+                                    5640, 5520, 495, 375);
+  AddLabel(this, "lblVolume1", QStringLiteral("Volume:"), 6480, 5400, 615, 255);
+  txtVolume_ = PlaceControl(TextBox(this, QString()), "txtVolume", 7200, 5280, 735, 375);
+  txtVolume_->setReadOnly(true);
+  AddLabel(this, "lblVolume2", QStringLiteral("cu. cm"), 8040, 5400, 495, 255);
+  AddLabel(this, "lblMass1", QStringLiteral("Mass:"), 6480, 5880, 615, 255);
+  txtMass_ = PlaceControl(TextBox(this, QString()), "txtMass", 7200, 5760, 735, 375);
+  txtMass_->setReadOnly(true);
+  AddLabel(this, "lblMass2", QStringLiteral("grams"), 8040, 5880, 495, 255);
+
+  connect(cmdPrint, &QPushButton::clicked, this, &FrmResults::Print);
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
+  connect(cmdCalculate, &QPushButton::clicked, this, &FrmResults::Calculate);
+  SetCancelButton(this, cmdClose);
+
+  SetTabOrder({picSideView_, txtPoints_, txtAnalysis_, picPanelView_, txtThickness_, txtDensity_,
+               cmdCalculate, txtVolume_, txtMass_, cmdPrint, cmdClose});
+  picSideView_->setFocus();
+}
+
+void FrmResults::Redraw() {
+  picSideView_->Clear();
+  picPanelView_->Clear();
+  txtPoints_->setPlainText(LinesText(PanelCoordinatesText(record_, locale_)));
+  txtAnalysis_->setPlainText(LinesText(AnalysisText(record_, algorithmCaption_(), locale_)));
+  DrawSideView(record_, *picSideView_);
+  DrawPanelView(record_, *picPanelView_);
+  Calculate();
+}
+
+void FrmResults::Calculate() {
+  const MaterialTexts material = CalculateMaterial(record_, txtThickness_->text().toStdString(),
+                                                   txtDensity_->text().toStdString(), locale_);
+  txtVolume_->setText(QString::fromStdString(material.volume));
+  txtMass_->setText(QString::fromStdString(material.mass));
+}
+
+void FrmResults::Print() {
+  PrintWindow(*this, printJob_, showMessage_);
+}

@@ -1,0 +1,31 @@
+#include "ui/side_view.h"
+
+#include <cstdint>
+
+#include "ui/drawn_points.h"
+
+namespace {
+
+constexpr int16_t kMostPointsWithChords = 25;
+
+}  // namespace
+
+void DrawSideView(const DesignRecord& record, PictureArea& picture) {
+  const double h = record.dHeight;
+  const double m = 2 * h >= record.dDiameter ? h : record.dRadius;
+  picture.SetCoordinates({-(m + 1), m + 1}, {m + 1, -1});
+
+  const std::vector<double>& x = record.dPointArrayX;
+  const std::vector<double>& y = record.dPointArrayY;
+  const int16_t n = DrawnPoints(record.nPoints, x, y);
+  for (auto i = static_cast<int16_t>(n - 2); i >= 0; --i) {
+    picture.SetLineStyle(LineStyle::kSolid);
+    picture.DrawLine({x[i + 1], y[i + 1]}, {x[i], y[i]});
+    picture.DrawLine({-x[i + 1], y[i + 1]}, {-x[i], y[i]});
+    if (record.nPoints <= kMostPointsWithChords) {
+      picture.SetLineStyle(LineStyle::kDotted);
+      picture.DrawLine({-x[i], y[i]}, {x[i], y[i]});
+      picture.SetLineStyle(LineStyle::kSolid);
+    }
+  }
+}
