@@ -77,7 +77,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
       }),
       frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(QStringLiteral("Velgora"));
+  setWindowTitle(QString::fromLatin1(kApplicationTitle));
   setWindowIcon(ProgramIcon());
   SetFrame(this, Frame::kFixedSingle);
   TwipsLayout layout;
