@@ -11,21 +11,22 @@ FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent
   setObjectName(QStringLiteral("frmProgress"));
   setAttribute(Qt::WA_DeleteOnClose);
   SetFrame(this, Frame::kFixedToolWindow);
-  SetClientSize(this, 3015, 2655);
   setWindowTitle(QStringLiteral("Progress"));
+  TwipsLayout layout;
 
-  AddLabel(this, "lblGenerating", QStringLiteral("Generating Parachute ..."), 120, 120, 2775, 255,
-           Align::kCentre);
-  AddLabel(this, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
-  lblPoint2_ = AddLabel(this, "lblPoint2", QStringLiteral("1"), 1920, 600, 375, 255);
-  prgPoint_ = PlaceControl(new ProgressBar(this), "prgPoint", 120, 840, 2775, 375);
-  lblPercent_ =
-      AddLabel(this, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255, Align::kCentre);
-  prgPercent_ = PlaceControl(new ProgressBar(this), "prgPercent", 120, 1560, 2775, 375);
-  auto* cmdCancel = PlaceControl(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel", 720,
-                                 2160, 1575, 375);
+  AddLabel(layout, this, "lblGenerating", QStringLiteral("Generating Parachute ..."), 120, 120,
+           2775, 255, Align::kCentre);
+  AddLabel(layout, this, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
+  lblPoint2_ = AddLabel(layout, this, "lblPoint2", QStringLiteral("1"), 1920, 600, 375, 255);
+  prgPoint_ = PlaceControl(layout, new ProgressBar(this), "prgPoint", 120, 840, 2775, 375);
+  lblPercent_ = AddLabel(layout, this, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255,
+                         Align::kCentre);
+  prgPercent_ = PlaceControl(layout, new ProgressBar(this), "prgPercent", 120, 1560, 2775, 375);
+  auto* cmdCancel = PlaceControl(layout, new QPushButton(QStringLiteral("&Cancel"), this),
+                                 "cmdCancel", 720, 2160, 1575, 375, true);
   connect(cmdCancel, &QPushButton::clicked, this, &FrmProgress::Cancel);
   SetCancelButton(this, cmdCancel);
+  layout.Apply(this, QSize(3015, 2655));
 
   Load();
 }

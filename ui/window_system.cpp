@@ -105,12 +105,12 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
   }
 }
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height, Align align) {
-  auto* label = PlaceControl(new QLabel(caption, parent), name, left, top, width, height);
+QLabel* AddLabel(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
+                 int left, int top, int width, int height, Align align) {
+  auto* label =
+      PlaceControl(layout, new QLabel(caption, parent), name, left, top, width, height, true);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment((align == Align::kCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-  label->setWordWrap(true);
   return label;
 }
 

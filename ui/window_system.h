@@ -1,8 +1,8 @@
 // What the windows need of the window system, once, over Qt Widgets.
 //
 // Every window (frm_main, frm_progress, frm_results, frm_about) is a Qt
-// top-level widget laid out in twips with absolute geometry: nothing is laid
-// out again when a window is resized. A WindowHolder creates a window on its
+// top-level widget whose controls a TwipsLayout places by their twips, once:
+// nothing is laid out again when a window is resized. A WindowHolder creates a window on its
 // first use and forgets it when it is closed through its frame, so that the
 // next use creates it afresh. Messages go through a ShowMessage function: the
 // program passes ShowMessageBox, tests pass their own.
@@ -19,6 +19,8 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+
+#include "ui/twips_layout.h"
 
 class QAbstractButton;
 class QLabel;
@@ -59,19 +61,21 @@ void SetCancelButton(QWidget* window, QAbstractButton* button);
 // Focus moves through the widgets in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
-// A control at its twips position, named as the windows' tables name it.
+// Names a control as the windows' tables name it and adds it to the layout
+// at its twips position and size. fit: its caption must fit its width, so
+// the layout scales the window up when the toolkit's font is too wide.
 template <typename Control>
-Control* PlaceControl(Control* control, const char* name, int left, int top, int width,
-                      int height) {
+Control* PlaceControl(TwipsLayout& layout, Control* control, const char* name, int left, int top,
+                      int width, int height, bool fit = false) {
   control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(TwipsRect(left, top, width, height));
+  layout.Add(control, QRect(left, top, width, height), fit);
   return control;
 }
 
 enum class Align { kLeft, kCentre };
-// A label's caption is plain text: "&" shows as itself.
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height, Align align = Align::kLeft);
+// A label's caption is plain text on one line: "&" shows as itself.
+QLabel* AddLabel(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
+                 int left, int top, int width, int height, Align align = Align::kLeft);
 
 using ShowMessage = std::function<void(const std::string&)>;
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include "ui/twips_layout.h"
 
 // The control called name in window, or null after a failed expectation.
 template <typename T>
@@ -21,4 +23,9 @@ inline bool ShowActive(QWidget* window) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window);
+}
+
+// Where a TwipsLayout put a control of window that the tables give in twips.
+inline QRect Placed(const QWidget& window, const QRect& twips) {
+  return TwipsLayout::Pixels(twips, window.property("layoutScale").toDouble());
 }

@@ -72,18 +72,26 @@ TEST_F(WindowSystemTest, FramesSetTheirWindowFlags) {
   }
 }
 
-TEST_F(WindowSystemTest, LabelsAreNamedPlacedAndAligned) {
+TEST_F(WindowSystemTest, ControlsArePlacedByTheirTwipsAndCaptionsFit) {
   QWidget window;
+  TwipsLayout layout;
   QLabel* left =
-      AddLabel(&window, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
-  QLabel* centre =
-      AddLabel(&window, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255, Align::kCentre);
+      AddLabel(layout, &window, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
+  QLabel* centre = AddLabel(layout, &window, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775,
+                            255, Align::kCentre);
+  auto* box = PlaceControl(layout, new QLineEdit(&window), "txtBox", 120, 1800, 735, 375);
+  const double scale = layout.Apply(&window, QSize(3015, 2655));
+  EXPECT_GE(scale, 1.0);
+  EXPECT_EQ(window.property("layoutScale").toDouble(), scale);
   EXPECT_EQ(Child<QLabel>(window, "lblPoint1"), left);
+  EXPECT_EQ(Child<QLineEdit>(window, "txtBox"), box);
   EXPECT_EQ(left->text(), "Current Point:");
-  EXPECT_EQ(left->geometry(), QRect(56, 40, 65, 17));
+  EXPECT_EQ(left->geometry(), TwipsLayout::Pixels(QRect(840, 600, 975, 255), scale));
+  EXPECT_EQ(box->geometry(), TwipsLayout::Pixels(QRect(120, 1800, 735, 375), scale));
+  EXPECT_LE(left->sizeHint().width(), left->width()) << "the caption is not cut off";
   EXPECT_TRUE(left->alignment().testFlag(Qt::AlignLeft));
   EXPECT_TRUE(centre->alignment().testFlag(Qt::AlignHCenter));
-  EXPECT_EQ(centre->geometry(), QRect(8, 88, 185, 17));
+  EXPECT_EQ(window.size(), TwipsLayout::Pixels(QRect(0, 0, 3015, 2655), scale).size());
 }
 
 TEST_F(WindowSystemTest, EscClicksTheCancelButtonAndEnterTheDefaultButton) {
