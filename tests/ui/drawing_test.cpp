@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "design/constants.h"
+#include "design/design_record.h"
+#include "tests/ui/design_fixture.h"
+#include "ui/panel_view.h"
+#include "ui/recording_picture.h"
+#include "ui/side_view.h"
+
+namespace {
+
+using Kind = RecordingPicture::Kind;
+using Call = RecordingPicture::Call;
+
+void ExpectPoint(const PicturePoint& actual, const PicturePoint& expected, const char* what) {
+  EXPECT_DOUBLE_EQ(actual.x, expected.x) << what;
+  EXPECT_DOUBLE_EQ(actual.y, expected.y) << what;
+}
+
+void ExpectCoordinates(const RecordingPicture& picture, const PicturePoint& upperLeft,
+                       const PicturePoint& lowerRight, const char* what) {
+  ASSERT_FALSE(picture.Calls().empty()) << what;
+  const Call& first = picture.Calls().front();
+  ASSERT_EQ(first.kind, Kind::kSetCoordinates) << what;
+  ExpectPoint(first.first, upperLeft, what);
+  ExpectPoint(first.second, lowerRight, what);
+}
+
+// Exact call sequences compare every value exactly.
+void ExpectCalls(const std::vector<Call>& actual, const std::vector<Call>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].kind, expected[i].kind) << "call " << i;
+    EXPECT_EQ(actual[i].first, expected[i].first) << "call " << i;
+    EXPECT_EQ(actual[i].second, expected[i].second) << "call " << i;
+    EXPECT_EQ(actual[i].style, expected[i].style) << "call " << i;
+  }
+}
+
+Call Coordinates(PicturePoint upperLeft, PicturePoint lowerRight) {
+  return {Kind::kSetCoordinates, upperLeft, lowerRight, LineStyle::kSolid};
+}
+Call Style(LineStyle style) {
+  return {Kind::kSetLineStyle, {}, {}, style};
+}
+Call Line(PicturePoint from, PicturePoint to, LineStyle style) {
+  return {Kind::kLine, from, to, style};
+}
+constexpr LineStyle kSolid = LineStyle::kSolid;
+constexpr LineStyle kDotted = LineStyle::kDotted;
+
+// A small side profile written by hand.
+void ThreePointProfile(DesignRecord& record) {
+  record.dDiameter = 100;
+  record.dRadius = 50;
+  record.dHeight = 50;
+  record.nPoints = 3;
+  record.dPointArrayX = {50, 30, 0};
+  record.dPointArrayY = {0, 40, 50};
+}
+
+TEST(DrawSideView, ThreePointsInTheirExactSteps) {
+  DesignRecord record;
+  ThreePointProfile(record);
+  RecordingPicture picture;
+  DrawSideView(record, picture);
+  ExpectCalls(picture.Calls(), {
+                                   Coordinates({-51, 51}, {51, -1}),
+                                   Style(kSolid),
+                                   Line({0, 50}, {30, 40}, kSolid),
+                                   Line({-0.0, 50}, {-30, 40}, kSolid),
+                                   Style(kDotted),
+                                   Line({-30, 40}, {30, 40}, kDotted),
+                                   Style(kSolid),
+                                   Style(kSolid),
+                                   Line({30, 40}, {50, 0}, kSolid),
+                                   Line({-30, 40}, {-50, 0}, kSolid),
+                                   Style(kDotted),
+                                   Line({-50, 0}, {50, 0}, kDotted),
+                                   Style(kSolid),
+                               });
+  EXPECT_EQ(picture.CurrentStyle(), kSolid);
+}
+
+TEST(DrawSideView, CoordinateSystemFollowsTheCanopyShape) {
+  struct Case {
+    const char* name;
+    DesignInputs inputs;
+    PicturePoint upperLeft;
+    PicturePoint lowerRight;
+  };
+  DesignInputs hemisphere;
+  DesignInputs tall;
+  tall.height = 80;
+  DesignInputs flat;
+  flat.diameter = 120;
+  flat.height = 30;
+  flat.overhang = 5;
+  const Case cases[] = {
+      {"hemisphere, 2H = D: m = H = R", hemisphere, {-51, 51}, {51, -1}},
+      {"tall, 2H > D: m = H", tall, {-81, 81}, {81, -1}},
+      {"flat, 2H < D: m = R", flat, {-61, 61}, {61, -1}},
+  };
+  for (const Case& c : cases) {
+    DesignRecord record;
+    GenerateDesign(record, c.inputs);
+    ASSERT_FALSE(record.bCancel) << c.name;
+    RecordingPicture picture;
+    DrawSideView(record, picture);
+    ExpectCoordinates(picture, c.upperLeft, c.lowerRight, c.name);
+  }
+}
+
+TEST(DrawSideView, LinesRunThroughTheProfilePointsAndTheirMirrorImages) {
+  DesignRecord record;
+  GenerateDesign(record);
+  RecordingPicture picture;
+  DrawSideView(record, picture);
+  const auto& lines = picture.Lines();
+  ASSERT_EQ(lines.size(), 27u);  // 2 * 9 solid, 9 dotted chords
+  const auto& x = record.dPointArrayX;
+  const auto& y = record.dPointArrayY;
+  // Drawn from the apex down, three lines per point.
+  for (int i = 8, line = 0; i >= 0; --i, line += 3) {
+    EXPECT_EQ(lines[line].from, (PicturePoint{x[i + 1], y[i + 1]})) << i;
+    EXPECT_EQ(lines[line].to, (PicturePoint{x[i], y[i]})) << i;
+    EXPECT_EQ(lines[line + 1].from, (PicturePoint{-x[i + 1], y[i + 1]})) << i;
+    EXPECT_EQ(lines[line + 1].to, (PicturePoint{-x[i], y[i]})) << i;
+    EXPECT_EQ(lines[line + 2].from, (PicturePoint{-x[i], y[i]})) << i;
+    EXPECT_EQ(lines[line + 2].to, (PicturePoint{x[i], y[i]})) << i;
+    EXPECT_EQ(lines[line].style, kSolid);
+    EXPECT_EQ(lines[line + 1].style, kSolid);
+    EXPECT_EQ(lines[line + 2].style, kDotted);
+  }
+  // The outline ends at the rim points and the apex; the lowest chord spans the opening.
+  EXPECT_EQ(lines.front().from, (PicturePoint{0, 50}));
+  EXPECT_EQ(lines[lines.size() - 2].to, (PicturePoint{-x[0], 0}));
+  EXPECT_EQ(lines.back().from, (PicturePoint{-x[0], 0}));
+  EXPECT_EQ(lines.back().to, (PicturePoint{x[0], 0}));
+  EXPECT_NEAR(x[0], 50, 1e-6);
+}
+
+TEST(DrawSideView, ChordsOnlyUpToTwentyFivePoints) {
+  struct Case {
+    int16_t points;
+    std::size_t solid;
+    std::size_t dotted;
+  };
+  const Case cases[] = {{3, 4, 2}, {25, 48, 24}, {26, 50, 0}, {60, 118, 0}};
+  for (const Case& c : cases) {
+    DesignInputs inputs;
+    inputs.points = c.points;
+    inputs.precision = "2";
+    DesignRecord record;
+    GenerateDesign(record, inputs);
+    RecordingPicture picture;
+    DrawSideView(record, picture);
+    EXPECT_EQ(picture.CountLines(kSolid), c.solid) << c.points << " points";
+    EXPECT_EQ(picture.CountLines(kDotted), c.dotted) << c.points << " points";
+  }
+}
+
+TEST(DrawSideView, ReadsNoPointBeyondTheArrays) {
+  DesignRecord record;
+  ThreePointProfile(record);
+  record.nPoints = 10;
+  RecordingPicture picture;
+  DrawSideView(record, picture);
+  EXPECT_EQ(picture.Lines().size(), 6u);
+
+  DesignRecord empty;
+  RecordingPicture nothing;
+  DrawSideView(empty, nothing);
+  EXPECT_TRUE(nothing.Lines().empty());
+  EXPECT_EQ(nothing.Calls().size(), 1u);
+}
+
+// A panel written by hand: w = 10, P, o; three points up to the tip.
+void HandPanel(DesignRecord& record, double length, double overhang) {
+  record.dPanelWidth = 10;
+  record.dPanelLength = length;
+  record.dOverhang = overhang;
+  record.nPoints = 3;
+  record.dPanelPointArrayX = {5, 3, 0};
+  record.dPanelPointArrayY = {0, length / 2, length};
+}
+
+TEST(DrawPanelView, CoordinateSystemIsWidthOrLengthLimited) {
+  struct Case {
+    const char* name;
+    double length;
+    double overhang;
+    PicturePoint upperLeft;
+    PicturePoint lowerRight;
+  };
+  const Case cases[] = {
+      // 3w = 30 = L counts as width-limited.
+      {"3w == L", 25, 5, {-6, 26}, {6, -6}},
+      {"3w > L", 20, 4, {-6, 26}, {6, -6}},
+      {"3w < L", 26, 5, {-16.5, 27}, {16.5, -6}},
+      {"no overhang, width-limited", 30, 0, {-6, 31}, {6, -1}},
+      {"no overhang, length-limited", 40, 0, {-21, 41}, {21, -1}},
+  };
+  for (const Case& c : cases) {
+    DesignRecord record;
+    HandPanel(record, c.length, c.overhang);
+    RecordingPicture picture;
+    DrawPanelView(record, picture);
+    ExpectCoordinates(picture, c.upperLeft, c.lowerRight, c.name);
+  }
+}
+
+TEST(DrawPanelView, DefaultDesignIsWidthLimitedAndNarrowPanelsLengthLimited) {
+  DesignRecord wide;
+  GenerateDesign(wide);
+  const double w = wide.dPanelWidth;
+  const double p = wide.dPanelLength;
+  const double o = wide.dOverhang;
+  const double l = o + p;
+  ASSERT_GE(3 * w, l);
+  RecordingPicture widePicture;
+  DrawPanelView(wide, widePicture);
+  ExpectCoordinates(widePicture, {-(w / 2 + 1), 3 * w * p / l + 1},
+                    {w / 2 + 1, -(3 * w * o / l) - 1}, "default design");
+  // w + 2 units wide, 3w + 2 high.
+  const PicturePoint ul = widePicture.Calls().front().first;
+  const PicturePoint lr = widePicture.Calls().front().second;
+  EXPECT_NEAR(lr.x - ul.x, w + 2, 1e-12);
+  EXPECT_NEAR(ul.y - lr.y, 3 * w + 2, 1e-12);
+
+  DesignInputs narrowInputs;
+  narrowInputs.panels = 30;
+  narrowInputs.overhang = 2;
+  DesignRecord narrow;
+  GenerateDesign(narrow, narrowInputs);
+  const double nl = narrow.dOverhang + narrow.dPanelLength;
+  ASSERT_LT(3 * narrow.dPanelWidth, nl);
+  RecordingPicture narrowPicture;
+  DrawPanelView(narrow, narrowPicture);
+  ExpectCoordinates(narrowPicture, {-(nl / 2 + 1), narrow.dPanelLength + 1}, {nl / 2 + 1, -2 - 1},
+                    "30 panels");
+}
+
+TEST(DrawPanelView, NoOverhangInItsExactSteps) {
+  DesignRecord record;
+  HandPanel(record, 30, 0);
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  ExpectCalls(picture.Calls(), {
+                                   Coordinates({-6, 31}, {6, -1}),
+                                   Style(kDotted),
+                                   Line({0, 30}, {0, -0.0}, kDotted),
+                                   Style(kSolid),
+                                   Style(kSolid),
+                                   Line({0, 30}, {3, 15}, kSolid),
+                                   Line({-0.0, 30}, {-3, 15}, kSolid),
+                                   Style(kDotted),
+                                   Line({-3, 15}, {3, 15}, kDotted),
+                                   Style(kSolid),
+                                   Style(kSolid),
+                                   Line({3, 15}, {5, 0}, kSolid),
+                                   Line({-3, 15}, {-5, 0}, kSolid),
+                                   Style(kDotted),
+                                   Line({-5, 0}, {5, 0}, kDotted),
+                                   Style(kSolid),
+                                   Style(kSolid),
+                                   Line({-5, 0}, {5, 0}, kSolid),
+                               });
+}
+
+TEST(DrawPanelView, OverhangZeroOrBelowDrawsTheBottomEdgeAndNoArc) {
+  for (const double overhang : {0.0, -3.0}) {
+    DesignInputs inputs;
+    inputs.overhang = overhang;
+    DesignRecord record;
+    GenerateDesign(record, inputs);
+    ASSERT_EQ(record.dOverhangRadius, 0);
+    RecordingPicture picture;
+    DrawPanelView(record, picture);
+    const double w = record.dPanelWidth;
+    // 18 edges and the bottom edge solid; 9 width lines and the centre line dotted.
+    EXPECT_EQ(picture.CountLines(kSolid), 19u) << overhang;
+    EXPECT_EQ(picture.CountLines(kDotted), 10u) << overhang;
+    EXPECT_EQ(picture.Lines().front().to, (PicturePoint{0, -overhang})) << overhang;
+    EXPECT_EQ(picture.Lines().back().from, (PicturePoint{-w / 2, 0})) << overhang;
+    EXPECT_EQ(picture.Lines().back().to, (PicturePoint{w / 2, 0})) << overhang;
+    EXPECT_EQ(picture.Lines().back().style, kSolid) << overhang;
+  }
+}
+
+TEST(DrawPanelView, ArcGridHasSixtyAnglesFromPi) {
+  int angles = 0;
+  double t = kPi;
+  for (; t <= kTwoPi; t += kPi / 60) {
+    ++angles;
+  }
+  EXPECT_EQ(angles, 60);
+  EXPECT_GT(t, kTwoPi);
+  EXPECT_EQ(1.5 * kPi, 4.712388980384685);
+}
+
+// The grid angles strictly inside the arc's range, summed as the drawing sums them.
+std::vector<double> ArcAngles(double a) {
+  std::vector<double> inside;
+  for (double t = kPi; t <= kTwoPi; t += kPi / 60) {
+    if (t > 1.5 * kPi - a / 2 && t < 1.5 * kPi + a / 2) {
+      inside.push_back(t);
+    }
+  }
+  return inside;
+}
+
+TEST(DrawPanelView, OverhangArcIsChordsOnTheGridWithTwoDottedRadii) {
+  DesignRecord record;
+  HandPanel(record, 25, 2);
+  record.dOverhangRadius = 8;
+  record.dOverhangAngle = 0.5;
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  const auto& lines = picture.Lines();
+  // Centre line, 2 * 2 edges, 2 width lines, 2 radii, then the chords.
+  ASSERT_GE(lines.size(), 9u);
+  const PicturePoint centre{0, 6};
+  EXPECT_EQ(lines[7].from, centre);
+  EXPECT_EQ(lines[7].to, (PicturePoint{-5, 0}));
+  EXPECT_EQ(lines[7].style, kDotted);
+  EXPECT_EQ(lines[8].from, centre);
+  EXPECT_EQ(lines[8].to, (PicturePoint{5, 0}));
+  EXPECT_EQ(lines[8].style, kDotted);
+
+  // a = 0.5 spans the grid angles pi + k * pi/60 for k = 26 ... 34.
+  const std::size_t chords = lines.size() - 9;
+  EXPECT_EQ(chords, 9u);
+  for (std::size_t k = 0; k < chords; ++k) {
+    const double t = kPi + (26 + k) * kPi / 60;
+    const double next = t + kPi / 60;
+    const auto& chord = lines[9 + k];
+    EXPECT_EQ(chord.style, kSolid);
+    EXPECT_NEAR(chord.from.x, 8 * std::cos(t), 1e-12) << k;
+    EXPECT_NEAR(chord.from.y, 8 * std::sin(t) + 8 - 2, 1e-12) << k;
+    EXPECT_NEAR(chord.to.x, 8 * std::cos(next), 1e-12) << k;
+    EXPECT_NEAR(chord.to.y, 8 * std::sin(next) + 8 - 2, 1e-12) << k;
+  }
+  // Consecutive chords join.
+  for (std::size_t i = 10; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].from, lines[i - 1].to);
+  }
+  // No solid line along the bottom edge.
+  for (const auto& line : lines) {
+    EXPECT_FALSE(line.style == kSolid && line.from.y == 0 && line.to.y == 0);
+  }
+}
+
+TEST(DrawPanelView, DefaultDesignLineCounts) {
+  DesignRecord record;
+  GenerateDesign(record);
+  ASSERT_GT(record.dOverhangAngle, 0);
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  const std::size_t chords = ArcAngles(record.dOverhangAngle).size();
+  // About 60 * a / pi chords.
+  EXPECT_NEAR(double(chords), 60 * record.dOverhangAngle / kPi, 1.0);
+  EXPECT_EQ(picture.CountLines(kSolid), 18 + chords);
+  EXPECT_EQ(picture.CountLines(kDotted), 9u + 1 + 2);
+  EXPECT_EQ(picture.CurrentStyle(), kSolid);
+
+  // The first chord starts after the left end, the last ends at or beyond the right end.
+  const auto& lines = picture.Lines();
+  const auto& first = lines[lines.size() - chords];
+  const auto& last = lines.back();
+  const double w = record.dPanelWidth;
+  EXPECT_GT(first.from.x, -w / 2);
+  EXPECT_GE(last.to.x, w / 2 - 1e-9);
+}
+
+TEST(DrawPanelView, WidthLinesOnlyUpToTwentyFivePoints) {
+  struct Case {
+    int16_t points;
+    std::size_t dotted;
+  };
+  // The centre line and the two radii are always there.
+  const Case cases[] = {{25, 24 + 3}, {26, 3}};
+  for (const Case& c : cases) {
+    DesignInputs inputs;
+    inputs.points = c.points;
+    inputs.precision = "2";
+    DesignRecord record;
+    GenerateDesign(record, inputs);
+    RecordingPicture picture;
+    DrawPanelView(record, picture);
+    EXPECT_EQ(picture.CountLines(kDotted), c.dotted) << c.points << " points";
+    EXPECT_EQ(picture.CountLines(kSolid),
+              2u * (c.points - 1) + ArcAngles(record.dOverhangAngle).size())
+        << c.points << " points";
+  }
+}
+
+TEST(DrawPanelView, OnePointDrawsNoEdges) {
+  DesignRecord record;
+  HandPanel(record, 25, 0);
+  record.nPoints = 1;
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  // The centre line and the bottom edge.
+  EXPECT_EQ(picture.Lines().size(), 2u);
+}
+
+}  // namespace
