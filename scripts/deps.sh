@@ -6,6 +6,7 @@ velgora_packages=(
   cmake g++ make pkg-config clang-format
   libgtest-dev libbenchmark-dev
   qt6-base-dev
+  cups cups-client printer-driver-cups-pdf poppler-utils
 )
 
 ensure_packages() {
