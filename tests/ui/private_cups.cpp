@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kSocketName = "cups.sock";
+const char* const kFolderVariable = "VELGORA_TEST_CUPS_FOLDER";
 
 // Runs the script with the action and the folder; its standard error goes to
 // error.
@@ -37,24 +38,32 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 }  // namespace
 
 PrivateCupsFolder::PrivateCupsFolder() {
+  // A death test's child process runs main again: it shares its parent's
+  // folder and leaves the removal to the parent.
+  if (const char* inherited = std::getenv(kFolderVariable)) {
+    setenv("CUPS_SERVER", (std::filesystem::path(inherited) / kSocketName).c_str(), 1);
+    return;
+  }
   // A socket's path has room for about a hundred characters: keep it short.
   std::error_code noTemp;
-  std::string pattern =
+  const std::string pattern =
       (std::filesystem::temp_directory_path(noTemp) / "velgora-cups-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) != nullptr) {
     path_ = buffer.data();
   }
-  const std::string socket = (path_ / kSocketName).string();
-  setenv("CUPS_SERVER", socket.c_str(), 1);
+  setenv(kFolderVariable, path_.c_str(), 1);
+  setenv("CUPS_SERVER", (path_ / kSocketName).c_str(), 1);
   unsetenv("PRINTER");
   unsetenv("LPDEST");
 }
 
 PrivateCupsFolder::~PrivateCupsFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  if (!path_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
 }
 
 std::filesystem::path PrivateCupsFolder::Path() {
