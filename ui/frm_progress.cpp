@@ -9,7 +9,6 @@
 
 FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
   setObjectName(QStringLiteral("frmProgress"));
-  setAttribute(Qt::WA_DeleteOnClose);
   SetFrame(this, Frame::kFixedToolWindow);
   setWindowTitle(QStringLiteral("Progress"));
   TwipsLayout layout;

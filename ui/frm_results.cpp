@@ -50,7 +50,6 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
       showMessage_(std::move(showMessage)),
       printJob_(std::move(printJob)) {
   setObjectName(QStringLiteral("frmResults"));
-  setAttribute(Qt::WA_DeleteOnClose);
   SetFrame(this, Frame::kResizableToolWindow);
   setWindowTitle(QStringLiteral("Results"));
   TwipsLayout layout;
@@ -124,8 +123,13 @@ void FrmResults::Redraw() {
 void FrmResults::Calculate() {
   const MaterialTexts material = CalculateMaterial(record_, txtThickness_->text().toStdString(),
                                                    txtDensity_->text().toStdString(), locale_);
-  txtVolume_->setText(QString::fromStdString(material.volume));
-  txtMass_->setText(QString::fromStdString(material.mass));
+  const auto show = [](QLineEdit* box, const std::string& text) {
+    box->setText(QString::fromStdString(text));
+    // A result longer than its box shows its beginning.
+    box->setCursorPosition(0);
+  };
+  show(txtVolume_, material.volume);
+  show(txtMass_, material.mass);
 }
 
 void FrmResults::Print() {

@@ -165,6 +165,8 @@ TEST_F(FrmResultsTest, RedrawShowsBothDrawingsBothTextsAndTheMaterial) {
   ASSERT_FALSE(material.volume.empty());
   EXPECT_EQ(Text("txtVolume").toStdString(), material.volume);
   EXPECT_EQ(Text("txtMass").toStdString(), material.mass);
+  EXPECT_EQ(Control<QLineEdit>("txtVolume")->cursorPosition(), 0) << "shows its beginning";
+  EXPECT_EQ(Control<QLineEdit>("txtMass")->cursorPosition(), 0) << "shows its beginning";
   // Side view: 18 outline lines and 9 chords; panel view adds the centre line,
   // two radii and the arc's chords.
   EXPECT_EQ(Picture("picSideView")->Lines().size(), 27u);
