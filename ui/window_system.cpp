@@ -11,12 +11,6 @@
 
 namespace {
 
-const char* const kFrameProperty = "velgoraFrame";
-
-bool IsFixed(Frame frame) {
-  return frame != Frame::kResizableToolWindow;
-}
-
 void ClickOn(QWidget* window, const QKeySequence& keys, QAbstractButton* button) {
   auto* shortcut = new QShortcut(keys, window);
   shortcut->setContext(Qt::WindowShortcut);
@@ -62,17 +56,6 @@ void SetFrame(QWidget* window, Frame frame) {
       break;
   }
   window->setWindowFlags(flags);
-  window->setProperty(kFrameProperty, static_cast<int>(frame));
-}
-
-void SetClientSize(QWidget* window, int widthTwips, int heightTwips) {
-  const QSize size = TwipsSize(widthTwips, heightTwips);
-  const QVariant frame = window->property(kFrameProperty);
-  if (frame.isValid() && !IsFixed(static_cast<Frame>(frame.toInt()))) {
-    window->resize(size);
-  } else {
-    window->setFixedSize(size);
-  }
 }
 
 void ShowModeless(QWidget* window) {

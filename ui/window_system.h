@@ -2,10 +2,10 @@
 //
 // Every window (frm_main, frm_progress, frm_results, frm_about) is a Qt
 // top-level widget whose controls a TwipsLayout places by their twips, once:
-// nothing is laid out again when a window is resized. A WindowHolder creates a window on its
-// first use and forgets it when it is closed through its frame, so that the
-// next use creates it afresh. Messages go through a ShowMessage function: the
-// program passes ShowMessageBox, tests pass their own.
+// nothing is laid out again when a window is resized. A WindowHolder creates
+// a window on its first use and forgets it when it is closed through its
+// frame, so that the next use creates it afresh. Messages go through a
+// ShowMessage function: the program passes ShowMessageBox, tests their own.
 #pragma once
 
 #include <QPoint>
@@ -40,12 +40,9 @@ enum class Frame {
   kResizableToolWindow,  // the same, resizable
 };
 
-// Sets the window flags of the frame. Fixed frames keep the size that
-// SetClientSize gives them.
+// Sets the window flags of the frame. Whether it can be resized is the
+// window's size limits: TwipsLayout::Apply fixes the size it gives.
 void SetFrame(QWidget* window, Frame frame);
-// The client area's size: fixed for the fixed frames, the initial size for
-// the resizable one.
-void SetClientSize(QWidget* window, int widthTwips, int heightTwips);
 
 // Modeless and without an owner: the caller goes on at once.
 void ShowModeless(QWidget* window);

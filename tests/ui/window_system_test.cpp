@@ -49,26 +49,22 @@ TEST_F(WindowSystemTest, FramesSetTheirWindowFlags) {
     Frame frame;
     Qt::WindowType type;
     bool minimise;
-    bool fixedSize;
   };
   const Case cases[] = {
-      {"fixed single", Frame::kFixedSingle, Qt::Window, true, true},
-      {"fixed dialog", Frame::kFixedDialog, Qt::Dialog, false, true},
-      {"fixed tool window", Frame::kFixedToolWindow, Qt::Tool, false, true},
-      {"resizable tool window", Frame::kResizableToolWindow, Qt::Tool, false, false},
+      {"fixed single", Frame::kFixedSingle, Qt::Window, true},
+      {"fixed dialog", Frame::kFixedDialog, Qt::Dialog, false},
+      {"fixed tool window", Frame::kFixedToolWindow, Qt::Tool, false},
+      {"resizable tool window", Frame::kResizableToolWindow, Qt::Tool, false},
   };
   for (const Case& c : cases) {
     QWidget window;
     SetFrame(&window, c.frame);
-    SetClientSize(&window, 3015, 2655);
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, c.type) << c.name;
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << c.name;
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << c.name;
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.name;
     EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.name;
-    EXPECT_EQ(window.size(), QSize(201, 177)) << c.name;
-    EXPECT_EQ(window.minimumSize() == window.maximumSize(), c.fixedSize) << c.name;
   }
 }
 
