@@ -9,8 +9,9 @@
 namespace {
 
 constexpr int16_t kMostPointsWithWidthLines = 25;
-// Three degrees with the program's 15-digit pi; 3*pi/2 is 1.5 times that pi,
-// so the grid of arc angles is exactly the one the panel is specified on.
+// Three degrees with the program's 15-digit pi, and 3*pi/2 as 1.5 times that
+// pi: the arc's chords start on the angles pi + k*pi/60 summed step by step,
+// and which of them fall strictly inside the arc depends on these bits.
 constexpr double kArcStep = kPi / 60;
 constexpr double kThreeHalfPi = 1.5 * kPi;
 
