@@ -32,7 +32,7 @@ if [ "$action" = stop ]; then
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "the private CUPS scheduler needs root: cups-pdf refuses to run otherwise" >&2
+  echo "it must be started as root: cups-pdf runs only as root" >&2
   exit 1
 fi
 for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/lib/cups/backend/cups-pdf; do
