@@ -9,12 +9,34 @@
 
 namespace angle_repetition_detail {
 
-// The window ignores percentages above 100 anyway; clamping keeps a long
-// coarse sweep (beyond about 514 radians) inside the 16-bit argument.
+// 200 * angle / pi, rounded, a half to even. The window ignores percentages
+// above 100 anyway; clamping keeps a long coarse sweep (beyond about 514
+// radians) inside the 16-bit argument.
 inline int16_t SweepPercent(double angle) {
   const double percent = RoundHalfEven(200 * angle / kPi);
   return percent <= 32767 ? static_cast<int16_t>(percent) : int16_t{32767};
 }
+
+// SweepPercent for an angle that only grows. The percentage changes a hundred
+// times in a sweep of millions of steps, so it is computed afresh only once
+// the angle comes within a part in 10^9 of the next half percent, where the
+// rounding may change; below that bound the computed quotient cannot reach
+// the half. The answers are SweepPercent's to the bit.
+class RisingSweepPercent {
+ public:
+  int16_t At(double angle) {
+    if (angle < recomputeFrom_) {
+      return percent_;
+    }
+    percent_ = SweepPercent(angle);
+    recomputeFrom_ = (percent_ + 0.5) * kPi / 200 * (1 - 1e-9);
+    return percent_;
+  }
+
+ private:
+  int16_t percent_ = 0;
+  double recomputeFrom_ = -1;
+};
 
 }  // namespace angle_repetition_detail
 
@@ -30,10 +52,11 @@ void RunAngleRepetition(ProfileRun<Sink>& run) {
   // compiler cannot know that a let-events call leaves the record's length be.
   const double spacing = rec.dPanelLength / (n - 1);
   double angle = 0;
+  angle_repetition_detail::RisingSweepPercent percent;
   for (int32_t point = 1; point <= n - 1; ++point) {
     double distance = 0;
     while (spacing > distance) {
-      run.sink.UpdateProgress(point, angle_repetition_detail::SweepPercent(angle));
+      run.sink.UpdateProgress(point, percent.At(angle));
       angle = angle + run.angleStep;
       const double dx = run.x - r * std::cos(angle);
       const double dy = h * std::sin(angle) - run.y;

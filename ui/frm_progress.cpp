@@ -64,25 +64,56 @@ void FrmProgress::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// Events are delivered at most this often: a click on Cancel takes effect
+// within about this long, and the windows still repaint smoothly.
+constexpr std::chrono::milliseconds kDeliveryInterval{10};
+// Steps are some tens of nanoseconds, so the clock is read every few
+// microseconds: far finer than the interval, and no cost of its own.
+constexpr int kCallsPerClockReading = 128;
+
+}  // namespace
+
 ProgressWindowSink::ProgressWindowSink(DesignRecord& record)
     : window_([&record] { return new FrmProgress(record); }) {}
 
 void ProgressWindowSink::SetPoints(const int16_t& nPoints) {
   window_.Get().SetPoints(nPoints);
+  Refresh();
 }
 
 void ProgressWindowSink::Show() {
   window_.Show();
+  Refresh();
 }
 
-void ProgressWindowSink::UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) {
+void ProgressWindowSink::Report(int32_t nPoint, int16_t nPercent) {
+  reportedPoint_ = nPoint;
+  reportedPercent_ = nPercent;
   window_.Get().UpdateProgress(nPoint, nPercent);
 }
 
-void ProgressWindowSink::LetEventsRun() {
+void ProgressWindowSink::DeliverEventsWhenDue() {
+  callsUntilClock_ = kCallsPerClockReading;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastDelivery_ < kDeliveryInterval) {
+    return;
+  }
   ::LetEventsRun();
+  // The events may have closed the window; the next report must reach the
+  // one that stands now.
+  reportedPoint_ = -1;
+  lastDelivery_ = std::chrono::steady_clock::now();
 }
 
 void ProgressWindowSink::Hide() {
   window_.Hide();
+  Refresh();
+}
+
+void ProgressWindowSink::Refresh() {
+  reportedPoint_ = -1;
+  callsUntilClock_ = 1;
+  lastDelivery_ = {};
 }

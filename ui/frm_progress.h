@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 
 #include "design/design_record.h"
@@ -42,19 +43,48 @@ class FrmProgress : public QWidget {
 
 // The engine's progress sink in the windowed program: frmProgress, created on
 // first use and created anew after a close through its close box.
+//
+// The engine calls UpdateProgress and LetEventsRun on every step, tens of
+// millions of times a second, so both are inline and cost a comparison or a
+// countdown when there is nothing to do: a report goes to the window only when
+// its values differ from the last report, and pending events are delivered
+// only once some milliseconds have passed since they last were, the clock
+// being read only every so many calls.
 class ProgressWindowSink final : public ProgressSink {
  public:
   explicit ProgressWindowSink(DesignRecord& record);
 
   void SetPoints(const int16_t& nPoints) override;
   void Show() override;
-  void UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) override;
-  void LetEventsRun() override;
+  void UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) override {
+    if (nPoint == reportedPoint_ && nPercent == reportedPercent_) {
+      return;
+    }
+    Report(nPoint, nPercent);
+  }
+  void LetEventsRun() override {
+    if (--callsUntilClock_ > 0) {
+      return;
+    }
+    DeliverEventsWhenDue();
+  }
   void Hide() override;
 
   // The window, or null when it does not exist now.
   FrmProgress* Window() { return window_.Existing(); }
 
  private:
+  void Report(int32_t nPoint, int16_t nPercent);
+  void DeliverEventsWhenDue();
+  // The next report reaches the window and the next let-events call delivers
+  // the pending events: after anything that may have changed the window.
+  void Refresh();
+
   WindowHolder<FrmProgress> window_;
+  // The last report passed to the window; a repeat of it would change
+  // nothing there, whether the window showed it or ignored it.
+  int32_t reportedPoint_ = -1;
+  int16_t reportedPercent_ = -1;
+  int callsUntilClock_ = 1;
+  std::chrono::steady_clock::time_point lastDelivery_{};
 };

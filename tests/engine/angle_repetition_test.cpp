@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "design/rounding.h"
 #include "profile_fixture.h"
 
 namespace {
@@ -74,5 +75,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, AngleRepetitionPercentTest,
                          [](const testing::TestParamInfo<PercentCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every update carries 200 * angle / pi of the angle before its increment,
+// rounded half to even, however seldom the algorithm recomputes it.
+TEST(AngleRepetitionTest, EveryPercentageIsTheRoundedSweepOfItsAngle) {
+  struct Case {
+    double height;
+    int16_t points;
+    double precision;
+  };
+  for (const Case& c : {Case{50, 10, 3}, Case{100, 10, 4}, Case{30, 7, 2.5}, Case{50, 600, 0}}) {
+    ProfileFixture f(100, c.height, c.points, c.precision);
+    auto run = f.Run();
+    RunAngleRepetition(run);
+    double angle = 0;
+    for (const auto& update : f.sink.Updates()) {
+      const double exact = RoundHalfEven(200 * angle / kPi);
+      ASSERT_EQ(update.percent, exact > 32767 ? 32767 : exact)
+          << "height " << c.height << ", precision " << c.precision << ", angle " << angle;
+      angle = angle + run.angleStep;
+    }
+  }
+}
 
 }  // namespace

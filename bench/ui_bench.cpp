@@ -1,0 +1,153 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bare_loops.h"
+#include "design/design_record.h"
+#include "engine/generation.h"
+#include "sysinfo/memory_registry.h"
+#include "sysinfo/process.h"
+#include "ui/frm_main.h"
+#include "ui/frm_progress.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kDiameter = 100;
+constexpr double kHeight = 50;
+constexpr int16_t kPoints = 10;
+
+class Settings final : public RunSettings {
+ public:
+  Settings(int precision, int algorithm)
+      : precision_(std::to_string(precision)), algorithm_(algorithm) {}
+  std::string PrecisionText() override { return precision_; }
+  int AlgorithmIndex() override { return algorithm_; }
+  NumberLocale Locale() override { return {}; }
+
+ private:
+  std::string precision_;
+  int algorithm_;
+};
+
+double Steps(int algorithm, int precision) {
+  if (algorithm != 0) {
+    return (kPoints - 1) * std::floor(std::pow(10.0, precision));
+  }
+  const double r = kDiameter / 2;
+  const double length =
+      (3 * (r + kHeight) - std::sqrt((3 * kHeight + r) * (3 * r + kHeight))) * kPi / 4;
+  std::vector<double> xs(kPoints);
+  std::vector<double> ys(kPoints);
+  long increments = 0;
+  BareAngleRepetition(r, kHeight, length, kPoints, std::pow(10.0, -precision), xs.data(), ys.data(),
+                      &increments);
+  return static_cast<double>(increments);
+}
+
+// GenerateParachute through the real progress window: to compare with the
+// bare loops of the engine benchmark.
+void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
+  const auto precision = static_cast<int>(state.range(0));
+  DesignRecord record;
+  ProgressWindowSink sink(record);
+  Settings settings(precision, algorithm);
+  Generator<ProgressWindowSink> generator(record, sink, settings);
+  for (auto _ : state) {
+    generator.GenerateParachute(kDiameter, kHeight, 10, 8, kPoints);
+    benchmark::DoNotOptimize(record.dPercentError);
+  }
+  state.counters["steps/s"] =
+      benchmark::Counter(Steps(algorithm, precision) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+
+// From a click on Cancel, posted from another thread as the window system
+// would queue it, to GenerateParachute's return, during a precision-8 run.
+void BM_CancelLatency(benchmark::State& state) {
+  DesignRecord record;
+  ProgressWindowSink sink(record);
+  Settings settings(8, 1);
+  Generator<ProgressWindowSink> generator(record, sink, settings);
+  sink.SetPoints(kPoints);
+  QPushButton* cancel = sink.Window()->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+  // The click lands at a different moment of the delivery interval in each
+  // repetition, as a person's click would.
+  static int repetition = 0;
+  const auto delay = std::chrono::microseconds(30000 + 730 * (repetition++ % 15));
+  for (auto _ : state) {
+    Clock::time_point clicked;
+    std::thread clicker([&] {
+      std::this_thread::sleep_for(delay);
+      clicked = Clock::now();
+      QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+    });
+    generator.GenerateParachute(kDiameter, kHeight, 10, 8, kPoints);
+    const Clock::time_point returned = Clock::now();
+    clicker.join();
+    if (!record.bCancel) {
+      state.SkipWithError("the run was not cancelled");
+      break;
+    }
+    sink.Hide();
+    state.SetIterationTime(std::chrono::duration<double>(returned - clicked).count());
+  }
+}
+
+// The default design from a click on Generate to the results window shown and
+// painted, through the main window as a user drives it.
+void BM_GenerateDefaultDesign(benchmark::State& state) {
+  MemoryRegistry registry;
+  std::unique_ptr<ProcessLauncher> launcher = MakeSystemProcessLauncher();
+  FrmMain frmMain(
+      registry, *launcher, [](const std::string&) {}, [] {});
+  frmMain.show();
+  QCoreApplication::processEvents();
+  QPushButton* generate = frmMain.findChild<QPushButton*>(QStringLiteral("cmdGenerate"));
+  for (auto _ : state) {
+    generate->click();
+    QCoreApplication::processEvents();
+    if (frmMain.Results() == nullptr || !frmMain.Results()->isVisible()) {
+      state.SkipWithError("the results window is not shown");
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, TangentPoints, 1)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, AngleRepetition, 0)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelLatency)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateDefaultDesign)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
