@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "design/constants.h"
 
@@ -56,4 +57,31 @@ inline double BareAngleRepetition(double r, double h, double length, int32_t poi
   }
   *increments = count;
   return x;
+}
+
+// The benchmarks' design: the main window's default canopy.
+inline constexpr double kBenchDiameter = 100;
+inline constexpr double kBenchHeight = 50;
+inline constexpr double kBenchOverhang = 10;
+inline constexpr int16_t kBenchPanels = 8;
+inline constexpr int16_t kBenchPoints = 10;
+
+inline double BenchPanelLength() {
+  const double r = kBenchDiameter / 2;
+  const double h = kBenchHeight;
+  return (3 * (r + h) - std::sqrt((3 * h + r) * (3 * r + h))) * kPi / 4;
+}
+
+// Steps of one run of the benchmarks' design: Tangent Points' count, or the
+// increments Angle Repetition (algorithm 0) takes.
+inline double BenchSteps(int algorithm, int precision) {
+  if (algorithm != 0) {
+    return (kBenchPoints - 1) * std::floor(std::pow(10.0, precision));
+  }
+  std::vector<double> xs(kBenchPoints);
+  std::vector<double> ys(kBenchPoints);
+  long increments = 0;
+  BareAngleRepetition(kBenchDiameter / 2, kBenchHeight, BenchPanelLength(), kBenchPoints,
+                      std::pow(10.0, -precision), xs.data(), ys.data(), &increments);
+  return static_cast<double>(increments);
 }

@@ -22,52 +22,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kDiameter = 100;
-constexpr double kHeight = 50;
-constexpr int16_t kPoints = 10;
-
-class Settings final : public RunSettings {
- public:
-  Settings(int precision, int algorithm)
-      : precision_(std::to_string(precision)), algorithm_(algorithm) {}
-  std::string PrecisionText() override { return precision_; }
-  int AlgorithmIndex() override { return algorithm_; }
-  NumberLocale Locale() override { return {}; }
-
- private:
-  std::string precision_;
-  int algorithm_;
-};
-
-double Steps(int algorithm, int precision) {
-  if (algorithm != 0) {
-    return (kPoints - 1) * std::floor(std::pow(10.0, precision));
-  }
-  const double r = kDiameter / 2;
-  const double length =
-      (3 * (r + kHeight) - std::sqrt((3 * kHeight + r) * (3 * r + kHeight))) * kPi / 4;
-  std::vector<double> xs(kPoints);
-  std::vector<double> ys(kPoints);
-  long increments = 0;
-  BareAngleRepetition(r, kHeight, length, kPoints, std::pow(10.0, -precision), xs.data(), ys.data(),
-                      &increments);
-  return static_cast<double>(increments);
-}
-
 // GenerateParachute through the real progress window: to compare with the
 // bare loops of the engine benchmark.
 void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
   const auto precision = static_cast<int>(state.range(0));
   DesignRecord record;
   ProgressWindowSink sink(record);
-  Settings settings(precision, algorithm);
+  FixedRunSettings settings(std::to_string(precision), algorithm);
   Generator<ProgressWindowSink> generator(record, sink, settings);
   for (auto _ : state) {
-    generator.GenerateParachute(kDiameter, kHeight, 10, 8, kPoints);
+    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
+                                kBenchPoints);
     benchmark::DoNotOptimize(record.dPercentError);
   }
   state.counters["steps/s"] =
-      benchmark::Counter(Steps(algorithm, precision) * static_cast<double>(state.iterations()),
+      benchmark::Counter(BenchSteps(algorithm, precision) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
 
@@ -76,9 +45,9 @@ void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
 void BM_CancelLatency(benchmark::State& state) {
   DesignRecord record;
   ProgressWindowSink sink(record);
-  Settings settings(8, 1);
+  FixedRunSettings settings("8", 1);
   Generator<ProgressWindowSink> generator(record, sink, settings);
-  sink.SetPoints(kPoints);
+  sink.SetPoints(kBenchPoints);
   QPushButton* cancel = sink.Window()->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
   // The click lands at a different moment of the delivery interval in each
   // repetition, as a person's click would.
@@ -91,7 +60,8 @@ void BM_CancelLatency(benchmark::State& state) {
       clicked = Clock::now();
       QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
     });
-    generator.GenerateParachute(kDiameter, kHeight, 10, 8, kPoints);
+    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
+                                kBenchPoints);
     const Clock::time_point returned = Clock::now();
     clicker.join();
     if (!record.bCancel) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "design/number_locale.h"
 
@@ -29,4 +30,31 @@ class RunSettings {
   virtual std::string PrecisionText() = 0;
   virtual int AlgorithmIndex() = 0;
   virtual NumberLocale Locale() = 0;
+};
+
+// A run without windows that shows no progress.
+class NullProgressSink final : public ProgressSink {
+ public:
+  void SetPoints(const int16_t&) override {}
+  void Show() override {}
+  void UpdateProgress(const int32_t&, const int16_t&) override {}
+  void LetEventsRun() override {}
+  void Hide() override {}
+};
+
+// A run without windows: the two main-window values given up front.
+class FixedRunSettings final : public RunSettings {
+ public:
+  FixedRunSettings(std::string precisionText, int algorithmIndex, NumberLocale locale = {})
+      : precisionText_(std::move(precisionText)),
+        algorithmIndex_(algorithmIndex),
+        locale_(std::move(locale)) {}
+  std::string PrecisionText() override { return precisionText_; }
+  int AlgorithmIndex() override { return algorithmIndex_; }
+  NumberLocale Locale() override { return locale_; }
+
+ private:
+  std::string precisionText_;
+  int algorithmIndex_;
+  NumberLocale locale_;
 };

@@ -165,20 +165,6 @@ std::optional<NumberLocale> LocaleNamed(const std::optional<std::string>& name) 
   return NumberLocale{std::string(1, std::use_facet<std::numpunct<char>>(locale).decimal_point())};
 }
 
-class CliSettings final : public RunSettings {
- public:
-  CliSettings(std::string precision, int algorithm, NumberLocale locale)
-      : precision_(std::move(precision)), algorithm_(algorithm), locale_(std::move(locale)) {}
-  std::string PrecisionText() override { return precision_; }
-  int AlgorithmIndex() override { return algorithm_; }
-  NumberLocale Locale() override { return locale_; }
-
- private:
-  std::string precision_;
-  int algorithm_;
-  NumberLocale locale_;
-};
-
 // %.17g, written by to_chars so that no C library's printf (some write three
 // exponent digits) or C locale changes the bytes.
 std::string Exact(double v) {
@@ -260,7 +246,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   DesignRecord record;
   CliProgress progress(record, err, options->progress, interrupted);
-  CliSettings settings(texts.precision, *algorithm, *locale);
+  FixedRunSettings settings(texts.precision, *algorithm, *locale);
   Generator generator(record, progress, settings);
   // The checks have read every text already and bounded the counts.
   generator.GenerateParachute(*ReadNumber(texts.diameter, *locale),

@@ -10,30 +10,6 @@
 #include "engine/generation.h"
 #include "engine/progress_sink.h"
 
-// A run without windows: no progress shown, the two main-window values fixed.
-class NullSink final : public ProgressSink {
- public:
-  void SetPoints(const int16_t&) override {}
-  void Show() override {}
-  void UpdateProgress(const int32_t&, const int16_t&) override {}
-  void LetEventsRun() override {}
-  void Hide() override {}
-};
-
-class FixedSettings final : public RunSettings {
- public:
-  FixedSettings(std::string precision, int algorithm, NumberLocale locale)
-      : precision_(std::move(precision)), algorithm_(algorithm), locale_(std::move(locale)) {}
-  std::string PrecisionText() override { return precision_; }
-  int AlgorithmIndex() override { return algorithm_; }
-  NumberLocale Locale() override { return locale_; }
-
- private:
-  std::string precision_;
-  int algorithm_;
-  NumberLocale locale_;
-};
-
 struct DesignTexts {
   std::string diameter = "100";
   std::string height = "50";
@@ -47,9 +23,9 @@ struct DesignTexts {
 // texts read as numbers, the counts rounded down.
 inline void Generate(DesignRecord& record, const DesignTexts& texts, int algorithm,
                      const NumberLocale& locale = {}) {
-  NullSink sink;
-  FixedSettings settings(texts.precision, algorithm, locale);
-  Generator<NullSink> generator(record, sink, settings);
+  NullProgressSink sink;
+  FixedRunSettings settings(texts.precision, algorithm, locale);
+  Generator<NullProgressSink> generator(record, sink, settings);
   const auto count = [&](const std::string& text) {
     return static_cast<int16_t>(std::floor(*ReadNumber(text, locale)));
   };
