@@ -11,6 +11,7 @@
 #include <string>
 
 #include "design/number_locale.h"
+#include "design/show_message.h"
 
 struct InputTexts {
   std::string diameter;
@@ -20,8 +21,6 @@ struct InputTexts {
   std::string points;
   std::string precision;
 };
-
-using ShowMessage = std::function<void(const std::string&)>;
 
 // Bounds that no real parachute comes near, well inside what the arithmetic
 // survives: lengths below about 1e-150 cm put their squares in the subnormal

@@ -11,10 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "design/show_message.h"
 #include "sysinfo/process.h"
 #include "sysinfo/registry.h"
-
-using ShowMessage = std::function<void(const std::string&)>;
 
 inline constexpr const char* kSysInfoUnavailableMessage =
     "System Information Is Unavailable At This Time";

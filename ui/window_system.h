@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 
+#include "design/show_message.h"
+
 #include "ui/twips_layout.h"
 
 class QAbstractButton;
@@ -73,8 +75,6 @@ enum class Align { kLeft, kCentre };
 // A label's caption is plain text on one line: "&" shows as itself.
 QLabel* AddLabel(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
                  int left, int top, int width, int height, Align align = Align::kLeft);
-
-using ShowMessage = std::function<void(const std::string&)>;
 
 inline constexpr const char* kApplicationTitle = "Velgora";
 
