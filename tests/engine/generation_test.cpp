@@ -45,7 +45,7 @@ class DefaultDesignTest : public testing::TestWithParam<int> {};
 TEST_P(DefaultDesignTest, DerivesDimensionsAndFixesApexAndOverhang) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{.algorithm = GetParam()});
+  Generate(record, sink, DesignInputs{.algorithm = GetParam()});
 
   for (const auto* array : {&record.dPointArrayX, &record.dPointArrayY, &record.dPanelPointArrayX,
                             &record.dPanelPointArrayY}) {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(BothAlgorithms, DefaultDesignTest, testing::Values(kAng
 TEST(GenerationTest, TangentPointsDefaultDesignEndsJustPastTheRim) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{});
+  Generate(record, sink, DesignInputs{});
   EXPECT_EQ(record.dPointArrayX[0], 50.000000353749144);
   EXPECT_EQ(record.dPointArrayY[0], 0);
   EXPECT_NEAR(record.dPointArrayX[8], 8.68, 0.005);
@@ -90,7 +90,7 @@ TEST(GenerationTest, TangentPointsDefaultDesignEndsJustPastTheRim) {
 TEST(GenerationTest, AngleRepetitionDefaultDesignTakes1575Increments) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{.algorithm = kAngle});
+  Generate(record, sink, DesignInputs{.algorithm = kAngle});
   EXPECT_EQ(sink.Count(Kind::kUpdate), 1575);
   EXPECT_NEAR(record.dPercentError, 0.2106, 5e-5);
   // The rim point stays where the driver put it.
@@ -103,7 +103,7 @@ TEST(GenerationTest, AngleRepetitionDefaultDesignTakes1575Increments) {
 TEST(GenerationTest, TangentPointsCallsTheSinkInContractOrder) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{});
+  Generate(record, sink, DesignInputs{});
   const auto& calls = sink.calls;
   ASSERT_EQ(calls.size(), 2u + 2 * 9000 + 10 + 1);
   EXPECT_EQ(calls[0].kind, Kind::kSetPoints);
@@ -138,7 +138,7 @@ TEST(GenerationTest, ReadsPrecisionAndAlgorithmOnceEach) {
 TEST(GenerationTest, FractionalPrecisionTakesFloorOfPowerStepsPerPoint) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{.precision = "2.5"});
+  Generate(record, sink, DesignInputs{.precision = "2.5"});
   EXPECT_EQ(record.dPrecisionFactor, 2.5);
   EXPECT_EQ(sink.Count(Kind::kUpdate), 9 * 316);
 }
@@ -146,11 +146,11 @@ TEST(GenerationTest, FractionalPrecisionTakesFloorOfPowerStepsPerPoint) {
 TEST(GenerationTest, AlgorithmIndexOtherThanZeroRunsTangentPoints) {
   DesignRecord expected;
   RecordingSink expectedSink(expected);
-  Generate(expected, expectedSink, Inputs{});
+  Generate(expected, expectedSink, DesignInputs{});
   for (const int index : {2, -1, 99}) {
     DesignRecord record;
     RecordingSink sink(record);
-    Generate(record, sink, Inputs{.algorithm = index});
+    Generate(record, sink, DesignInputs{.algorithm = index});
     EXPECT_TRUE(Snapshot(record) == Snapshot(expected)) << "index " << index;
     EXPECT_EQ(sink.Count(Kind::kUpdate), 9000) << "index " << index;
   }
@@ -160,9 +160,9 @@ TEST(GenerationTest, NoOverhangZeroesTheArcEvenAfterADesignWithOne) {
   for (const double overhang : {0.0, -3.5}) {
     DesignRecord record;
     RecordingSink sink(record);
-    Generate(record, sink, Inputs{});
+    Generate(record, sink, DesignInputs{});
     ASSERT_GT(record.dOverhangSurfaceArea, 0);
-    Generate(record, sink, Inputs{.overhang = overhang});
+    Generate(record, sink, DesignInputs{.overhang = overhang});
     EXPECT_EQ(record.dOverhang, overhang);
     EXPECT_EQ(record.dOverhangRadius, 0);
     EXPECT_EQ(record.dOverhangAngle, 0);
@@ -174,8 +174,8 @@ TEST(GenerationTest, NoOverhangZeroesTheArcEvenAfterADesignWithOne) {
 TEST(GenerationTest, SecondRunWithFewerPointsLeavesNothingOfTheFirst) {
   DesignRecord record;
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{.points = 20});
-  Generate(record, sink, Inputs{.points = 5});
+  Generate(record, sink, DesignInputs{.points = 20});
+  Generate(record, sink, DesignInputs{.points = 5});
   EXPECT_EQ(record.nPoints, 5);
   for (const auto* array : {&record.dPointArrayX, &record.dPointArrayY, &record.dPanelPointArrayX,
                             &record.dPanelPointArrayY}) {
@@ -191,7 +191,8 @@ class CancelTest : public testing::Test {
  protected:
   void SetUp() override {
     RecordingSink sink(record_);
-    Generate(record_, sink, Inputs{.diameter = 80, .height = 30, .overhang = 4, .points = 12});
+    Generate(record_, sink,
+             DesignInputs{.diameter = 80, .height = 30, .overhang = 4, .points = 12});
     earlierError_ = record_.dPercentError;
     earlierArcRadius_ = record_.dOverhangRadius;
     earlierArcAngle_ = record_.dOverhangAngle;
@@ -223,7 +224,7 @@ class CancelTest : public testing::Test {
 TEST_F(CancelTest, TangentPointsCancelAfterRecordingIndexSeven) {
   RecordingSink sink(record_);
   sink.cancelAtEvents = 2000;  // step 2000 records index 7
-  Generate(record_, sink, Inputs{});
+  Generate(record_, sink, DesignInputs{});
   EXPECT_TRUE(record_.bCancel);
   ExpectShownNotHidden(sink);
   EXPECT_EQ(sink.Count(Kind::kUpdate), 2000);
@@ -250,7 +251,7 @@ TEST_F(CancelTest, TangentPointsCancelAfterRecordingIndexSeven) {
 TEST_F(CancelTest, AngleRepetitionCancelWhileSearchingPointThree) {
   RecordingSink sink(record_);
   sink.cancelAtPoint = 3;
-  Generate(record_, sink, Inputs{.algorithm = kAngle});
+  Generate(record_, sink, DesignInputs{.algorithm = kAngle});
   EXPECT_TRUE(record_.bCancel);
   ExpectShownNotHidden(sink);
   EXPECT_EQ(sink.Updates().back().point, 3);
@@ -267,7 +268,7 @@ TEST_F(CancelTest, AngleRepetitionCancelWhileSearchingPointThree) {
 TEST_F(CancelTest, CancelDuringPanelMappingKeepsPointsUpToTheCancel) {
   RecordingSink sink(record_);
   sink.cancelAtEvents = 9000 + 4;  // the let-events after mapping point 3
-  Generate(record_, sink, Inputs{});
+  Generate(record_, sink, DesignInputs{});
   EXPECT_TRUE(record_.bCancel);
   ExpectShownNotHidden(sink);
   EXPECT_EQ(record_.dPointArrayY[9], 50);
@@ -294,7 +295,7 @@ TEST(GenerationTest, OverhangAtRoundingOfHalfWidthIsAHalfCircle) {
     DesignRecord record;
     record.dOverhangAngle = 0.75;  // from an earlier design
     RecordingSink sink(record);
-    Generate(record, sink, Inputs{.overhang = overhang, .algorithm = algorithm});
+    Generate(record, sink, DesignInputs{.overhang = overhang, .algorithm = algorithm});
     EXPECT_FALSE(record.bCancel);
     EXPECT_EQ(record.dOverhangRadius, overhang) << algorithm;
     EXPECT_EQ(record.dOverhangAngle, kPi) << algorithm;
@@ -305,12 +306,12 @@ TEST(GenerationTest, OverhangAtRoundingOfHalfWidthIsAHalfCircle) {
 TEST(GenerationTest, DesignBeyondTheStepCountsLeavesTheRecordUntouched) {
   DesignRecord record;
   RecordingSink first(record);
-  Generate(record, first, Inputs{});
+  Generate(record, first, DesignInputs{});
   const Snapshot before(record);
   record.bCancel = true;
 
   RecordingSink sink(record);
-  Generate(record, sink, Inputs{.diameter = 10, .precision = "8.38"});
+  Generate(record, sink, DesignInputs{.diameter = 10, .precision = "8.38"});
   EXPECT_TRUE(sink.calls.empty());
   EXPECT_FALSE(record.bCancel);
   EXPECT_TRUE(Snapshot(record) == before);
@@ -320,7 +321,7 @@ TEST(GenerationTest, AngleRepetitionPercentStaysInSixteenBits) {
   DesignRecord record;
   RecordingSink sink(record);
   // One whole radian per point: the sweep passes 599 radians.
-  Generate(record, sink, Inputs{.points = 600, .precision = "0", .algorithm = kAngle});
+  Generate(record, sink, DesignInputs{.points = 600, .precision = "0", .algorithm = kAngle});
   const auto updates = sink.Updates();
   ASSERT_EQ(updates.size(), 599u);
   EXPECT_EQ(updates[514].percent, RoundHalfEven(200 * 514.0 / kPi));

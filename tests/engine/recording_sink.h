@@ -8,6 +8,7 @@
 #include "design/design_record.h"
 #include "engine/generation.h"
 #include "engine/progress_sink.h"
+#include "tests/support/design_inputs.h"
 
 // Records every progress call in order, and can raise bCancel at a chosen
 // let-events call, the way a click on Cancel arrives.
@@ -85,18 +86,8 @@ class FixedSettings : public RunSettings {
   int algorithm_;
 };
 
-struct Inputs {
-  double diameter = 100;
-  double height = 50;
-  double overhang = 10;
-  int16_t panels = 8;
-  int16_t points = 10;
-  std::string precision = "3";
-  int algorithm = 1;
-};
-
 // One generation into record, recorded by sink.
-inline void Generate(DesignRecord& record, RecordingSink& sink, const Inputs& in) {
+inline void Generate(DesignRecord& record, RecordingSink& sink, const DesignInputs& in) {
   FixedSettings settings(in.precision, in.algorithm);
   Generator(record, sink, settings)
       .GenerateParachute(in.diameter, in.height, in.overhang, in.panels, in.points);

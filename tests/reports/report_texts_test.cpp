@@ -7,19 +7,9 @@
 
 #include "design_runner.h"
 #include "reports/algorithm_names.h"
+#include "tests/support/crlf_lines.h"
 
 namespace {
-
-// Splits at CR LF; a text that ends with CR LF gives an empty last element.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
 
 bool HasBareLineFeed(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,7 +32,7 @@ class DefaultDesignTest : public testing::Test {
 TEST_F(DefaultDesignTest, AnalysisHasTheFixedLines) {
   const std::string text = AnalysisText(record, kTangent, {});
   EXPECT_FALSE(HasBareLineFeed(text));
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = CrLfLines(text);
   ASSERT_EQ(lines.size(), 28u);
   const std::pair<int, const char*> fixed[] = {
       {1, "Diameter: 100 cm"},
@@ -81,8 +71,8 @@ TEST_F(DefaultDesignTest, AnalysisHasTheFixedLines) {
 }
 
 TEST_F(DefaultDesignTest, AnotherCaptionChangesLineSevenAlone) {
-  const std::vector<std::string> tangent = Lines(AnalysisText(record, kTangent, {}));
-  const std::vector<std::string> angle = Lines(AnalysisText(record, kAngle, {}));
+  const std::vector<std::string> tangent = CrLfLines(AnalysisText(record, kTangent, {}));
+  const std::vector<std::string> angle = CrLfLines(AnalysisText(record, kAngle, {}));
   ASSERT_EQ(angle.size(), tangent.size());
   for (std::size_t i = 0; i < tangent.size(); ++i) {
     if (i == 6) {
@@ -96,7 +86,7 @@ TEST_F(DefaultDesignTest, AnotherCaptionChangesLineSevenAlone) {
 TEST_F(DefaultDesignTest, CoordinatesRunFromTheApexThenTheOverhangBlock) {
   const std::string text = PanelCoordinatesText(record, {});
   EXPECT_FALSE(HasBareLineFeed(text));
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = CrLfLines(text);
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0], "(+/- 0 cm, 78.54 cm)");
   // The walk ends a hair beyond the rim: still 19.63 after rounding.
@@ -108,10 +98,10 @@ TEST_F(DefaultDesignTest, CoordinatesRunFromTheApexThenTheOverhangBlock) {
 }
 
 TEST_F(DefaultDesignTest, CommaLocaleWritesDecimalCommas) {
-  const std::vector<std::string> coordinates = Lines(PanelCoordinatesText(record, {","}));
+  const std::vector<std::string> coordinates = CrLfLines(PanelCoordinatesText(record, {","}));
   EXPECT_EQ(coordinates[0], "(+/- 0 cm, 78,54 cm)");
   EXPECT_EQ(coordinates[13], "Angle of Arc: 1,8842 radians");
-  const std::vector<std::string> analysis = Lines(AnalysisText(record, kTangent, {","}));
+  const std::vector<std::string> analysis = CrLfLines(AnalysisText(record, kTangent, {","}));
   EXPECT_EQ(analysis[10], "Circumference: 314,16 cm");
   EXPECT_EQ(analysis[21], "Max. Width: 39,27 cm");
 }
@@ -119,7 +109,7 @@ TEST_F(DefaultDesignTest, CommaLocaleWritesDecimalCommas) {
 TEST(AngleRepetitionDesignTest, LastCoordinateLineIsTheRim) {
   DesignRecord record;
   Generate(record, DesignTexts{}, kAngleRepetition);
-  const std::vector<std::string> lines = Lines(PanelCoordinatesText(record, {}));
+  const std::vector<std::string> lines = CrLfLines(PanelCoordinatesText(record, {}));
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0], "(+/- 0 cm, 78.54 cm)");
   EXPECT_EQ(lines[9], "(+/- 19.63 cm, 0 cm)");
@@ -133,9 +123,9 @@ TEST(NoOverhangDesignTest, CoordinatesEndWithTheLastPointAndLengthsAgree) {
     Generate(record, texts, kTangentPoints);
     const std::string coordinates = PanelCoordinatesText(record, {});
     EXPECT_TRUE(coordinates.ends_with(" cm)\r\n")) << overhang;
-    const std::vector<std::string> lines = Lines(coordinates);
+    const std::vector<std::string> lines = CrLfLines(coordinates);
     EXPECT_EQ(lines.size(), 11u) << overhang;  // ten points and the empty rest
-    const std::vector<std::string> analysis = Lines(AnalysisText(record, kTangent, {}));
+    const std::vector<std::string> analysis = CrLfLines(AnalysisText(record, kTangent, {}));
     ASSERT_EQ(analysis.size(), 28u);
     EXPECT_EQ(analysis[27], analysis[22]) << overhang;
     EXPECT_EQ(analysis[26], analysis[21]) << overhang;
@@ -165,7 +155,7 @@ TEST(AnalysisTextTest, PrecisionFactorHasOneDecimalTiesToEven) {
     record.dRadius = 50;
     record.dHeight = 50;
     record.dPrecisionFactor = c.precision;
-    EXPECT_EQ(Lines(AnalysisText(record, kTangent, {}))[7], c.line);
+    EXPECT_EQ(CrLfLines(AnalysisText(record, kTangent, {}))[7], c.line);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/crlf_lines.h"
+
 namespace {
 
 struct Result {
@@ -23,16 +25,6 @@ Result RunTool(const std::vector<std::string>& args, std::sig_atomic_t interrupt
   volatile std::sig_atomic_t flag = interrupt;
   const int status = RunCli(args, out, err, &flag);
   return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
 }
 
 // The value of "name = value" in the record listing.

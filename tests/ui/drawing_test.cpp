@@ -7,7 +7,7 @@
 
 #include "design/constants.h"
 #include "design/design_record.h"
-#include "tests/ui/design_fixture.h"
+#include "tests/support/design_inputs.h"
 #include "ui/panel_view.h"
 #include "ui/recording_picture.h"
 #include "ui/side_view.h"

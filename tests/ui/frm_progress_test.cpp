@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "engine/generation.h"
-#include "tests/ui/design_fixture.h"
+#include "tests/support/design_inputs.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/progress_bar.h"

@@ -17,7 +17,7 @@
 #include "reports/algorithm_names.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
-#include "tests/ui/design_fixture.h"
+#include "tests/support/design_inputs.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/picture_widget.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "reports/algorithm_names.h"
-#include "tests/ui/design_fixture.h"
+#include "tests/support/design_inputs.h"
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/private_cups.h"
 #include "tests/ui/qt_application.h"

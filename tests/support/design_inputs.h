@@ -7,7 +7,8 @@
 #include "engine/generation.h"
 #include "engine/progress_sink.h"
 
-// The main window's defaults unless changed.
+// A design's inputs as the generation takes them: the main window's defaults
+// unless changed.
 struct DesignInputs {
   double diameter = 100;
   double height = 50;
@@ -18,6 +19,7 @@ struct DesignInputs {
   int algorithm = 1;
 };
 
+// One generation without windows.
 inline void GenerateDesign(DesignRecord& record, const DesignInputs& in = {}) {
   NullProgressSink sink;
   FixedRunSettings settings(in.precision, in.algorithm);
