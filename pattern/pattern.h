@@ -1,0 +1,164 @@
+// The cutting pattern of one gore, as plain geometry.
+//
+//   DesignRecord (a completed run) + PatternOptions
+//     -> BuildPattern -> GorePattern: sew line, cut line, marks, in millimetres
+//     -> TilePattern(paper) -> PatternTiling: which sheets, and where each sits
+//   pattern_files/ draws a GorePattern on one PatternTiling page with one
+//   painter routine (screen, printer, PDF) and writes SVG and DXF from it.
+//
+// Coordinates: millimetres, origin at the middle of the panel's bottom edge
+// (panel y = 0 on the centre line), x to the right, y towards the apex. The
+// design record is in centimetres; this is the one place that converts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/design_record.h"
+#include "design/number_locale.h"
+#include "design/show_message.h"
+
+inline constexpr double kMmPerCm = 10.0;
+inline constexpr double kMmPerInch = 25.4;
+
+// All in centimetres, as the user types them.
+struct PatternOptions {
+  double dSeamAllowance = 1;  // both sides
+  double dHemAllowance = 2;   // bottom edge
+  double dVentDiameter = 0;   // 0: no vent
+  double dVentAllowance = 1;  // top edge (the vent, or the cap over the apex)
+};
+
+// The four option texts as typed, read with the user's decimal separator.
+struct PatternTexts {
+  std::string seamAllowance = "1";
+  std::string hemAllowance = "2";
+  std::string ventDiameter = "0";
+  std::string ventAllowance = "1";
+};
+
+// Reads and checks the four texts against the design they will cut: each must
+// be a number, the allowances not negative, the vent not negative and smaller
+// than the design's diameter. Shows one message naming the field and the
+// allowed range and returns nothing on the first refusal, in the order seam,
+// hem, vent diameter, vent allowance.
+std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
+                                                 const DesignRecord& record,
+                                                 const NumberLocale& locale,
+                                                 const ShowMessage& show);
+
+struct PatternPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// One vertex of a closed outline. bulge describes the edge from this vertex to
+// the next one, as DXF does: 0 for a straight edge, otherwise tan(a / 4) for
+// an arc of included angle a, positive when the arc turns counter-clockwise.
+struct OutlineVertex {
+  double x = 0;
+  double y = 0;
+  double bulge = 0;
+};
+
+// A closed outline, counter-clockwise, its last vertex joined to its first.
+using Outline = std::vector<OutlineVertex>;
+
+// The outline with every arc replaced by chords whose distance from the arc is
+// at most maxChordError (mm); straight edges keep their two ends.
+std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError = 0.01);
+
+struct PatternLine {
+  PatternPoint from;
+  PatternPoint to;
+};
+
+enum class LabelKind { CentreLineLength, HemWidth, VentWidth };
+
+// A length to be written at a place of the pattern; the words and the units
+// are the writer's, so that one geometry serves cm and inch labels.
+struct PatternLabel {
+  LabelKind kind = LabelKind::CentreLineLength;
+  PatternPoint at;          // the middle of the text's base line
+  double angleDegrees = 0;  // counter-clockwise from the x axis
+  double lengthMm = 0;      // the length the label states
+};
+
+struct GorePattern {
+  Outline sewLine;                   // the finished edge: the record's panel points, mirrored
+  Outline cutLine;                   // the sew line offset outward by each edge's allowance
+  PatternLine grainLine;             // along the centre line, arrow at `to`
+  std::vector<PatternLine> notches;  // short marks across the seam allowance
+  std::vector<PatternLabel> labels;
+  double dCentreLineLengthMm = 0;  // bottom edge (or arc's lowest point) to the top edge
+  double dHemWidthMm = 0;          // width of the sew line's bottom corners
+  double dVentWidthMm = 0;         // width of the top edge; 0 without a vent
+  // The cut line's bounding box.
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  PatternOptions options;
+  int16_t nPanels = 0;
+};
+
+// Builds the pattern for a completed run. The options have passed
+// ReadPatternOptions for this record.
+GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& options);
+
+enum class PaperKind { A4, Letter, A3, Legal, Single };
+
+// Portrait size in millimetres; Single has none of its own.
+struct PaperSize {
+  double widthMm = 0;
+  double heightMm = 0;
+};
+PaperSize PaperSizeOf(PaperKind kind);
+// "a4", "letter", "a3", "legal", "single"
+std::optional<PaperKind> PaperKindNamed(const std::string& name);
+// Letter where the locale measures in inches (the United States, Canada,
+// Mexico, the Philippines...), A4 elsewhere. Takes a locale name such as
+// "en_US.UTF-8" or "de-DE".
+PaperKind DefaultPaperFor(const std::string& localeName);
+
+inline constexpr double kPageMarginMm = 10;
+inline constexpr double kTileOverlapMm = 10;
+// The largest page a PDF can hold: 200 inches.
+inline constexpr double kMaxSheetMm = 5080;
+
+struct PatternTile {
+  int column = 0;     // 0 for the leftmost
+  int row = 0;        // 0 for the top (the apex end)
+  std::string label;  // column letter, row number from 1: "B3"
+  // Pattern coordinates of the printable area's top-left corner: a pattern
+  // point p lands on the page at (margin + p.x - left, margin + top - p.y).
+  double left = 0;
+  double top = 0;
+  // The labels of the neighbouring tiles that are printed; empty where none.
+  std::string above, below, leftOf, rightOf;
+  // Registration crosses, in pattern coordinates, at both ends of every
+  // overlap band this tile shares with a printed neighbour; the neighbour
+  // holds the same points.
+  std::vector<PatternPoint> crosses;
+};
+
+struct PatternTiling {
+  PaperKind paper = PaperKind::A4;
+  bool landscape = false;
+  double pageWidthMm = 0;  // as printed, after the orientation
+  double pageHeightMm = 0;
+  double printableWidthMm = 0;  // page less the margins
+  double printableHeightMm = 0;
+  int columns = 1;
+  int rows = 1;
+  // The printed tiles in page order (row by row from the top, left to right);
+  // tiles that hold no part of the pattern are skipped. Page 1 is tiles[0].
+  std::vector<PatternTile> tiles;
+};
+
+// Tiles the pattern for a paper kind (Single: one sheet the size of the
+// pattern plus the margins). Refuses, with a message, a Single sheet larger
+// than kMaxSheetMm.
+std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,
+                                         const ShowMessage& show);
+// The same for a paper size that is not one of the kinds, such as a printer's.
+PatternTiling TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait);
