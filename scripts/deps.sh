@@ -7,6 +7,7 @@ velgora_packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev
   cups cups-client printer-driver-cups-pdf poppler-utils
+  locales
 )
 
 ensure_packages() {
@@ -28,6 +29,27 @@ ensure_packages() {
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# Makes sure the locale NAME (de_DE.UTF-8, say) can be used; as root it is
+# generated with locale-gen when missing, otherwise the way to do so is named.
+ensure_locale() {
+  local name=$1
+  # locale -a lists de_DE.UTF-8 as de_DE.utf8.
+  local listed=${name/.UTF-8/.utf8}
+  if locale -a 2>/dev/null | grep -qxF "$listed"; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The locale $name is missing. Generate it with:" >&2
+    echo "  echo '$name UTF-8' | sudo tee -a /etc/locale.gen && sudo locale-gen" >&2
+    exit 1
+  fi
+  ensure_packages locales
+  if ! grep -qxF "$name UTF-8" /etc/locale.gen; then
+    echo "$name UTF-8" >>/etc/locale.gen
+  fi
+  locale-gen
 }
 
 velgora_jobs() {
