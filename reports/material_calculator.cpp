@@ -6,6 +6,14 @@
 #include "design/number_reading.h"
 #include "design/number_text.h"
 
+std::string DefaultThicknessText(const NumberLocale& locale) {
+  return NumberText(0.01, locale);
+}
+
+std::string DefaultDensityText(const NumberLocale& locale) {
+  return NumberText(0.1, locale);
+}
+
 MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
                                 const std::string& densityText, const NumberLocale& locale) {
   const std::optional<double> thickness = ReadNumber(thicknessText, locale);

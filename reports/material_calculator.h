@@ -5,6 +5,12 @@
 #include "design/design_record.h"
 #include "design/number_locale.h"
 
+// The calculator's initial entries: thickness 0.01 cm, density 0.1 g per cubic
+// centimetre, written with the locale's decimal separator so that the locale
+// reads them back.
+std::string DefaultThicknessText(const NumberLocale& locale);
+std::string DefaultDensityText(const NumberLocale& locale);
+
 struct MaterialTexts {
   std::string volume;
   std::string mass;

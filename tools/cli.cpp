@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <locale>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -17,6 +16,7 @@
 #include "reports/algorithm_names.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
+#include "tools/cli_locale.h"
 
 namespace {
 
@@ -38,10 +38,13 @@ const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "ana
 constexpr const char* kLineBreak = "\r\n";
 
 struct Options {
+  // Thickness and density start empty: their defaults are written in the
+  // run's locale once that is known.
   std::map<std::string, std::string> values{
-      {"diameter", "100"}, {"height", "50"},      {"overhang", "10"},
-      {"panels", "8"},     {"points", "10"},      {"precision", "3"},
-      {"algorithm", "1"},  {"thickness", "0.01"}, {"density", "0.1"}};
+      {"diameter", "100"}, {"height", "50"},  {"overhang", "10"},
+      {"panels", "8"},     {"points", "10"},  {"precision", "3"},
+      {"algorithm", "1"},  {"thickness", ""}, {"density", ""}};
+  std::set<std::string, std::less<>> given;
   // Unset: the environment's locale.
   std::optional<std::string> locale;
   std::string command = "all";
@@ -78,6 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
         return std::nullopt;
       }
       options.values[name] = value;
+      options.given.insert(name);
       continue;
     }
     if (commandSeen || !kCommands.contains(word)) {
@@ -149,22 +153,6 @@ class CliProgress final : public ProgressSink {
   bool drawn_ = false;
 };
 
-// A named locale's decimal separator; no name means the environment's, and
-// an environment without a usable locale gives the point. An unknown name
-// gives nothing.
-std::optional<NumberLocale> LocaleNamed(const std::optional<std::string>& name) {
-  std::locale locale;
-  try {
-    locale = std::locale(name ? name->c_str() : "");
-  } catch (const std::exception&) {
-    if (name) {
-      return std::nullopt;
-    }
-    return NumberLocale{};
-  }
-  return NumberLocale{std::string(1, std::use_facet<std::numpunct<char>>(locale).decimal_point())};
-}
-
 // %.17g, written by to_chars so that no C library's printf (some write three
 // exponent digits) or C locale changes the bytes.
 std::string Exact(double v) {
@@ -224,7 +212,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
     return kExitUsage;
   }
-  const std::optional<NumberLocale> locale = LocaleNamed(options->locale);
+  const std::optional<NumberLocale> locale = CliLocale(options->locale);
   if (!locale) {
     err << "velgora-cli: unknown locale " << *options->locale << "\n";
     return kExitUsage;
@@ -236,12 +224,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!RunInputChecks(texts, *locale, *algorithm, show)) {
     return kExitRefused;
   }
-  for (const char* name : {"thickness", "density"}) {
-    if (!ReadNumber(v.at(name), *locale)) {
-      err << "The volume and mass cannot be calculated because the " << name
-          << " is not a number.\n";
-      return kExitRefused;
+  const std::string& command = options->command;
+  const bool printsMaterial = command == "material" || command == "all";
+  const std::string thickness =
+      options->given.contains("thickness") ? v.at("thickness") : DefaultThicknessText(*locale);
+  const std::string density =
+      options->given.contains("density") ? v.at("density") : DefaultDensityText(*locale);
+  // Only a command that prints the material reads its texts.
+  const auto notANumber = [&](const char* name, const std::string& text) {
+    if (!printsMaterial || ReadNumber(text, *locale)) {
+      return false;
     }
+    err << "The volume and mass cannot be calculated because the " << name << " is not a number.\n";
+    return true;
+  };
+  if (notANumber("thickness", thickness) || notANumber("density", density)) {
+    return kExitRefused;
   }
 
   DesignRecord record;
@@ -259,15 +257,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitInterrupted;
   }
 
-  const std::string& command = options->command;
   if (command == "record") {
     PrintRecord(out, record);
     return 0;
   }
   std::string material;
-  if (command == "material" || command == "all") {
-    const MaterialTexts fabric =
-        CalculateMaterial(record, v.at("thickness"), v.at("density"), *locale);
+  if (printsMaterial) {
+    const MaterialTexts fabric = CalculateMaterial(record, thickness, density, *locale);
     if (fabric.volume.empty()) {
       err << "The volume and mass cannot be calculated because they are too large for this "
              "thickness and density.\n";

@@ -75,12 +75,14 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   AddLabel(layout, this, "lblMaterial", QStringLiteral("Parachute Material:"), 3000, 4920, 1815,
            255);
   AddLabel(layout, this, "lblThickness1", QStringLiteral("Thickness:"), 3000, 5400, 855, 255);
-  txtThickness_ = PlaceControl(layout, TextBox(this, QStringLiteral("0.01")), "txtThickness", 3840,
-                               5280, 735, 375);
+  txtThickness_ =
+      PlaceControl(layout, TextBox(this, QString::fromStdString(DefaultThicknessText(locale_))),
+                   "txtThickness", 3840, 5280, 735, 375);
   AddLabel(layout, this, "lblThickness2", QStringLiteral("cm"), 4680, 5400, 375, 255);
   AddLabel(layout, this, "lblDensity1", QStringLiteral("Density:"), 3000, 5880, 855, 255);
-  txtDensity_ = PlaceControl(layout, TextBox(this, QStringLiteral("0.1")), "txtDensity", 3840, 5760,
-                             735, 375);
+  txtDensity_ =
+      PlaceControl(layout, TextBox(this, QString::fromStdString(DefaultDensityText(locale_))),
+                   "txtDensity", 3840, 5760, 735, 375);
   AddLabel(layout, this, "lblDensity2", QStringLiteral("g/cu. cm"), 4680, 5880, 735, 255);
   // The style's smallest button is wider than this one: its short caption
   // fits, so it does not scale the window.

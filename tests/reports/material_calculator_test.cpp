@@ -44,4 +44,32 @@ INSTANTIATE_TEST_SUITE_P(
                     MaterialCase{"MassOverflows", "0.01", "1e307", {"."}, "", ""}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
+TEST(MaterialDefaultsTest, AreWrittenInTheLocaleAndReadBackByIt) {
+  struct Case {
+    NumberLocale locale;
+    const char* thickness;
+    const char* density;
+  };
+  const Case cases[] = {{{"."}, "0.01", "0.1"},
+                        {{","}, "0,01", "0,1"},
+                        {{"\xd9\xab"},
+                         "0\xd9\xab"
+                         "01",
+                         "0\xd9\xab"
+                         "1"}};
+  DesignRecord record;
+  record.dPanelSurfaceArea = 1000;
+  record.dOverhangSurfaceArea = 250;
+  record.nPanels = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    EXPECT_EQ(DefaultThicknessText(c.locale), c.thickness);
+    EXPECT_EQ(DefaultDensityText(c.locale), c.density);
+    const MaterialTexts texts = CalculateMaterial(record, DefaultThicknessText(c.locale),
+                                                  DefaultDensityText(c.locale), c.locale);
+    EXPECT_EQ(texts.volume, "100");
+    EXPECT_EQ(texts.mass, "10");
+  }
+}
+
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/support/crlf_lines.h"
+#include "tests/support/scoped_locale.h"
 
 namespace {
 
@@ -66,30 +72,50 @@ TEST(CliInterruptTest, SetFlagCancelsWithNothingOnStandardOutput) {
   }
 }
 
-// nullptr removes the variable.
-void SetEnvironment(const char* name, const char* value) {
+// The decimal separator of the user's locale, the one velgora-cli takes when
+// no --locale is given.
+std::string UsersSeparator() {
 #ifdef _WIN32
-  _putenv_s(name, value != nullptr ? value : "");
+  // Asked through the older interface than the tool's, by number, not name.
+  char separator[8] = {};
+  return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1
+             ? separator
+             : ".";
 #else
-  if (value != nullptr) {
-    setenv(name, value, 1);
-  } else {
-    unsetenv(name);
-  }
+  return ".";  // the environment's, which the test pins
 #endif
 }
 
+TEST(ScopedLocaleTest, PutsBackTheCLocaleAndTheEnvironment) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  const char* environment = std::getenv("LC_ALL");
+  const std::optional<std::string> environmentBefore =
+      environment != nullptr ? std::optional<std::string>(environment) : std::nullopt;
+  {
+    const ScopedLocale pinned("C");
+    EXPECT_TRUE(pinned.Available());
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    ASSERT_NE(std::getenv("LC_ALL"), nullptr);
+    EXPECT_STREQ(std::getenv("LC_ALL"), "C");
+    const ScopedLocale unknown("xx_NOWHERE.UTF-8");
+    EXPECT_FALSE(unknown.Available());
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << "an unknown locale changes nothing";
+  }
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+  environment = std::getenv("LC_ALL");
+  EXPECT_EQ(environment != nullptr ? std::optional<std::string>(environment) : std::nullopt,
+            environmentBefore);
+}
+
 TEST(CliChecksTest, TooLongOverhangIsRefusedInTheEnvironmentLocale) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string previous = saved != nullptr ? saved : "";
-  SetEnvironment("LC_ALL", "C");
+  const ScopedLocale pinned("C");
   const Result r = RunTool({"--overhang", "20"});
-  SetEnvironment("LC_ALL", saved != nullptr ? previous.c_str() : nullptr);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "The parachute cannot be generated because the overhang is too long.  The overhang "
-            "must be less than 19.63 cm.\n");
+            "must be less than 19" +
+                UsersSeparator() + "63 cm.\n");
 }
 
 struct RefusalCase {
@@ -211,9 +237,9 @@ TEST(CliReportTest, AnalysisNamesTheChosenAlgorithm) {
 }
 
 TEST(CliReportTest, MaterialUsesTheGivenThicknessAndDensity) {
-  const std::vector<std::string> base = CrLfLines(RunTool({"material"}).out);
-  const std::vector<std::string> doubled =
-      CrLfLines(RunTool({"material", "--thickness", "0.02", "--density", "0.5"}).out);
+  const std::vector<std::string> base = CrLfLines(RunTool({"material", "--locale", "C"}).out);
+  const std::vector<std::string> doubled = CrLfLines(
+      RunTool({"material", "--locale", "C", "--thickness", "0.02", "--density", "0.5"}).out);
   ASSERT_EQ(base.size(), 3u);
   ASSERT_EQ(doubled.size(), 3u);
   const double volume = std::strtod(base[0].c_str(), nullptr);
@@ -221,19 +247,65 @@ TEST(CliReportTest, MaterialUsesTheGivenThicknessAndDensity) {
   EXPECT_NEAR(std::strtod(doubled[1].c_str(), nullptr), volume, volume * 1e-12);
 }
 
-TEST(CliLocaleTest, DecimalCommaLocaleReadsAndWritesCommas) {
-  const char* const name = "de_DE.UTF-8";
-  try {
-    std::locale probe(name);
-  } catch (const std::exception&) {
-    GTEST_SKIP() << name << " is not installed";
+TEST(CliReportTest, OnlyTheMaterialCommandsReadTheMaterialTexts) {
+  for (const char* command : {"record", "coordinates", "analysis"}) {
+    const Result r = RunTool({command, "--locale", "C", "--thickness", "thin", "--density", ""});
+    EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+    EXPECT_EQ(r.out, RunTool({command, "--locale", "C"}).out) << command;
   }
-  const Result refused = RunTool({"--locale", name, "--overhang", "20"});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_TRUE(refused.err.ends_with("19,63 cm.\n")) << refused.err;
-  const Result accepted = RunTool({"analysis", "--locale", name, "--overhang", "0,5"});
-  ASSERT_EQ(accepted.status, 0) << accepted.err;
-  EXPECT_EQ(CrLfLines(accepted.out)[2], "Bottom Overhang: 0,5 cm");
+}
+
+// Names of a decimal comma locale that the platform's velgora-cli knows.
+std::vector<std::string> CommaLocaleNames() {
+#ifdef _WIN32
+  return {"de-DE", "de_DE.UTF-8", "fr-FR"};
+#else
+  return {"de_DE.UTF-8"};
+#endif
+}
+
+TEST(CliLocaleTest, DecimalCommaLocaleReadsAndWritesCommas) {
+  for (const std::string& name : CommaLocaleNames()) {
+    SCOPED_TRACE(name);
+#ifndef _WIN32
+    if (!ScopedLocale::Installed(name)) {
+      GTEST_SKIP() << name << " is not installed";
+    }
+#endif
+    const Result refused = RunTool({"--locale", name, "--overhang", "20"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.ends_with("19,63 cm.\n")) << refused.err;
+    // The material texts are never read here.
+    const Result accepted = RunTool({"analysis", "--locale", name, "--overhang", "0,5"});
+    ASSERT_EQ(accepted.status, 0) << accepted.err;
+    EXPECT_EQ(CrLfLines(accepted.out)[2], "Bottom Overhang: 0,5 cm");
+  }
+}
+
+TEST(CliLocaleTest, MaterialDefaultsAreReadInEveryLocale) {
+  // The default design's material in the C locale, with the comma put in.
+  const Result point = RunTool({"material", "--locale", "C"});
+  ASSERT_EQ(point.status, 0) << point.err;
+  std::string commas = point.out;
+  for (char& c : commas) {
+    c = c == '.' ? ',' : c;
+  }
+  for (const std::string& name : CommaLocaleNames()) {
+    SCOPED_TRACE(name);
+#ifndef _WIN32
+    if (!ScopedLocale::Installed(name)) {
+      GTEST_SKIP() << name << " is not installed";
+    }
+#endif
+    for (const char* command : {"material", "all"}) {
+      const Result r = RunTool({command, "--locale", name});
+      ASSERT_EQ(r.status, 0) << command << ": " << r.err;
+      EXPECT_TRUE(r.out.ends_with(commas)) << command << ": " << r.out;
+    }
+    EXPECT_EQ(
+        RunTool({"material", "--locale", name, "--thickness", "0,01", "--density", "0,1"}).out,
+        commas);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "reports/material_calculator.h"
 #include "sysinfo/memory_registry.h"
+#include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/twips_layout.h"
@@ -78,6 +80,8 @@ class FrmMainTest : public testing::Test {
   void ClickGenerate() { QTest::mouseClick(Child<QPushButton>("cmdGenerate"), Qt::LeftButton); }
 
   QtApplication app_;
+  // The point unless a test says otherwise; before main_, which reads it.
+  ScopedQtLocale locale_{QLocale::c()};
   MemoryRegistry registry_;
   NoLauncher launcher_;
   std::vector<std::string> messages_;
@@ -270,15 +274,42 @@ TEST_F(FrmMainTest, CountsAreRoundedDown) {
   EXPECT_EQ(main_.Record().nPoints, 10);
 }
 
+TEST(ScopedQtLocaleTest, PutsBackThePreviousDefault) {
+  const QLocale before;
+  {
+    const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    {
+      const ScopedQtLocale c(QLocale::c());
+      EXPECT_EQ(QLocale().decimalPoint(), ".");
+    }
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+  }
+  EXPECT_EQ(QLocale(), before);
+}
+
 TEST_F(FrmMainTest, TextsAreReadInTheUsersLocale) {
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
   Type("txtPrecision", "2,5");
   Type("txtDiameter", "100,5");
   ClickGenerate();
-  QLocale::setDefault(QLocale::c());
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(main_.Record().dPrecisionFactor, 2.5);
   EXPECT_EQ(main_.Record().dDiameter, 100.5);
+}
+
+TEST_F(FrmMainTest, TheFirstResultsShowTheMaterialInACommaLocale) {
+  const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
+  ClickGenerate();
+  ASSERT_TRUE(messages_.empty());
+  QWidget* results = TopLevel("frmResults");
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(::Child<QLineEdit>(*results, "txtThickness")->text(), "0,01");
+  EXPECT_EQ(::Child<QLineEdit>(*results, "txtDensity")->text(), "0,1");
+  const MaterialTexts material = CalculateMaterial(main_.Record(), "0,01", "0,1", {","});
+  ASSERT_FALSE(material.volume.empty());
+  EXPECT_EQ(::Child<QLineEdit>(*results, "txtVolume")->text().toStdString(), material.volume);
+  EXPECT_EQ(::Child<QLineEdit>(*results, "txtMass")->text().toStdString(), material.mass);
 }
 
 struct RefusedCase {

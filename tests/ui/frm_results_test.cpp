@@ -34,7 +34,7 @@ class FrmResultsTest : public testing::Test {
 
   FrmResults* MakeWindow() {
     return new FrmResults(
-        record_, [this] { return caption_; }, NumberLocale{},
+        record_, [this] { return caption_; }, locale_,
         [this](const std::string& message) { messages_.push_back(message); },
         [this](const QImage& image) {
           printed_.push_back(image);
@@ -58,6 +58,7 @@ class FrmResultsTest : public testing::Test {
   QtApplication app_;
   DesignRecord record_;
   std::string caption_ = kAlgorithmCaptions[1];
+  NumberLocale locale_;
   std::vector<std::string> messages_;
   std::vector<QImage> printed_;
   PrintOutcome printOutcome_ = PrintOutcome::kPrinted;
@@ -171,6 +172,18 @@ TEST_F(FrmResultsTest, RedrawShowsBothDrawingsBothTextsAndTheMaterial) {
   // two radii and the arc's chords.
   EXPECT_EQ(Picture("picSideView")->Lines().size(), 27u);
   EXPECT_GT(Picture("picPanelView")->Lines().size(), 18u + 9 + 1 + 2);
+}
+
+TEST_F(FrmResultsTest, ACommaLocaleStartsWithCommaEntriesThatItsCalculatorReads) {
+  locale_ = {","};
+  EXPECT_EQ(Text("txtThickness"), "0,01");
+  EXPECT_EQ(Text("txtDensity"), "0,1");
+  Window().Redraw();
+  const MaterialTexts material = CalculateMaterial(record_, "0,01", "0,1", locale_);
+  ASSERT_FALSE(material.volume.empty());
+  EXPECT_EQ(Text("txtVolume").toStdString(), material.volume);
+  EXPECT_EQ(Text("txtMass").toStdString(), material.mass);
+  EXPECT_NE(material.volume.find(','), std::string::npos) << material.volume;
 }
 
 TEST_F(FrmResultsTest, TheAnalysisShowsTheSelectedAlgorithm) {
