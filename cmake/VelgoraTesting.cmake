@@ -1,16 +1,44 @@
-# velgora_add_test(<name> SOURCES ... LIBS ... [GUI] [NO_GTEST_MAIN])
-# One test executable per library target, registered with CTest. GUI tests run
-# on Qt's offscreen platform so that no display is needed. NO_GTEST_MAIN: the
-# sources bring their own main (one that creates the QApplication, say).
+# velgora_add_test(<name> SOURCES ... LIBS ... [GUI] [NO_GTEST_MAIN]
+#                  [TIMEOUT seconds] [RESOURCE_LOCK name])
+# One test executable per library target. Every GoogleTest test in it becomes
+# a CTest test of its own (ctest -N lists them, ctest -R picks them by name,
+# a failure is named in the summary), each stopped after TIMEOUT seconds
+# (default 60). GUI tests run on Qt's offscreen platform so that no display
+# is needed. NO_GTEST_MAIN: the sources bring their own main (one that creates
+# the QApplication, say). RESOURCE_LOCK: tests that share something outside
+# their process (a registry, a printer queue) and must not run at once.
+include(GoogleTest)
+
 function(velgora_add_test name)
-  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   if(NOT ARG_NO_GTEST_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
   endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_GUI)
+    list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  # A cross-built test lists its tests only under the emulator, so it is
+  # asked when the tests run, not after the build. Wine takes a while to
+  # start a program.
+  if(CMAKE_CROSSCOMPILING)
+    set(mode PRE_TEST)
+  else()
+    set(mode POST_BUILD)
+  endif()
+  # Names as GoogleTest gives them: a parameter printed into a name would
+  # carry addresses that change from run to run.
+  gtest_discover_tests(${name}
+    NO_PRETTY_TYPES NO_PRETTY_VALUES
+    DISCOVERY_MODE ${mode}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${properties})
 endfunction()
