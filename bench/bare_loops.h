@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/constants.h"
+#include "design/inputs.h"
+#include "engine/panel_geometry.h"
 
 // The profile algorithms' step arithmetic alone, with no progress calls, no
 // percentages and no cancel tests: the floor that the real runs are measured
@@ -60,22 +61,24 @@ inline double BareAngleRepetition(double r, double h, double length, int32_t poi
 }
 
 // The benchmarks' design: the main window's default canopy.
-inline constexpr double kBenchDiameter = 100;
-inline constexpr double kBenchHeight = 50;
-inline constexpr double kBenchOverhang = 10;
-inline constexpr int16_t kBenchPanels = 8;
-inline constexpr int16_t kBenchPoints = 10;
+inline const DesignNumbers kBenchDesign = *ReadDesignNumbers(InputTexts{}, NumberLocale{});
+inline const double kBenchDiameter = kBenchDesign.diameter;
+inline const double kBenchHeight = kBenchDesign.height;
+inline const double kBenchOverhang = kBenchDesign.overhang;
+inline const int16_t kBenchPanels = kBenchDesign.panels;
+inline const int16_t kBenchPoints = kBenchDesign.points;
+
+inline constexpr int kAngleRepetition = ListIndex(ProfileAlgorithm::kAngleRepetition);
+inline constexpr int kTangentPoints = ListIndex(ProfileAlgorithm::kTangentPoints);
 
 inline double BenchPanelLength() {
-  const double r = kBenchDiameter / 2;
-  const double h = kBenchHeight;
-  return (3 * (r + h) - std::sqrt((3 * h + r) * (3 * r + h))) * kPi / 4;
+  return CalcPanelLength(kBenchDiameter / 2, kBenchHeight);
 }
 
 // Steps of one run of the benchmarks' design: Tangent Points' count, or the
-// increments Angle Repetition (algorithm 0) takes.
+// increments Angle Repetition takes.
 inline double BenchSteps(int algorithm, int precision) {
-  if (algorithm != 0) {
+  if (AlgorithmAtIndex(algorithm) == ProfileAlgorithm::kTangentPoints) {
     return (kBenchPoints - 1) * std::floor(std::pow(10.0, precision));
   }
   std::vector<double> xs(kBenchPoints);

@@ -13,8 +13,8 @@
 #include "bare_loops.h"
 #include "design/design_record.h"
 #include "engine/generation.h"
-#include "sysinfo/memory_registry.h"
 #include "sysinfo/process.h"
+#include "tests/support/memory_registry.h"
 #include "ui/frm_main.h"
 #include "ui/frm_progress.h"
 

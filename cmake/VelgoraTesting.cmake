@@ -1,18 +1,19 @@
 # velgora_add_test(<name> SOURCES ... LIBS ... [GUI] [NO_GTEST_MAIN]
 #                  [TIMEOUT seconds] [RESOURCE_LOCK name])
-# One test executable per library target. Every GoogleTest test in it becomes
-# a CTest test of its own (ctest -N lists them, ctest -R picks them by name,
-# a failure is named in the summary), each stopped after TIMEOUT seconds
-# (default 60). GUI tests run on Qt's offscreen platform so that no display
-# is needed. NO_GTEST_MAIN: the sources bring their own main (one that creates
-# the QApplication, say). RESOURCE_LOCK: tests that share something outside
-# their process (a registry, a printer queue) and must not run at once.
+# One test executable per library target, linked with the test doubles of
+# tests/support. Every GoogleTest test in it becomes a CTest test of its own
+# (ctest -N lists them, ctest -R picks them by name, a failure is named in
+# the summary), each stopped after TIMEOUT seconds (default 60). GUI tests
+# run on Qt's offscreen platform so that no display is needed.
+# NO_GTEST_MAIN: the sources bring their own main (one that creates the
+# QApplication, say). RESOURCE_LOCK: tests that share something outside their
+# process (a registry, a printer queue) and must not run at once.
 include(GoogleTest)
 
 function(velgora_add_test name)
   cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velgora_test_support GTest::gtest)
   if(NOT ARG_NO_GTEST_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

@@ -134,7 +134,7 @@ bool CheckPrecision(const InputTexts& texts, const NumberLocale& locale, const S
 
 bool CheckStepCounts(const InputTexts& texts, const NumberLocale& locale, int algorithmIndex,
                      const ShowMessage& show) {
-  if (algorithmIndex == 0) {
+  if (AlgorithmAtIndex(algorithmIndex) == ProfileAlgorithm::kAngleRepetition) {
     return true;
   }
   if (!CheckPoints(texts, locale, show) || !CheckPrecision(texts, locale, show)) {

@@ -10,17 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "design/inputs.h"
 #include "design/number_locale.h"
 #include "design/show_message.h"
-
-struct InputTexts {
-  std::string diameter;
-  std::string height;
-  std::string overhang;
-  std::string panels;
-  std::string points;
-  std::string precision;
-};
 
 // Bounds that no real parachute comes near, well inside what the arithmetic
 // survives: lengths below about 1e-150 cm put their squares in the subnormal

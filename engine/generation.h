@@ -20,14 +20,13 @@
 
 #include "design/constants.h"
 #include "design/design_record.h"
+#include "design/inputs.h"
 #include "design/number_reading.h"
 #include "design/step_limits.h"
 #include "engine/angle_repetition.h"
 #include "engine/panel_geometry.h"
 #include "engine/progress_sink.h"
 #include "engine/tangent_points.h"
-
-inline constexpr int kAngleRepetitionIndex = 0;
 
 template <std::derived_from<ProgressSink> Sink = ProgressSink>
 class Generator {
@@ -58,9 +57,9 @@ void Generator<Sink>::GenerateParachute(double diameter, double height, double o
   // that cannot run leaves the record untouched. No events run before the
   // profile algorithm, so these are the values reading them later would give.
   const std::optional<double> precision = ReadNumber(settings_.PrecisionText(), settings_.Locale());
-  const int algorithm = settings_.AlgorithmIndex();
+  const ProfileAlgorithm algorithm = AlgorithmAtIndex(settings_.AlgorithmIndex());
   if (points < 1 || !precision ||
-      (algorithm != kAngleRepetitionIndex && !StepCountsFit(points, *precision))) {
+      (algorithm == ProfileAlgorithm::kTangentPoints && !StepCountsFit(points, *precision))) {
     record_.bCancel = false;
     return;
   }
@@ -85,16 +84,14 @@ void Generator<Sink>::GenerateParachute(double diameter, double height, double o
   rec.dRadius = rec.dDiameter / 2;
   rec.dPerimeter = kPi * rec.dDiameter;
   rec.dPanelWidth = rec.dPerimeter / rec.nPanels;
-  const double r = rec.dRadius;
-  const double h = rec.dHeight;
-  rec.dPanelLength = (3 * (r + h) - std::sqrt((3 * h + r) * (3 * r + h))) * kPi / 4;
+  rec.dPanelLength = CalcPanelLength(rec.dRadius, rec.dHeight);
 
   rec.dPrecisionFactor = *precision;
   ProfileRun<Sink> run{rec, sink_, std::pow(10.0, -rec.dPrecisionFactor), rec.dRadius, 0};
   rec.dPointArrayX[0] = rec.dRadius;
   rec.dPointArrayY[0] = 0;
 
-  if (algorithm == kAngleRepetitionIndex) {
+  if (algorithm == ProfileAlgorithm::kAngleRepetition) {
     RunAngleRepetition(run);
   } else {
     RunTangentPoints(run);
@@ -131,5 +128,3 @@ void Generator<Sink>::GenerateParachute(double diameter, double height, double o
 
   sink_.Hide();
 }
-
-extern template class Generator<ProgressSink>;

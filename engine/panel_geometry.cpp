@@ -4,6 +4,12 @@
 
 #include "design/constants.h"
 
+double CalcPanelLength(double radius, double height) {
+  const double r = radius;
+  const double h = height;
+  return (3 * (r + h) - std::sqrt((3 * h + r) * (3 * r + h))) * kPi / 4;
+}
+
 void CalcPanelPoint(const DesignRecord& record, int16_t n, double x, double /*y*/, double& panelX,
                     double& panelY) {
   panelY = (static_cast<double>(n) * record.dPanelLength) / static_cast<double>(record.nPoints - 1);

@@ -4,6 +4,10 @@
 
 #include "design/design_record.h"
 
+// The length of the quarter ellipse with semi-axes radius and height, by
+// Ramanujan's approximation: the panel's length from rim to apex.
+double CalcPanelLength(double radius, double height);
+
 // Flat-panel image of profile point n: the half-width and the distance along
 // the centre line from the bottom edge. y is accepted and not used.
 void CalcPanelPoint(const DesignRecord& record, int16_t n, double x, double y, double& panelX,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-KeyLookup GetKeyValue(Registry& registry, const uint32_t& keyRoot, const std::string& keyName,
-                      const std::string& subKeyRef, std::string& keyVal) {
+KeyLookup LookUpKeyValue(Registry& registry, const uint32_t& keyRoot, const std::string& keyName,
+                         const std::string& subKeyRef, std::string& keyVal) {
   RegistryKey key = 0;
   if (registry.OpenKey(keyRoot, keyName, 0, kSysInfoKeyAccess, key) != kErrorSuccess) {
     keyVal.clear();
@@ -52,14 +52,14 @@ namespace {
 
 bool FindSysInfoPath(Registry& registry, ProcessLauncher& launcher, std::string& path) {
   const KeyLookup first =
-      GetKeyValue(registry, kHKeyLocalMachine, kSysInfoPathKey, kSysInfoPathValue, path);
+      LookUpKeyValue(registry, kHKeyLocalMachine, kSysInfoPathKey, kSysInfoPathValue, path);
   if (first == KeyLookup::kRead) {
     return true;
   }
   if (first == KeyLookup::kFailed) {
     return false;
   }
-  if (GetKeyValue(registry, kHKeyLocalMachine, kSysInfoFolderKey, kSysInfoFolderValue, path) !=
+  if (LookUpKeyValue(registry, kHKeyLocalMachine, kSysInfoFolderKey, kSysInfoFolderValue, path) !=
       KeyLookup::kRead) {
     return false;
   }
@@ -72,7 +72,8 @@ bool FindSysInfoPath(Registry& registry, ProcessLauncher& launcher, std::string&
 
 }  // namespace
 
-void StartSysInfo(Registry& registry, ProcessLauncher& launcher, const ShowMessage& showMessage) {
+void FindAndStartSysInfo(Registry& registry, ProcessLauncher& launcher,
+                         const ShowMessage& showMessage) {
   std::string path;
   if (FindSysInfoPath(registry, launcher, path) && !path.empty() && launcher.StartProgram(path)) {
     return;

@@ -1,10 +1,12 @@
-// Finding and starting the system information tool, as the About window does.
+// Finding and starting the system information tool: what the About window's
+// StartSysInfo and GetKeyValue do, over any registry and launcher.
 //
-// StartSysInfo looks up two registry entries through GetKeyValue and starts
-// the program found with a ProcessLauncher (process.h). Both work over the
-// Registry seam (registry.h), so the byte-level rules of reading a value hold
-// over advapi32 on Windows, the search-path registry elsewhere
-// (registry_posix.h) and the in-memory one of the tests (memory_registry.h).
+// FindAndStartSysInfo looks up two registry entries through LookUpKeyValue
+// and starts the program found with a ProcessLauncher (process.h). Both work
+// over the Registry seam (registry.h), so the byte-level rules of reading a
+// value hold over advapi32 on Windows, the search-path registry elsewhere
+// (registry_posix.h) and the in-memory one of the tests
+// (tests/support/memory_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -40,10 +42,11 @@ enum class KeyLookup {
 // Reads one value as text: REG_SZ as its bytes (less a terminating zero when
 // there is one), REG_DWORD as its number in decimal digits. The key is closed
 // on every way out once it has been opened.
-KeyLookup GetKeyValue(Registry& registry, const uint32_t& keyRoot, const std::string& keyName,
-                      const std::string& subKeyRef, std::string& keyVal);
+KeyLookup LookUpKeyValue(Registry& registry, const uint32_t& keyRoot, const std::string& keyName,
+                         const std::string& subKeyRef, std::string& keyVal);
 
 // Entry 1's path as read, or else entry 2's folder with the program file when
 // that file exists; starts it. Any failure shows kSysInfoUnavailableMessage
 // once through showMessage.
-void StartSysInfo(Registry& registry, ProcessLauncher& launcher, const ShowMessage& showMessage);
+void FindAndStartSysInfo(Registry& registry, ProcessLauncher& launcher,
+                         const ShowMessage& showMessage);

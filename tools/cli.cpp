@@ -11,9 +11,9 @@
 
 #include "design/design_record.h"
 #include "design/input_checks.h"
+#include "design/inputs.h"
 #include "design/number_reading.h"
 #include "engine/generation.h"
-#include "reports/algorithm_names.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
 #include "tools/cli_locale.h"
@@ -37,13 +37,24 @@ const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "ana
 // listing keeps plain newlines.
 constexpr const char* kLineBreak = "\r\n";
 
+// The main window's starting texts.
+std::map<std::string, std::string> DefaultValues() {
+  const InputTexts texts;
+  return {{"diameter", texts.diameter},
+          {"height", texts.height},
+          {"overhang", texts.overhang},
+          {"panels", texts.panels},
+          {"points", texts.points},
+          {"precision", texts.precision},
+          {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))},
+          {"thickness", ""},
+          {"density", ""}};
+}
+
 struct Options {
   // Thickness and density start empty: their defaults are written in the
   // run's locale once that is known.
-  std::map<std::string, std::string> values{
-      {"diameter", "100"}, {"height", "50"},  {"overhang", "10"},
-      {"panels", "8"},     {"points", "10"},  {"precision", "3"},
-      {"algorithm", "1"},  {"thickness", ""}, {"density", ""}};
+  std::map<std::string, std::string> values = DefaultValues();
   std::set<std::string, std::less<>> given;
   // Unset: the environment's locale.
   std::optional<std::string> locale;
@@ -94,12 +105,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
   return options;
 }
 
-std::optional<int> AlgorithmIndex(std::string_view text) {
+std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
   if (text == "0" || text == "angle") {
-    return 0;
+    return ProfileAlgorithm::kAngleRepetition;
   }
   if (text == "1" || text == "tangent") {
-    return 1;
+    return ProfileAlgorithm::kTangentPoints;
   }
   return std::nullopt;
 }
@@ -207,7 +218,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
   const auto& v = options->values;
-  const std::optional<int> algorithm = AlgorithmIndex(v.at("algorithm"));
+  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
   if (!algorithm) {
     err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
     return kExitUsage;
@@ -221,7 +232,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const InputTexts texts{v.at("diameter"), v.at("height"), v.at("overhang"),
                          v.at("panels"),   v.at("points"), v.at("precision")};
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  if (!RunInputChecks(texts, *locale, *algorithm, show)) {
+  if (!RunInputChecks(texts, *locale, ListIndex(*algorithm), show)) {
     return kExitRefused;
   }
   const std::string& command = options->command;
@@ -244,14 +255,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   DesignRecord record;
   CliProgress progress(record, err, options->progress, interrupted);
-  FixedRunSettings settings(texts.precision, *algorithm, *locale);
+  FixedRunSettings settings(texts.precision, ListIndex(*algorithm), *locale);
   Generator generator(record, progress, settings);
   // The checks have read every text already and bounded the counts.
-  generator.GenerateParachute(*ReadNumber(texts.diameter, *locale),
-                              *ReadNumber(texts.height, *locale),
-                              *ReadNumber(texts.overhang, *locale),
-                              static_cast<int16_t>(std::floor(*ReadNumber(texts.panels, *locale))),
-                              static_cast<int16_t>(std::floor(*ReadNumber(texts.points, *locale))));
+  const DesignNumbers numbers = *ReadDesignNumbers(texts, *locale);
+  generator.GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
+                              numbers.points);
   progress.EndLine();
   if (record.bCancel) {
     return kExitInterrupted;
@@ -277,7 +286,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     coordinates = WithLineBreak(PanelCoordinatesText(record, *locale));
   }
   if (command == "analysis" || command == "all") {
-    analysis = WithLineBreak(AnalysisText(record, kAlgorithmCaptions[*algorithm], *locale));
+    analysis = WithLineBreak(AnalysisText(record, AlgorithmCaption(*algorithm), *locale));
   }
   if (command == "all") {
     out << coordinates << kLineBreak << analysis << kLineBreak << material;

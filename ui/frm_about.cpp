@@ -45,57 +45,49 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
       registry_(registry),
       launcher_(launcher),
       showMessage_(std::move(showMessage)),
-      lblTitle_(new QLabel(this)),
-      lblVersion_(new QLabel(this)),
-      cmdOK_(new QPushButton(QStringLiteral("&OK"), this)) {
+      lblTitle_(nullptr),
+      lblVersion_(nullptr),
+      cmdOK_(nullptr) {
   setObjectName(QStringLiteral("frmAbout"));
-  setAttribute(Qt::WA_DeleteOnClose);
   SetFrame(this, Frame::kFixedDialog);
   setWindowIcon(ProgramIcon());
   TwipsLayout layout;
 
-  auto* picIcon = new QLabel(this);
-  picIcon->setObjectName(QStringLiteral("picIcon"));
+  auto* picIcon = PlaceControl(layout, new QLabel(this), "picIcon", 240, 240, 540, 540);
   picIcon->setPixmap(ProgramIconPixmap());
   // It sizes itself to its picture.
   picIcon->setFixedSize(ProgramIconPixmap().size());
-  layout.Add(picIcon, QRect(240, 240, 540, 540), false);
 
-  lblTitle_->setObjectName(QStringLiteral("lblTitle"));
-  layout.Add(lblTitle_, QRect(1050, 240, 3885, 480));
-  BlackText(lblTitle_);
-  lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-  layout.Add(lblVersion_, QRect(1050, 780, 3885, 225), false);
+  lblTitle_ = BlackText(PlaceControl(layout, new QLabel(this), "lblTitle", 1050, 240, 3885, 480));
+  lblVersion_ = PlaceControl(layout, new QLabel(this), "lblVersion", 1050, 780, 3885, 225);
 
-  auto* lblDescription = BlackText(new QLabel(
-      QStringLiteral("Velgora lays out the gore panels of the dome-shaped parachute for the "
-                     "bottle-rocket event of the school science competition.\n"
-                     "Written by the Velgora team."),
-      this));
-  lblDescription->setObjectName(QStringLiteral("lblDescription"));
+  auto* lblDescription = BlackText(PlaceControl(
+      layout,
+      new QLabel(QStringLiteral("Velgora lays out the gore panels of the dome-shaped parachute for "
+                                "the bottle-rocket event of the school science competition.\n"
+                                "Written by the Velgora team."),
+                 this),
+      "lblDescription", 1050, 1125, 3885, 1170));
   lblDescription->setWordWrap(true);
-  layout.Add(lblDescription, QRect(1050, 1125, 3885, 1170), false);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   // Grey over white: the etched line between the texts and the buttons.
-  auto* grey = new SeparatorLine(QColor(128, 128, 128), this);
-  grey->setObjectName(QStringLiteral("Line1"));
+  auto* grey = PlaceControl(layout, new SeparatorLine(QColor(128, 128, 128), this), "Line1", 90,
+                            2445, 5654 - 90, 15);
   grey->setProperty("index", 1);
   grey->setFixedHeight(1);
-  layout.Add(grey, QRect(90, 2445, 5654 - 90, 15), false);
   auto* white = new SeparatorLine(Qt::white, this);
   white->setObjectName(QStringLiteral("Line1"));
   white->setProperty("index", 0);
 
-  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  layout.Add(cmdOK_, QRect(4245, 2625, 1260, 345));
+  cmdOK_ = PlaceControl(layout, new QPushButton(QStringLiteral("&OK"), this), "cmdOK", 4245, 2625,
+                        1260, 345);
   SetDefaultButton(this, cmdOK_);
   SetCancelButton(this, cmdOK_);
   connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
 
-  auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-  cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-  layout.Add(cmdSysInfo, QRect(4260, 3075, 1245, 345));
+  auto* cmdSysInfo = PlaceControl(layout, new QPushButton(QStringLiteral("&System Info..."), this),
+                                  "cmdSysInfo", 4260, 3075, 1245, 345);
   connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);
 
   const double scale = layout.Apply(this, QSize(5730, 3555));
@@ -122,12 +114,12 @@ void FrmAbout::Load() {
 }
 
 void FrmAbout::StartSysInfo() {
-  ::StartSysInfo(registry_, launcher_, showMessage_);
+  FindAndStartSysInfo(registry_, launcher_, showMessage_);
 }
 
 bool FrmAbout::GetKeyValue(const uint32_t& keyRoot, const std::string& keyName,
                            const std::string& subKeyRef, std::string& keyVal) {
-  switch (::GetKeyValue(registry_, keyRoot, keyName, subKeyRef, keyVal)) {
+  switch (LookUpKeyValue(registry_, keyRoot, keyName, subKeyRef, keyVal)) {
     case KeyLookup::kRead:
       return true;
     case KeyLookup::kFailed:

@@ -14,8 +14,8 @@ class QPushButton;
 
 // The About window: name, version and description beside the icon; OK closes
 // it, System Info starts the system information tool through the registry
-// and launcher it is given (sysinfo/sysinfo.h). It deletes itself when it
-// closes, so the WindowHolder that shows it creates a fresh one next time.
+// and launcher it is given (sysinfo/sysinfo.h). The WindowHolder that shows
+// it deletes it when it closes and creates a fresh one next time.
 class FrmAbout : public QWidget {
   Q_OBJECT
 

@@ -7,58 +7,35 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <utility>
 
-#include "design/number_reading.h"
-#include "reports/algorithm_names.h"
+#include "design/inputs.h"
 #include "ui/program_icon.h"
 #include "ui/twips_layout.h"
 #include "ui/window_system.h"
 
 namespace {
 
-QLabel* Label(const char* name, const char* caption, QRect twips, TwipsLayout& layout,
-              QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  layout.Add(label, twips);
-  return label;
+QLabel* Label(TwipsLayout& layout, QWidget* parent, const char* name, const char* caption, int left,
+              int top, int width, int height) {
+  return AddLabel(layout, parent, name, QString::fromLatin1(caption), left, top, width, height);
 }
 
-QLineEdit* TextBox(const char* name, const char* text, QRect twips, TwipsLayout& layout,
-                   QWidget* parent) {
-  auto* box = new QLineEdit(QString::fromLatin1(text), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  layout.Add(box, twips, false);
-  return box;
+QLineEdit* TextBox(TwipsLayout& layout, QWidget* parent, const char* name, const std::string& text,
+                   int left, int top, int width, int height) {
+  return PlaceControl(layout, new QLineEdit(QString::fromStdString(text), parent), name, left, top,
+                      width, height);
 }
 
-QPushButton* Button(const char* name, const char* caption, QRect twips, TwipsLayout& layout,
-                    QWidget* parent) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  layout.Add(button, twips);
+QPushButton* Button(TwipsLayout& layout, QWidget* parent, const char* name, const char* caption,
+                    int left, int top, int width, int height) {
+  auto* button = PlaceControl(layout, new QPushButton(QString::fromLatin1(caption), parent), name,
+                              left, top, width, height);
   // No default button: Enter never clicks one.
   button->setAutoDefault(false);
   return button;
-}
-
-// The whole-number part of a count the checks have accepted.
-std::optional<int16_t> RoundedDown(const std::string& text, const NumberLocale& locale) {
-  const std::optional<double> number = ReadNumber(text, locale);
-  if (!number) {
-    return std::nullopt;
-  }
-  const double floor = std::floor(*number);
-  if (floor < std::numeric_limits<int16_t>::min() || floor > std::numeric_limits<int16_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int16_t>(floor);
 }
 
 }  // namespace
@@ -82,34 +59,33 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
   SetFrame(this, Frame::kFixedSingle);
   TwipsLayout layout;
 
-  Label("lblDiameter1", "Diameter:", QRect(120, 240, 735, 255), layout, this);
-  txtDiameter_ = TextBox("txtDiameter", "100", QRect(1560, 120, 735, 375), layout, this);
-  Label("lblDiameter2", "cm", QRect(2400, 240, 375, 255), layout, this);
-  Label("lblHeight1", "Height:", QRect(120, 720, 615, 255), layout, this);
-  txtHeight_ = TextBox("txtHeight", "50", QRect(1560, 600, 735, 375), layout, this);
-  Label("lblHeight2", "cm", QRect(2400, 720, 375, 255), layout, this);
-  Label("lblOverhang1", "Bottom Overhang:", QRect(120, 1200, 1335, 255), layout, this);
-  txtOverhang_ = TextBox("txtOverhang", "10", QRect(1560, 1080, 735, 375), layout, this);
-  Label("lblOverhang2", "cm", QRect(2400, 1200, 375, 255), layout, this);
-  Label("lblPanels", "# of Panels:", QRect(120, 1680, 975, 255), layout, this);
-  txtPanels_ = TextBox("txtPanels", "8", QRect(1560, 1560, 735, 375), layout, this);
-  Label("lblPoints", "Calculated Points:", QRect(120, 2160, 1335, 255), layout, this);
-  txtPoints_ = TextBox("txtPoints", "10", QRect(1560, 2040, 735, 375), layout, this);
-  Label("lblPrecision", "Precision Factor:", QRect(120, 2640, 1215, 255), layout, this);
-  txtPrecision_ = TextBox("txtPrecision", "3", QRect(1560, 2520, 735, 375), layout, this);
-  Label("lblAlgorithm", "Algorithm:", QRect(120, 3120, 735, 255), layout, this);
+  const InputTexts start;
+  Label(layout, this, "lblDiameter1", "Diameter:", 120, 240, 735, 255);
+  txtDiameter_ = TextBox(layout, this, "txtDiameter", start.diameter, 1560, 120, 735, 375);
+  Label(layout, this, "lblDiameter2", "cm", 2400, 240, 375, 255);
+  Label(layout, this, "lblHeight1", "Height:", 120, 720, 615, 255);
+  txtHeight_ = TextBox(layout, this, "txtHeight", start.height, 1560, 600, 735, 375);
+  Label(layout, this, "lblHeight2", "cm", 2400, 720, 375, 255);
+  Label(layout, this, "lblOverhang1", "Bottom Overhang:", 120, 1200, 1335, 255);
+  txtOverhang_ = TextBox(layout, this, "txtOverhang", start.overhang, 1560, 1080, 735, 375);
+  Label(layout, this, "lblOverhang2", "cm", 2400, 1200, 375, 255);
+  Label(layout, this, "lblPanels", "# of Panels:", 120, 1680, 975, 255);
+  txtPanels_ = TextBox(layout, this, "txtPanels", start.panels, 1560, 1560, 735, 375);
+  Label(layout, this, "lblPoints", "Calculated Points:", 120, 2160, 1335, 255);
+  txtPoints_ = TextBox(layout, this, "txtPoints", start.points, 1560, 2040, 735, 375);
+  Label(layout, this, "lblPrecision", "Precision Factor:", 120, 2640, 1215, 255);
+  txtPrecision_ = TextBox(layout, this, "txtPrecision", start.precision, 1560, 2520, 735, 375);
+  Label(layout, this, "lblAlgorithm", "Algorithm:", 120, 3120, 735, 255);
 
-  cboAlgorithm_ = new QComboBox(this);
-  cboAlgorithm_->setObjectName(QStringLiteral("cboAlgorithm"));
+  cboAlgorithm_ = PlaceControl(layout, new QComboBox(this), "cboAlgorithm", 960, 3000, 1815, 315);
   cboAlgorithm_->setEditable(false);
-  for (int index = 0; index < 2; ++index) {
-    cboAlgorithm_->addItem(QString::fromLatin1(kAlgorithmCaptions[index]), index);
+  for (const ProfileAlgorithm algorithm : kAlgorithms) {
+    cboAlgorithm_->addItem(QString::fromLatin1(AlgorithmCaption(algorithm)), ListIndex(algorithm));
   }
-  layout.Add(cboAlgorithm_, QRect(960, 3000, 1815, 315));
 
-  cmdGenerate_ = Button("cmdGenerate", "&Generate", QRect(120, 3600, 2655, 375), layout, this);
-  cmdAbout_ = Button("cmdAbout", "&About...", QRect(120, 4080, 1215, 375), layout, this);
-  cmdClose_ = Button("cmdClose", "&Close", QRect(1560, 4080, 1215, 375), layout, this);
+  cmdGenerate_ = Button(layout, this, "cmdGenerate", "&Generate", 120, 3600, 2655, 375);
+  cmdAbout_ = Button(layout, this, "cmdAbout", "&About...", 120, 4080, 1215, 375);
+  cmdClose_ = Button(layout, this, "cmdClose", "&Close", 1560, 4080, 1215, 375);
   connect(cmdGenerate_, &QPushButton::clicked, this, &FrmMain::Generate);
   connect(cmdAbout_, &QPushButton::clicked, this, &FrmMain::ShowAbout);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
@@ -128,7 +104,7 @@ void FrmMain::EndProgramAtOnce() {
 }
 
 void FrmMain::Load() {
-  cboAlgorithm_->setCurrentIndex(kDefaultAlgorithmIndex);
+  cboAlgorithm_->setCurrentIndex(ListIndex(kDefaultAlgorithm));
 }
 
 InputTexts FrmMain::Texts() const {
@@ -149,18 +125,14 @@ void FrmMain::Generate() {
   }
   frmResults_.Hide();
 
-  const InputTexts texts = Texts();
-  const std::optional<int16_t> points = RoundedDown(texts.points, locale);
-  const std::optional<int16_t> panels = RoundedDown(texts.panels, locale);
-  const std::optional<double> overhang = ReadNumber(texts.overhang, locale);
-  const std::optional<double> height = ReadNumber(texts.height, locale);
-  const std::optional<double> diameter = ReadNumber(texts.diameter, locale);
-  if (!points || !panels || !overhang || !height || !diameter) {
+  const std::optional<DesignNumbers> numbers = ReadDesignNumbers(Texts(), locale);
+  if (!numbers) {
     return;
   }
 
   running_ = true;
-  generator_.GenerateParachute(*diameter, *height, *overhang, *panels, *points);
+  generator_.GenerateParachute(numbers->diameter, numbers->height, numbers->overhang,
+                               numbers->panels, numbers->points);
   running_ = false;
 
   if (record_.bCancel) {

@@ -22,7 +22,7 @@ FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent
                          Align::kCentre);
   prgPercent_ = PlaceControl(layout, new ProgressBar(this), "prgPercent", 120, 1560, 2775, 375);
   auto* cmdCancel = PlaceControl(layout, new QPushButton(QStringLiteral("&Cancel"), this),
-                                 "cmdCancel", 720, 2160, 1575, 375, true);
+                                 "cmdCancel", 720, 2160, 1575, 375);
   connect(cmdCancel, &QPushButton::clicked, this, &FrmProgress::Cancel);
   SetCancelButton(this, cmdCancel);
   layout.Apply(this, QSize(3015, 2655));
@@ -100,7 +100,7 @@ void ProgressWindowSink::DeliverEventsWhenDue() {
   if (now - lastDelivery_ < kDeliveryInterval) {
     return;
   }
-  ::LetEventsRun();
+  DeliverPendingEvents();
   // The events may have closed the window; the next report must reach the
   // one that stands now.
   reportedPoint_ = -1;

@@ -61,9 +61,9 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   picSideView_ =
       PlaceControl(layout, new PictureWidget(this), "picSideView", 2880, 360, 3495, 1815);
   auto* cmdPrint = PlaceControl(layout, new QPushButton(QStringLiteral("&Print"), this), "cmdPrint",
-                                7200, 360, 1455, 375, true);
+                                7200, 360, 1455, 375);
   auto* cmdClose = PlaceControl(layout, new QPushButton(QStringLiteral("&Close"), this), "cmdClose",
-                                7200, 960, 1455, 375, true);
+                                7200, 960, 1455, 375);
   AddLabel(layout, this, "lblPanelCoordinates", QStringLiteral("Panel Coordinates"), 2160, 2280,
            1335, 255);
   txtPoints_ = PlaceControl(layout, ReadOnlyTextBox(this), "txtPoints", 2160, 2520, 3495, 1695);
@@ -87,7 +87,7 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   // The style's smallest button is wider than this one: its short caption
   // fits, so it does not scale the window.
   auto* cmdCalculate = PlaceControl(layout, new QPushButton(QStringLiteral("-->"), this),
-                                    "cmdCalculate", 5640, 5520, 495, 375);
+                                    "cmdCalculate", 5640, 5520, 495, 375, Fit::kNo);
   AddLabel(layout, this, "lblVolume1", QStringLiteral("Volume:"), 6480, 5400, 615, 255);
   txtVolume_ = PlaceControl(layout, TextBox(this, QString()), "txtVolume", 7200, 5280, 735, 375);
   txtVolume_->setReadOnly(true);

@@ -2,8 +2,8 @@
 //
 // DrawSideView and DrawPanelView (side_view.h, panel_view.h) draw through
 // this interface only. PictureWidget (picture_widget.h) keeps the lines and
-// paints them; RecordingPicture (recording_picture.h) records every call for
-// the tests.
+// paints them; the tests' RecordingPicture (tests/support/recording_picture.h)
+// records every call.
 #pragma once
 
 struct PicturePoint {

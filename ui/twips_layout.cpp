@@ -1,11 +1,28 @@
 #include "ui/twips_layout.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
 #include <algorithm>
 #include <cmath>
 
-#include "ui/window_system.h"
+namespace {
 
-void TwipsLayout::Add(QWidget* control, QRect twips, bool fit) {
+bool CaptionMustFit(const QWidget* control, Fit fit) {
+  if (fit == Fit::kNo) {
+    return false;
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    return !label->wordWrap() && label->pixmap().isNull();
+  }
+  return qobject_cast<const QAbstractButton*>(control) != nullptr ||
+         qobject_cast<const QComboBox*>(control) != nullptr;
+}
+
+}  // namespace
+
+void TwipsLayout::Add(QWidget* control, QRect twips, Fit fit) {
   controls_.push_back({control, twips, fit});
 }
 
@@ -21,7 +38,7 @@ QRect TwipsLayout::Pixels(QRect twips, double scale) {
 double TwipsLayout::Apply(QWidget* window, QSize clientTwips) {
   double scale = 1;
   for (const Control& control : controls_) {
-    if (control.fit) {
+    if (CaptionMustFit(control.widget, control.fit)) {
       const double needed = control.widget->sizeHint().width();
       scale = std::max(scale, needed / Pixels(control.twips.width(), 1));
     }

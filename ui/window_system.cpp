@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include <cmath>
-
 namespace {
 
 void ClickOn(QWidget* window, const QKeySequence& keys, QAbstractButton* button) {
@@ -22,22 +20,6 @@ void ClickOn(QWidget* window, const QKeySequence& keys, QAbstractButton* button)
 }
 
 }  // namespace
-
-int Twips(int twips) {
-  return static_cast<int>(std::lround(twips / double(kTwipsPerPixel)));
-}
-
-QPoint TwipsPoint(int left, int top) {
-  return QPoint(Twips(left), Twips(top));
-}
-
-QSize TwipsSize(int width, int height) {
-  return QSize(Twips(width), Twips(height));
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsPoint(left, top), TwipsSize(width, height));
-}
 
 void SetFrame(QWidget* window, Frame frame) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,7 +47,7 @@ void ShowModeless(QWidget* window) {
   window->activateWindow();
 }
 
-void LetEventsRun() {
+void DeliverPendingEvents() {
   QCoreApplication::processEvents();
 }
 
@@ -90,8 +72,7 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
 
 QLabel* AddLabel(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
                  int left, int top, int width, int height, Align align) {
-  auto* label =
-      PlaceControl(layout, new QLabel(caption, parent), name, left, top, width, height, true);
+  auto* label = PlaceControl(layout, new QLabel(caption, parent), name, left, top, width, height);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment((align == Align::kCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
   return label;

@@ -27,14 +27,6 @@
 class QAbstractButton;
 class QLabel;
 
-inline constexpr int kTwipsPerPixel = 15;
-
-// Logical pixels, so that Qt's high-DPI scaling applies on top.
-int Twips(int twips);
-QPoint TwipsPoint(int left, int top);
-QSize TwipsSize(int width, int height);
-QRect TwipsRect(int left, int top, int width, int height);
-
 enum class Frame {
   kFixedSingle,          // title bar, minimise and close boxes, not resizable, in the task bar
   kFixedDialog,          // title bar with a close box, not resizable
@@ -50,7 +42,7 @@ void SetFrame(QWidget* window, Frame frame);
 void ShowModeless(QWidget* window);
 
 // Delivers every pending event to its handler, then returns.
-void LetEventsRun();
+void DeliverPendingEvents();
 
 // Enter clicks the button, wherever the focus is in its window.
 void SetDefaultButton(QWidget* window, QAbstractButton* button);
@@ -60,12 +52,13 @@ void SetCancelButton(QWidget* window, QAbstractButton* button);
 // Focus moves through the widgets in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
-// Names a control as the windows' tables name it and adds it to the layout
-// at its twips position and size. fit: its caption must fit its width, so
-// the layout scales the window up when the toolkit's font is too wide.
+// The one way a window places a control: names it as the windows' tables
+// name it and adds it to the layout at its twips position and size. A
+// caption that must fit (Fit) scales the window up when the toolkit's font
+// is too wide for it.
 template <typename Control>
 Control* PlaceControl(TwipsLayout& layout, Control* control, const char* name, int left, int top,
-                      int width, int height, bool fit = false) {
+                      int width, int height, Fit fit = Fit::kByKind) {
   control->setObjectName(QString::fromLatin1(name));
   layout.Add(control, QRect(left, top, width, height), fit);
   return control;
@@ -92,30 +85,24 @@ class WindowHolder {
   explicit WindowHolder(Factory factory) : factory_(std::move(factory)) {}
   WindowHolder(const WindowHolder&) = delete;
   WindowHolder& operator=(const WindowHolder&) = delete;
-  ~WindowHolder() {
-    delete closing_.data();
-    delete Existing();
-  }
+  ~WindowHolder() { delete window_.data(); }
 
-  // Creates the window when there is none.
+  // Creates the window when there is none. A closed window that still waits
+  // for its deferred deletion goes first, so that two never stand at once.
   Window& Get() {
     if (Existing() == nullptr) {
+      delete window_.data();
       window_ = factory_();
       window_->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *window_;
   }
 
-  // The window, or null when it does not exist.
-  Window* Existing() {
-    // A closed window has already cleared the attribute and only waits for
-    // its deferred deletion; it no longer counts.
-    if (window_ && !window_->testAttribute(Qt::WA_DeleteOnClose)) {
-      delete closing_.data();
-      closing_ = window_;
-      window_.clear();
-    }
-    return window_.data();
+  // The window, or null when it does not exist. A closed window has already
+  // cleared the attribute and only waits for its deferred deletion; it no
+  // longer counts.
+  Window* Existing() const {
+    return window_ && window_->testAttribute(Qt::WA_DeleteOnClose) ? window_.data() : nullptr;
   }
 
   void Show() { ShowModeless(&Get()); }
@@ -123,7 +110,7 @@ class WindowHolder {
 
  private:
   Factory factory_;
+  // Also a closed window until it is deleted, here if the program ends
+  // before the event loop gets to it.
   QPointer<Window> window_;
-  // Deleted here if the program ends before the event loop gets to it.
-  QPointer<Window> closing_;
 };

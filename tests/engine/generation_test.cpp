@@ -7,14 +7,14 @@
 
 #include "design/constants.h"
 #include "design/rounding.h"
-#include "recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
 using Kind = RecordingSink::Kind;
 
-constexpr int kAngle = 0;
-constexpr int kTangent = 1;
+constexpr int kAngle = ListIndex(ProfileAlgorithm::kAngleRepetition);
+constexpr int kTangent = ListIndex(ProfileAlgorithm::kTangentPoints);
 
 // Everything a run writes, to compare a record before and after.
 struct Snapshot {
@@ -130,9 +130,10 @@ TEST(GenerationTest, TangentPointsCallsTheSinkInContractOrder) {
 TEST(GenerationTest, ReadsPrecisionAndAlgorithmOnceEach) {
   DesignRecord record;
   RecordingSink sink(record);
-  FixedSettings settings("3", kTangent);
+  CountingRunSettings settings("3", kTangent);
   Generator(record, sink, settings).GenerateParachute(100, 50, 10, 8, 10);
-  EXPECT_EQ(settings.reads, 2);
+  EXPECT_EQ(settings.precisionReads, 1);
+  EXPECT_EQ(settings.algorithmReads, 1);
 }
 
 TEST(GenerationTest, FractionalPrecisionTakesFloorOfPowerStepsPerPoint) {

@@ -6,7 +6,7 @@
 #include "design/constants.h"
 #include "design/design_record.h"
 #include "engine/profile_run.h"
-#include "recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 // A record as the driver hands it to a profile algorithm: inputs stored,
 // dimensions derived, fresh arrays with the rim point at index 0. Running an

@@ -19,10 +19,9 @@
 #include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "design/step_limits.h"
-#include "design_runner.h"
-#include "reports/algorithm_names.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
+#include "tests/support/design_inputs.h"
 
 namespace {
 
@@ -260,9 +259,9 @@ std::optional<double> HalfWidth(const std::string& diameter, const std::string& 
   return (*d * kPi) / *p / 2;
 }
 
-DesignTexts Draw(TextMaker& maker, const NumberLocale& locale, double largestCount) {
+InputTexts Draw(TextMaker& maker, const NumberLocale& locale, double largestCount) {
   maker.SetLocale(locale);
-  DesignTexts t;
+  InputTexts t;
   t.diameter = maker.Length();
   t.height = maker.Length();
   t.panels = maker.Count(largestCount);
@@ -271,11 +270,7 @@ DesignTexts Draw(TextMaker& maker, const NumberLocale& locale, double largestCou
   return t;
 }
 
-InputTexts Inputs(const DesignTexts& t) {
-  return {t.diameter, t.height, t.overhang, t.panels, t.points, t.precision};
-}
-
-std::string Describe(const DesignTexts& t, int algorithm) {
+std::string Describe(const InputTexts& t, int algorithm) {
   return "diameter \"" + t.diameter + "\" height \"" + t.height + "\" overhang \"" + t.overhang +
          "\" panels \"" + t.panels + "\" points \"" + t.points + "\" precision \"" + t.precision +
          "\" algorithm " + std::to_string(algorithm);
@@ -299,10 +294,10 @@ double SegmentArea(double radius, double angle) {
 }
 
 // Generates an accepted design and checks everything that comes out of it.
-void ExpectSoundDesign(DesignRecord& record, const DesignTexts& t, int algorithm,
+void ExpectSoundDesign(DesignRecord& record, const InputTexts& t, int algorithm,
                        const NumberLocale& locale, const std::string& thickness,
                        const std::string& density) {
-  Generate(record, t, algorithm, locale);
+  GenerateFromTexts(record, t, algorithm, locale);
   ASSERT_FALSE(record.bCancel);
   EXPECT_EQ(FirstNonFinite(record), "");
   EXPECT_EQ(record.nPoints, std::floor(*ReadNumber(t.points, locale)));
@@ -321,7 +316,7 @@ void ExpectSoundDesign(DesignRecord& record, const DesignTexts& t, int algorithm
   EXPECT_EQ(LineBreaks(coordinates),
             static_cast<std::size_t>(record.nPoints) + (record.dOverhang > 0 ? 3 : 0));
   const std::string analysis =
-      AnalysisText(record, kAlgorithmCaptions[algorithm == 0 ? 0 : 1], locale);
+      AnalysisText(record, AlgorithmCaption(AlgorithmAtIndex(algorithm)), locale);
   EXPECT_FALSE(ShowsNonFinite(analysis)) << analysis;
   EXPECT_EQ(LineBreaks(analysis), 27u);
   const MaterialTexts material = CalculateMaterial(record, thickness, density, locale);
@@ -334,12 +329,12 @@ TEST(InputSweepTest, ChecksAcceptOnlyWhatTheGenerationCanRead) {
   int accepted = 0;
   for (int i = 0; i < 3000; ++i) {
     const NumberLocale& locale = kLocales[maker.Below(3)];
-    DesignTexts t = Draw(maker, locale, 40000);
+    InputTexts t = Draw(maker, locale, 40000);
     t.precision = maker.AnyPrecision();
     const int algorithm = maker.Algorithm();
     std::vector<std::string> shown;
-    const bool passed = RunInputChecks(Inputs(t), locale, algorithm,
-                                       [&](const std::string& m) { shown.push_back(m); });
+    const bool passed =
+        RunInputChecks(t, locale, algorithm, [&](const std::string& m) { shown.push_back(m); });
     SCOPED_TRACE(Describe(t, algorithm));
     if (!passed) {
       ASSERT_EQ(shown.size(), 1u);
@@ -372,7 +367,7 @@ TEST(InputSweepTest, AcceptedDesignsAreFiniteAndRefusedOnesChangeNothing) {
   int accepted = 0;
   for (int i = 0; i < 2000; ++i) {
     const NumberLocale& locale = kLocales[maker.Below(3)];
-    DesignTexts t = Draw(maker, locale, 2000);
+    InputTexts t = Draw(maker, locale, 2000);
     t.precision = maker.SmallPrecision();
     const std::optional<double> points = ReadNumber(t.points, locale);
     if (points && *points > 200) {
@@ -385,8 +380,7 @@ TEST(InputSweepTest, AcceptedDesignsAreFiniteAndRefusedOnesChangeNothing) {
 
     const std::vector<uint64_t> before = Bits(record);
     std::vector<std::string> shown;
-    if (!RunInputChecks(Inputs(t), locale, algorithm,
-                        [&](const std::string& m) { shown.push_back(m); })) {
+    if (!RunInputChecks(t, locale, algorithm, [&](const std::string& m) { shown.push_back(m); })) {
       EXPECT_EQ(shown.size(), 1u);
       EXPECT_EQ(Bits(record), before);
       continue;
@@ -420,10 +414,10 @@ TEST(InputSweepTest, CornersOfTheAcceptedRangesAreFinite) {
         for (const std::string& overhang : overhangs) {
           for (const char* points : {"3", "1000"}) {
             for (int algorithm : {0, 1}) {
-              const DesignTexts t{diameter, height, overhang, panels, points, "1"};
+              const InputTexts t{diameter, height, overhang, panels, points, "1"};
               SCOPED_TRACE(Describe(t, algorithm));
               std::vector<std::string> shown;
-              ASSERT_TRUE(RunInputChecks(Inputs(t), locale, algorithm, [&](const std::string& m) {
+              ASSERT_TRUE(RunInputChecks(t, locale, algorithm, [&](const std::string& m) {
                 shown.push_back(m);
               })) << shown.front();
               ExpectSoundDesign(record, t, algorithm, locale, "1e300", "1e-300");
@@ -438,10 +432,10 @@ TEST(InputSweepTest, CornersOfTheAcceptedRangesAreFinite) {
 TEST(InputSweepTest, MostPointsAtTheCoarsestPrecision) {
   DesignRecord record;
   for (int algorithm : {0, 1}) {
-    DesignTexts t;
+    InputTexts t;
     t.points = "32767";
     t.precision = "0";
-    ASSERT_TRUE(RunInputChecks(Inputs(t), {}, algorithm, [](const std::string&) {}));
+    ASSERT_TRUE(RunInputChecks(t, {}, algorithm, [](const std::string&) {}));
     ExpectSoundDesign(record, t, algorithm, {}, "0.01", "0.1");
   }
 }

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "design_runner.h"
-#include "reports/algorithm_names.h"
 #include "tests/support/crlf_lines.h"
+#include "tests/support/design_inputs.h"
 
 namespace {
 
@@ -20,12 +19,12 @@ bool HasBareLineFeed(const std::string& text) {
   return false;
 }
 
-const std::string kTangent = kAlgorithmCaptions[1];
-const std::string kAngle = kAlgorithmCaptions[0];
+const std::string kTangent = AlgorithmCaption(ProfileAlgorithm::kTangentPoints);
+const std::string kAngle = AlgorithmCaption(ProfileAlgorithm::kAngleRepetition);
 
 class DefaultDesignTest : public testing::Test {
  protected:
-  void SetUp() override { Generate(record, DesignTexts{}, kTangentPoints); }
+  void SetUp() override { GenerateFromTexts(record, InputTexts{}, kTangentPoints); }
   DesignRecord record;
 };
 
@@ -108,7 +107,7 @@ TEST_F(DefaultDesignTest, CommaLocaleWritesDecimalCommas) {
 
 TEST(AngleRepetitionDesignTest, LastCoordinateLineIsTheRim) {
   DesignRecord record;
-  Generate(record, DesignTexts{}, kAngleRepetition);
+  GenerateFromTexts(record, InputTexts{}, kAngleRepetition);
   const std::vector<std::string> lines = CrLfLines(PanelCoordinatesText(record, {}));
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0], "(+/- 0 cm, 78.54 cm)");
@@ -118,9 +117,9 @@ TEST(AngleRepetitionDesignTest, LastCoordinateLineIsTheRim) {
 TEST(NoOverhangDesignTest, CoordinatesEndWithTheLastPointAndLengthsAgree) {
   for (const char* overhang : {"0", "-5"}) {
     DesignRecord record;
-    DesignTexts texts;
+    InputTexts texts;
     texts.overhang = overhang;
-    Generate(record, texts, kTangentPoints);
+    GenerateFromTexts(record, texts, kTangentPoints);
     const std::string coordinates = PanelCoordinatesText(record, {});
     EXPECT_TRUE(coordinates.ends_with(" cm)\r\n")) << overhang;
     const std::vector<std::string> lines = CrLfLines(coordinates);

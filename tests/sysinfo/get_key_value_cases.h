@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sysinfo/memory_registry.h"
 #include "sysinfo/sysinfo.h"
+#include "tests/support/memory_registry.h"
 
 namespace get_key_value_cases {
 

@@ -111,7 +111,8 @@ TEST_P(SearchPathRegistryTest, EntryOneHoldsTheFirstProgramFound) {
   const std::string expected = c.found.empty() ? "" : temp.Path() + "/" + c.found;
 
   std::string path = "before";
-  const KeyLookup result = GetKeyValue(registry, kHKeyLocalMachine, kSysInfoPathKey, "PATH", path);
+  const KeyLookup result =
+      LookUpKeyValue(registry, kHKeyLocalMachine, kSysInfoPathKey, "PATH", path);
 
   EXPECT_EQ(result, c.found.empty() ? KeyLookup::kNotRead : KeyLookup::kRead);
   EXPECT_EQ(path, expected);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "sysinfo/memory_registry.h"
 #include "sysinfo/sysinfo.h"
+#include "tests/support/memory_registry.h"
 #include "tests/sysinfo/get_key_value_cases.h"
 #include "tests/sysinfo/win32_test_support.h"
 
@@ -47,8 +47,9 @@ TEST_P(GetKeyValueOverAdvapi32, AnswersAsOverTheInMemoryRegistryForTheSameBytes)
   Win32Registry advapi32;
   std::string realKeyVal = kKeyValBefore;
   std::string memoryKeyVal = kKeyValBefore;
-  const KeyLookup real = GetKeyValue(advapi32, root, kCaseKeyName, kCaseValueName, realKeyVal);
-  const KeyLookup inMemory = GetKeyValue(memory, root, kCaseKeyName, kCaseValueName, memoryKeyVal);
+  const KeyLookup real = LookUpKeyValue(advapi32, root, kCaseKeyName, kCaseValueName, realKeyVal);
+  const KeyLookup inMemory =
+      LookUpKeyValue(memory, root, kCaseKeyName, kCaseValueName, memoryKeyVal);
 
   EXPECT_EQ(real, c.expected);
   EXPECT_EQ(realKeyVal, c.keyValAfter);

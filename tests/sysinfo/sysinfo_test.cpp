@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sysinfo/memory_registry.h"
+#include "tests/support/memory_registry.h"
 #include "tests/sysinfo/get_key_value_cases.h"
 
 namespace {
@@ -30,8 +30,8 @@ TEST_P(GetKeyValueTest, AnswersAndSetsKeyValAsTheRulesSay) {
   std::string keyVal = get_key_value_cases::kKeyValBefore;
 
   const KeyLookup result =
-      GetKeyValue(registry, kHKeyLocalMachine, get_key_value_cases::kCaseKeyName,
-                  get_key_value_cases::kCaseValueName, keyVal);
+      LookUpKeyValue(registry, kHKeyLocalMachine, get_key_value_cases::kCaseKeyName,
+                     get_key_value_cases::kCaseValueName, keyVal);
 
   EXPECT_EQ(result, c.expected);
   EXPECT_EQ(keyVal, c.keyValAfter);
@@ -70,7 +70,7 @@ TEST(GetKeyValueTest, SizeBeyondTheBufferCountsAsUnreadable) {
   BoastingRegistry registry;
   registry.AddKey(kHKeyLocalMachine, "K");
   std::string keyVal = "before";
-  EXPECT_EQ(GetKeyValue(registry, kHKeyLocalMachine, "K", "V", keyVal), KeyLookup::kNotRead);
+  EXPECT_EQ(LookUpKeyValue(registry, kHKeyLocalMachine, "K", "V", keyVal), KeyLookup::kNotRead);
   EXPECT_EQ(keyVal, "");
   EXPECT_EQ(registry.KeysOpen(), 0u);
 }
@@ -79,7 +79,7 @@ TEST(GetKeyValueTest, KeyAndValueNamesIgnoreCase) {
   MemoryRegistry registry;
   registry.SetValue(kHKeyLocalMachine, "Software\\A", "Path", kRegSz, TextBytes("x"));
   std::string keyVal;
-  EXPECT_EQ(GetKeyValue(registry, kHKeyLocalMachine, "SOFTWARE\\a", "PATH", keyVal),
+  EXPECT_EQ(LookUpKeyValue(registry, kHKeyLocalMachine, "SOFTWARE\\a", "PATH", keyVal),
             KeyLookup::kRead);
   EXPECT_EQ(keyVal, "x");
 }
@@ -245,7 +245,7 @@ TEST_P(StartSysInfoTest, FollowsTheStepsAndShowsTheOneMessage) {
   launcher.startable = c.startable;
   std::vector<std::string> messages;
 
-  StartSysInfo(registry, launcher, [&](const std::string& m) { messages.push_back(m); });
+  FindAndStartSysInfo(registry, launcher, [&](const std::string& m) { messages.push_back(m); });
 
   EXPECT_EQ(launcher.filesAsked, c.filesAsked);
   EXPECT_EQ(launcher.started, c.started);

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "sysinfo/memory_registry.h"
 #include "sysinfo/process_win32.h"
 #include "sysinfo/registry_win32.h"
 #include "sysinfo/sysinfo.h"
+#include "tests/support/memory_registry.h"
 #include "tests/sysinfo/win32_test_support.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST_P(StartSysInfoOverTheRealRegistry, StartsWhatTheEntriesNameOrShowsTheMessag
   Win32Registry registry;
   RecordingLauncher launcher;
   std::vector<std::string> messages;
-  StartSysInfo(registry, launcher, [&](const std::string& m) { messages.push_back(m); });
+  FindAndStartSysInfo(registry, launcher, [&](const std::string& m) { messages.push_back(m); });
 
   using Call = std::pair<std::string, bool>;
   switch (c.started) {

@@ -8,8 +8,8 @@
 #include "design/constants.h"
 #include "design/design_record.h"
 #include "tests/support/design_inputs.h"
+#include "tests/support/recording_picture.h"
 #include "ui/panel_view.h"
-#include "ui/recording_picture.h"
 #include "ui/side_view.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "ui/frm_about.h"
+#include "ui/window_system.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "sysinfo/memory_registry.h"
 #include "sysinfo/sysinfo.h"
+#include "tests/support/memory_registry.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/twips_layout.h"
@@ -34,10 +35,9 @@ class RecordingLauncher : public ProcessLauncher {
 
 class FrmAboutTest : public testing::Test {
  protected:
-  FrmAboutTest()
-      : about_(new FrmAbout(registry_, launcher_,
-                            [this](const std::string& m) { messages_.push_back(m); })) {}
-  ~FrmAboutTest() override { delete about_.data(); }
+  // Through a holder, as the main window keeps it: the holder has it
+  // deleted when it closes.
+  FrmAboutTest() : about_(&holder_.Get()) {}
 
   template <typename T>
   T* Child(const char* name) {
@@ -58,6 +58,10 @@ class FrmAboutTest : public testing::Test {
   MemoryRegistry registry_;
   RecordingLauncher launcher_;
   std::vector<std::string> messages_;
+  WindowHolder<FrmAbout> holder_{[this] {
+    return new FrmAbout(registry_, launcher_,
+                        [this](const std::string& m) { messages_.push_back(m); });
+  }};
   QPointer<FrmAbout> about_;
 };
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "reports/material_calculator.h"
-#include "sysinfo/memory_registry.h"
+#include "tests/support/memory_registry.h"
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"

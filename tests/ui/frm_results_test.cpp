@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/algorithm_names.h"
+#include "design/inputs.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
 #include "tests/support/design_inputs.h"
@@ -57,7 +57,7 @@ class FrmResultsTest : public testing::Test {
 
   QtApplication app_;
   DesignRecord record_;
-  std::string caption_ = kAlgorithmCaptions[1];
+  std::string caption_ = AlgorithmCaption(ProfileAlgorithm::kTangentPoints);
   NumberLocale locale_;
   std::vector<std::string> messages_;
   std::vector<QImage> printed_;
@@ -187,9 +187,9 @@ TEST_F(FrmResultsTest, ACommaLocaleStartsWithCommaEntriesThatItsCalculatorReads)
 }
 
 TEST_F(FrmResultsTest, TheAnalysisShowsTheSelectedAlgorithm) {
-  caption_ = kAlgorithmCaptions[0];
+  caption_ = AlgorithmCaption(ProfileAlgorithm::kAngleRepetition);
   Window().Redraw();
-  EXPECT_TRUE(Text("txtAnalysis").contains(QString::fromLatin1(kAlgorithmCaptions[0])));
+  EXPECT_TRUE(Text("txtAnalysis").contains(QStringLiteral("Angle Repetition (3/99)")));
 }
 
 TEST_F(FrmResultsTest, ASecondGenerationReplacesBothDrawingsEntirely) {

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "tests/support/recording_picture.h"
 #include "tests/ui/qt_application.h"
-#include "ui/recording_picture.h"
 
 namespace {
 

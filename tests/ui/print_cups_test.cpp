@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "reports/algorithm_names.h"
+#include "design/inputs.h"
 #include "tests/support/design_inputs.h"
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/private_cups.h"
@@ -103,8 +103,8 @@ TEST_F(PrintCupsTest, PrintSendsTheWindowToTheDefaultPrinter) {
   GenerateDesign(record);
   std::vector<std::string> messages;
   FrmResults results(
-      record, [] { return std::string(kAlgorithmCaptions[1]); }, NumberLocale{},
-      [&messages](const std::string& m) { messages.push_back(m); });
+      record, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
+      NumberLocale{}, [&messages](const std::string& m) { messages.push_back(m); });
   results.show();
   results.Redraw();
   const Listing before = PdfFiles(output_);

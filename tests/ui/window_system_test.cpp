@@ -31,16 +31,19 @@ TEST_F(WindowSystemTest, FifteenTwipsAreOnePixel) {
     QRect expected;
   };
   const Case cases[] = {
-      {"TwipsRect(120, 360, 1935, 5895)", TwipsRect(120, 360, 1935, 5895), QRect(8, 24, 129, 393)},
-      {"TwipsRect(7200, 960, 1455, 375)", TwipsRect(7200, 960, 1455, 375), QRect(480, 64, 97, 25)},
-      {"TwipsRect(0, 15, 30, 45)", TwipsRect(0, 15, 30, 45), QRect(0, 1, 2, 3)},
+      {"Pixels((120, 360, 1935, 5895), 1)", TwipsLayout::Pixels(QRect(120, 360, 1935, 5895), 1),
+       QRect(8, 24, 129, 393)},
+      {"Pixels((7200, 960, 1455, 375), 1)", TwipsLayout::Pixels(QRect(7200, 960, 1455, 375), 1),
+       QRect(480, 64, 97, 25)},
+      {"Pixels((0, 15, 30, 45), 1)", TwipsLayout::Pixels(QRect(0, 15, 30, 45), 1),
+       QRect(0, 1, 2, 3)},
+      {"Pixels((2340, 1935, 9375, 6375), 1)", TwipsLayout::Pixels(QRect(2340, 1935, 9375, 6375), 1),
+       QRect(156, 129, 625, 425)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.actual, c.expected) << c.call;
   }
-  EXPECT_EQ(Twips(15), 1);
-  EXPECT_EQ(TwipsSize(9375, 6375), QSize(625, 425));
-  EXPECT_EQ(TwipsPoint(2340, 1935), QPoint(156, 129));
+  EXPECT_EQ(TwipsLayout::Pixels(15, 1), 1);
 }
 
 TEST_F(WindowSystemTest, FramesSetTheirWindowFlags) {

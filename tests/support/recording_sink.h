@@ -66,29 +66,35 @@ class RecordingSink : public ProgressSink {
   int32_t lastPoint_ = 0;
 };
 
-class FixedSettings : public RunSettings {
+// Fixed settings that count how often the run reads each of them.
+class CountingRunSettings final : public RunSettings {
  public:
-  FixedSettings(std::string precision, int algorithm)
-      : precision_(std::move(precision)), algorithm_(algorithm) {}
+  CountingRunSettings(std::string precisionText, int algorithmIndex)
+      : settings_(std::move(precisionText), algorithmIndex) {}
   std::string PrecisionText() override {
-    ++reads;
-    return precision_;
+    ++precisionReads;
+    return settings_.PrecisionText();
   }
   int AlgorithmIndex() override {
-    ++reads;
-    return algorithm_;
+    ++algorithmReads;
+    return settings_.AlgorithmIndex();
   }
-  NumberLocale Locale() override { return {}; }
-  int reads = 0;
+  NumberLocale Locale() override {
+    ++localeReads;
+    return settings_.Locale();
+  }
+
+  int precisionReads = 0;
+  int algorithmReads = 0;
+  int localeReads = 0;
 
  private:
-  std::string precision_;
-  int algorithm_;
+  FixedRunSettings settings_;
 };
 
 // One generation into record, recorded by sink.
 inline void Generate(DesignRecord& record, RecordingSink& sink, const DesignInputs& in) {
-  FixedSettings settings(in.precision, in.algorithm);
+  FixedRunSettings settings(in.precision, in.algorithm);
   Generator(record, sink, settings)
       .GenerateParachute(in.diameter, in.height, in.overhang, in.panels, in.points);
 }

@@ -1,4 +1,4 @@
-#include "ui/recording_picture.h"
+#include "tests/support/recording_picture.h"
 
 #include <algorithm>
 

@@ -1,3 +1,0 @@
-#include "engine/generation.h"
-
-template class Generator<ProgressSink>;
