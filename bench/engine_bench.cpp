@@ -57,15 +57,43 @@ void BM_GenerateHeadless(benchmark::State& state, int algorithm) {
   SetStepRate(state, BenchSteps(algorithm, precision));
 }
 
+// The same through a sink the generator knows only as a ProgressSink, so that
+// every step makes two virtual calls: what the template over the sink's type
+// saves.
+void BM_GenerateHeadlessVirtualSink(benchmark::State& state, int algorithm) {
+  const auto precision = static_cast<int>(state.range(0));
+  DesignRecord record;
+  NullProgressSink nullSink;
+  ProgressSink* sink = &nullSink;
+  // The compiler must not see which sink it is.
+  benchmark::DoNotOptimize(sink);
+  FixedRunSettings settings(std::to_string(precision), algorithm);
+  Generator<ProgressSink> generator(record, *sink, settings);
+  for (auto _ : state) {
+    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
+                                kBenchPoints);
+    benchmark::DoNotOptimize(record.dPercentError);
+  }
+  SetStepRate(state, BenchSteps(algorithm, precision));
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareTangentPoints)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GenerateHeadless, TangentPoints, 1)
+BENCHMARK_CAPTURE(BM_GenerateHeadless, TangentPoints, kTangentPoints)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateHeadlessVirtualSink, TangentPoints, kTangentPoints)
     ->Arg(6)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareAngleRepetition)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GenerateHeadless, AngleRepetition, 0)
+BENCHMARK_CAPTURE(BM_GenerateHeadless, AngleRepetition, kAngleRepetition)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateHeadlessVirtualSink, AngleRepetition, kAngleRepetition)
     ->Arg(6)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond);

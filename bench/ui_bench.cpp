@@ -40,12 +40,32 @@ void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
                          benchmark::Counter::kIsRate);
 }
 
+// The same with the progress window's sink known to the generator only as a
+// ProgressSink: two virtual calls on every step.
+void BM_GenerateWithProgressWindowVirtualSink(benchmark::State& state, int algorithm) {
+  const auto precision = static_cast<int>(state.range(0));
+  DesignRecord record;
+  ProgressWindowSink windowSink(record);
+  ProgressSink* sink = &windowSink;
+  benchmark::DoNotOptimize(sink);
+  FixedRunSettings settings(std::to_string(precision), algorithm);
+  Generator<ProgressSink> generator(record, *sink, settings);
+  for (auto _ : state) {
+    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
+                                kBenchPoints);
+    benchmark::DoNotOptimize(record.dPercentError);
+  }
+  state.counters["steps/s"] =
+      benchmark::Counter(BenchSteps(algorithm, precision) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+
 // From a click on Cancel, posted from another thread as the window system
 // would queue it, to GenerateParachute's return, during a precision-8 run.
 void BM_CancelLatency(benchmark::State& state) {
   DesignRecord record;
   ProgressWindowSink sink(record);
-  FixedRunSettings settings("8", 1);
+  FixedRunSettings settings("8", kTangentPoints);
   Generator<ProgressWindowSink> generator(record, sink, settings);
   sink.SetPoints(kBenchPoints);
   QPushButton* cancel = sink.Window()->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
@@ -95,11 +115,19 @@ void BM_GenerateDefaultDesign(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, TangentPoints, 1)
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, TangentPoints, kTangentPoints)
     ->Arg(6)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, AngleRepetition, 0)
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, AngleRepetition, kAngleRepetition)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindowVirtualSink, TangentPoints, kTangentPoints)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateWithProgressWindowVirtualSink, AngleRepetition, kAngleRepetition)
     ->Arg(6)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond);
