@@ -113,6 +113,15 @@ TEST_F(FrmAboutTest, ControlsSitAtTheirTwipsPositionsAndCaptionsFit) {
   EXPECT_FALSE(about_->windowIcon().isNull());
 }
 
+TEST_F(FrmAboutTest, EveryAboutCarriesTheSamePictures) {
+  FrmAbout second(registry_, launcher_, [](const std::string&) {});
+  // Fresh pictures for each window would get fresh cache keys, and the
+  // window system's icon conversion would cache each of them anew.
+  EXPECT_EQ(second.windowIcon().cacheKey(), about_->windowIcon().cacheKey());
+  EXPECT_EQ(::Child<QLabel>(second, "picIcon")->pixmap().cacheKey(),
+            Child<QLabel>("picIcon")->pixmap().cacheKey());
+}
+
 TEST_F(FrmAboutTest, EtchedSeparatorIsGreyOverWhite) {
   const double scale = about_->property("layoutScale").toDouble();
   const QList<QWidget*> lines = about_->findChildren<QWidget*>("Line1");

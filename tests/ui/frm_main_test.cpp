@@ -10,6 +10,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -412,6 +419,54 @@ TEST_F(FrmMainTest, AboutTwiceGivesOneWindow) {
   EXPECT_EQ(CountTopLevel("frmAbout"), 0);
   QTest::mouseClick(Child<QPushButton>("cmdAbout"), Qt::LeftButton);
   EXPECT_EQ(CountTopLevel("frmAbout"), 1) << "made afresh after a close";
+}
+
+// Bytes of heap in use, as the allocator counts them.
+int64_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<int64_t>(mallinfo2().uordblks);
+#endif
+}
+
+TEST_F(FrmMainTest, OpeningAndClosingAboutLeavesNothingBehind) {
+  ASSERT_TRUE(ShowActive(&main_));
+  const auto openAndClose = [this] {
+    QTest::mouseClick(Child<QPushButton>("cmdAbout"), Qt::LeftButton);
+    FrmAbout* about = main_.About();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    // The X11 window system turns the window's icon into its own format
+    // through QIcon::pixmap each time a window is shown; offscreen does not,
+    // so do it here.
+    const QIcon icon = about->windowIcon();
+    for (const QSize& size : icon.availableSizes()) {
+      EXPECT_FALSE(icon.pixmap(size).isNull());
+    }
+    QTest::mouseClick(::Child<QPushButton>(*about, "cmdOK"), Qt::LeftButton);
+    // As the event loop would between two clicks: the deletion, then what
+    // the window system reported meanwhile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main_.About(), nullptr);
+  };
+  // The first cycles fill the toolkit's caches of fonts, styles and the like.
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    openAndClose();
+  }
+  const qsizetype widgets = QApplication::allWidgets().size();
+  const int64_t heap = HeapInUse();
+  constexpr int kCycles = 300;
+  for (int cycle = 0; cycle < kCycles && !HasFatalFailure(); ++cycle) {
+    openAndClose();
+  }
+  EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+  // Each cycle used to leave its icon's pictures behind, about 6.4 KB. The
+  // allowance is for the allocator's and the window system's own records
+  // (libX11 keeps about 0.15 KB a window).
+  EXPECT_LT(HeapInUse() - heap, int64_t{kCycles} * 1024)
+      << "bytes left behind by " << kCycles << " cycles";
 }
 
 // The program's own ending, in a child process: closing the main window in the
