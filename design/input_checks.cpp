@@ -15,13 +15,16 @@ const std::string kCannot = "The parachute cannot be generated because ";
 // The counts become 16-bit members of the design record.
 constexpr double kMaxCount = 32767;
 
+// A number beyond the range of a double comes back as an infinity of its
+// sign, so that each range test refuses it as the largest of numbers.
 std::optional<double> ReadField(const std::string& text, const char* what,
                                 const NumberLocale& locale, const ShowMessage& show) {
-  std::optional<double> value = ReadNumber(text, locale);
-  if (!value) {
-    show(kCannot + what + " is not a number.");
+  const NumberReading reading = ReadNumberOrRange(text, locale);
+  if (reading.outcome == NumberReading::Outcome::kNotANumber) {
+    show(kCannot + what + " is not a number." + SeparatorAdvice(text, locale));
+    return std::nullopt;
   }
-  return value;
+  return reading.value;
 }
 
 bool CheckLength(const std::string& text, const char* what, const NumberLocale& locale,
@@ -66,6 +69,13 @@ bool CheckCount(const std::string& text, const char* what, const std::string& to
 
 }  // namespace
 
+std::string SeparatorAdvice(const std::string& text, const NumberLocale& locale) {
+  if (!ReadsWithOtherSeparator(text, locale)) {
+    return "";
+  }
+  return "  Use \"" + locale.decimalSeparator + "\" as the decimal separator.";
+}
+
 bool CheckDiameter(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show) {
   return CheckLength(texts.diameter, "the diameter", locale, show);
 }
@@ -95,9 +105,16 @@ bool CheckOverhang(const InputTexts& texts, const NumberLocale& locale, const Sh
   const double width =
       (*ReadNumber(texts.diameter, locale) * kPi) / *ReadNumber(texts.panels, locale);
   const double o = *overhang;
+  const double limit = Round(width / 2, 2);
+  // Below the limit as the message would write it, no overhang of the
+  // smallest length fits: "less than 0.1 cm" beside "at least 0.1 cm".
+  if (o > 0 && limit <= kMinOverhang) {
+    show(kCannot + "the panels are too narrow for an overhang.  Use an overhang of 0 or less.");
+    return false;
+  }
   if (!(2 * o < width)) {
     show(kCannot + "the overhang is too long.  The overhang must be less than " +
-         NumberText(Round(width / 2, 2), locale) + " cm.");
+         NumberText(limit, locale) + " cm.");
     return false;
   }
   if (o > 0 && o < kMinOverhang) {

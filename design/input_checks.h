@@ -26,6 +26,11 @@ inline constexpr double kMinLength = 0.0001;
 inline constexpr double kMaxLength = 10000;
 inline constexpr double kMinOverhang = 0.1;
 
+// The sentence that follows "... is not a number." when the text would read
+// as a number with the other decimal separator: two spaces, then
+// Use "," as the decimal separator. (with the locale's). Empty otherwise.
+std::string SeparatorAdvice(const std::string& text, const NumberLocale& locale);
+
 bool CheckDiameter(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
 bool CheckHeight(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);
 bool CheckPanels(const InputTexts& texts, const NumberLocale& locale, const ShowMessage& show);

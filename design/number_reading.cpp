@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -16,7 +17,8 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-std::optional<double> ReadNumber(std::string_view text, const NumberLocale& locale) {
+NumberReading ReadNumberOrRange(std::string_view text, const NumberLocale& locale) {
+  constexpr NumberReading kNotANumber{NumberReading::Outcome::kNotANumber, 0};
   while (!text.empty() && IsSpace(text.front())) {
     text.remove_prefix(1);
   }
@@ -71,7 +73,7 @@ std::optional<double> ReadNumber(std::string_view text, const NumberLocale& loca
     }
   }
   if (mantissaDigits == 0) {
-    return std::nullopt;
+    return kNotANumber;
   }
   if (seenSignificant && digitsBeforeSeparator > 0) {
     leadingExponent = digitsBeforeSeparator - 1;
@@ -96,14 +98,14 @@ std::optional<double> ReadNumber(std::string_view text, const NumberLocale& loca
       ++pos;
     }
     if (exponentDigits == 0) {
-      return std::nullopt;
+      return kNotANumber;
     }
     if (exponentNegative) {
       exponent = -exponent;
     }
   }
   if (pos != text.size()) {
-    return std::nullopt;
+    return kNotANumber;
   }
 
   double value = 0;
@@ -112,12 +114,35 @@ std::optional<double> ReadNumber(std::string_view text, const NumberLocale& loca
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     if (seenSignificant && leadingExponent + exponent < 0) {
-      return negative ? -0.0 : 0.0;
+      return {NumberReading::Outcome::kNumber, negative ? -0.0 : 0.0};
     }
-    return std::nullopt;
+    return {NumberReading::Outcome::kBeyondRange, negative
+                                                      ? -std::numeric_limits<double>::infinity()
+                                                      : std::numeric_limits<double>::infinity()};
   }
   if (ec != std::errc() || end != last || !std::isfinite(value)) {
+    return kNotANumber;
+  }
+  return {NumberReading::Outcome::kNumber, value};
+}
+
+std::optional<double> ReadNumber(std::string_view text, const NumberLocale& locale) {
+  const NumberReading reading = ReadNumberOrRange(text, locale);
+  if (reading.outcome != NumberReading::Outcome::kNumber) {
     return std::nullopt;
   }
-  return value;
+  return reading.value;
+}
+
+bool ReadsWithOtherSeparator(std::string_view text, const NumberLocale& locale) {
+  if (ReadNumberOrRange(text, locale).outcome != NumberReading::Outcome::kNotANumber) {
+    return false;
+  }
+  for (const char* other : {".", ","}) {
+    if (other != locale.decimalSeparator && ReadNumberOrRange(text, NumberLocale{other}).outcome !=
+                                                NumberReading::Outcome::kNotANumber) {
+      return true;
+    }
+  }
+  return false;
 }

@@ -71,16 +71,23 @@ TEST_P(RunInputChecksTest, ShowsOnlyTheFirstFailingMessage) {
 
 using T = InputTexts;
 const std::string kDiameterZero = kCannot + "the diameter must be greater than zero.";
+const std::string kDiameterTooLarge = kCannot + "the diameter must be at most 10000 cm.";
 const std::string kHeightZero = kCannot + "the height must be greater than zero.";
 const std::string kThreePanels = kCannot + "there must be at least three panels.";
 const std::string kThreePoints = kCannot + "at least three points must be calculated.";
 const std::string kPrecision = kCannot +
                                "the precision factor is not valid.  Valid precision factors range "
                                "from 0.0 to 10.0.";
+const std::string kUseComma = "  Use \",\" as the decimal separator.";
+const std::string kUsePoint = "  Use \".\" as the decimal separator.";
 const std::string kTooLongDefault =
     kCannot + "the overhang is too long.  The overhang must be less than 19.63 cm.";
 const std::string kTooShort =
     kCannot + "the overhang is too short.  An overhang above zero must be at least 0.1 cm.";
+const std::string kTooNarrow =
+    kCannot +
+    "the panels are too narrow for an overhang.  Use an overhang of 0 or "
+    "less.";
 const std::string kStepCounts =
     kCannot + "the precision factor is too high for this number of points.";
 
@@ -90,29 +97,35 @@ std::string Name(const testing::TestParamInfo<CheckCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Diameter, RunInputChecksTest,
-    testing::Values(CheckCase{"Defaults", Defaults(), 1, kPoint, ""},
-                    CheckCase{"Zero", With(&T::diameter, "0"), 1, kPoint, kDiameterZero},
-                    CheckCase{"NegativeZero", With(&T::diameter, "-0"), 1, kPoint, kDiameterZero},
-                    CheckCase{"MinusOne", With(&T::diameter, "-1"), 1, kPoint, kDiameterZero},
-                    CheckCase{"OneThousandth", With2(&T::diameter, "0.001", &T::overhang, "0"), 1,
-                              kPoint, ""},
-                    CheckCase{"Empty", With(&T::diameter, ""), 1, kPoint,
-                              kCannot + "the diameter is not a number."},
-                    CheckCase{"Letters", With(&T::diameter, "abc"), 1, kPoint,
-                              kCannot + "the diameter is not a number."},
-                    CheckCase{"Overflow", With(&T::diameter, "1e999"), 1, kPoint,
-                              kCannot + "the diameter is not a number."},
-                    CheckCase{"SmallestAccepted", With2(&T::diameter, "0.0001", &T::overhang, "0"),
-                              1, kPoint, ""},
-                    CheckCase{"BelowSmallest", With(&T::diameter, "0.000099"), 1, kPoint,
-                              kCannot + "the diameter must be at least 0.0001 cm."},
-                    CheckCase{"Tiny", With(&T::diameter, "1e-200"), 1, kPoint,
-                              kCannot + "the diameter must be at least 0.0001 cm."},
-                    CheckCase{"LargestAccepted", With(&T::diameter, "10000"), 1, kPoint, ""},
-                    CheckCase{"AboveLargest", With(&T::diameter, "10000.001"), 1, kPoint,
-                              kCannot + "the diameter must be at most 10000 cm."},
-                    CheckCase{"Huge", With(&T::diameter, "1e300"), 1, kPoint,
-                              kCannot + "the diameter must be at most 10000 cm."}),
+    testing::Values(
+        CheckCase{"Defaults", Defaults(), 1, kPoint, ""},
+        CheckCase{"Zero", With(&T::diameter, "0"), 1, kPoint, kDiameterZero},
+        CheckCase{"NegativeZero", With(&T::diameter, "-0"), 1, kPoint, kDiameterZero},
+        CheckCase{"MinusOne", With(&T::diameter, "-1"), 1, kPoint, kDiameterZero},
+        CheckCase{"OneThousandth", With2(&T::diameter, "0.001", &T::overhang, "0"), 1, kPoint, ""},
+        CheckCase{"Empty", With(&T::diameter, ""), 1, kPoint,
+                  kCannot + "the diameter is not a number."},
+        CheckCase{"Letters", With(&T::diameter, "abc"), 1, kPoint,
+                  kCannot + "the diameter is not a number."},
+        CheckCase{"Overflow", With(&T::diameter, "1e999"), 1, kPoint, kDiameterTooLarge},
+        CheckCase{"JustBeyondDouble", With(&T::diameter, "1e309"), 1, kPoint, kDiameterTooLarge},
+        CheckCase{"AboveLargestDouble", With(&T::diameter, "1.8e308"), 1, kPoint,
+                  kDiameterTooLarge},
+        CheckCase{"FourHundredDigits", With(&T::diameter, std::string(400, '9')), 1, kPoint,
+                  kDiameterTooLarge},
+        CheckCase{"NegativeOverflow", With(&T::diameter, "-1e309"), 1, kPoint, kDiameterZero},
+        CheckCase{"SmallestAccepted", With2(&T::diameter, "0.0001", &T::overhang, "0"), 1, kPoint,
+                  ""},
+        CheckCase{"BelowSmallest", With(&T::diameter, "0.000099"), 1, kPoint,
+                  kCannot + "the diameter must be at least 0.0001 cm."},
+        CheckCase{"Tiny", With(&T::diameter, "1e-200"), 1, kPoint,
+                  kCannot + "the diameter must be at least 0.0001 cm."},
+        CheckCase{"LargestAccepted", With(&T::diameter, "10000"), 1, kPoint, ""},
+        CheckCase{"AboveLargest", With(&T::diameter, "10000.001"), 1, kPoint,
+                  kCannot + "the diameter must be at most 10000 cm."},
+        CheckCase{"Huge", With(&T::diameter, "1e300"), 1, kPoint, kDiameterTooLarge},
+        CheckCase{"HugeAsLargeAsItGets", With(&T::diameter, "1e308"), 1, kPoint,
+                  kDiameterTooLarge}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                               kCannot + "the height must be at least 0.0001 cm."},
                     CheckCase{"LargestAccepted", With(&T::height, "10000"), 1, kPoint, ""},
                     CheckCase{"Huge", With(&T::height, "1e160"), 1, kPoint,
-                              kCannot + "the height must be at most 10000 cm."}),
+                              kCannot + "the height must be at most 10000 cm."},
+                    CheckCase{"Overflow", With(&T::height, "1e309"), 1, kPoint,
+                              kCannot + "the height must be at most 10000 cm."},
+                    CheckCase{"NegativeOverflow", With(&T::height, "-1.8e308"), 1, kPoint,
+                              kHeightZero}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AboveLargest", With(&T::panels, "32768"), 1, kPoint,
                   kCannot + "there can be at most 32767 panels."},
         CheckCase{"Huge", With(&T::panels, "1e300"), 1, kPoint,
-                  kCannot + "there can be at most 32767 panels."}),
+                  kCannot + "there can be at most 32767 panels."},
+        CheckCase{"Overflow", With(&T::panels, "1e309"), 1, kPoint,
+                  kCannot + "there can be at most 32767 panels."},
+        CheckCase{"FourHundredDigits", With(&T::panels, std::string(400, '9')), 1, kPoint,
+                  kCannot + "there can be at most 32767 panels."},
+        CheckCase{"NegativeOverflow", With(&T::panels, "-1e309"), 1, kPoint, kThreePanels}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,9 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
                   kCannot + "the overhang must be at least -10000 cm."},
         CheckCase{"HugeNegative", With(&T::overhang, "-1e308"), 1, kPoint,
                   kCannot + "the overhang must be at least -10000 cm."},
-        // A narrow panel whose half width rounds to 0 still shows the rounded limit.
-        CheckCase{"NarrowPanel", With2(&T::diameter, "0.001", &T::overhang, "0.001"), 1, kPoint,
-                  kCannot + "the overhang is too long.  The overhang must be less than 0 cm."}),
+        CheckCase{"Overflow", With(&T::overhang, "1e309"), 1, kPoint, kTooLongDefault},
+        CheckCase{"NegativeOverflow", With(&T::overhang, "-1e309"), 1, kPoint,
+                  kCannot + "the overhang must be at least -10000 cm."}),
+    Name);
+
+// Half the panel width of diameter d and 8 panels is d * pi / 16: its limit
+// rounds to 0.1 cm or less below d = 0.5347, where it is 0.105 cm.
+INSTANTIATE_TEST_SUITE_P(
+    NarrowPanels, RunInputChecksTest,
+    testing::Values(
+        CheckCase{"HalfWidthRoundsToZero", With2(&T::diameter, "0.001", &T::overhang, "0.001"), 1,
+                  kPoint, kTooNarrow},
+        CheckCase{"LimitBelowSmallest", With2(&T::diameter, "0.3", &T::overhang, "0.05"), 1, kPoint,
+                  kTooNarrow},
+        CheckCase{"SmallestOverhang", With2(&T::diameter, "0.5", &T::overhang, "0.1"), 1, kPoint,
+                  kTooNarrow},
+        // Half the width is 0.104 cm: shown as 0.1, the limit would refuse 0.1.
+        CheckCase{"LimitRoundsToSmallest", With2(&T::diameter, "0.53", &T::overhang, "0.1"), 1,
+                  kPoint, kTooNarrow},
+        CheckCase{"Overflow", With2(&T::diameter, "0.5", &T::overhang, "1e309"), 1, kPoint,
+                  kTooNarrow},
+        CheckCase{"ZeroPasses", With2(&T::diameter, "0.5", &T::overhang, "0"), 1, kPoint, ""},
+        CheckCase{"NegativePasses", With2(&T::diameter, "0.001", &T::overhang, "-1"), 1, kPoint,
+                  ""},
+        // Half the width is 0.108 cm, shown as 0.11: 0.1 fits.
+        CheckCase{"LimitAboveSmallest", With2(&T::diameter, "0.55", &T::overhang, "0.1"), 1, kPoint,
+                  ""},
+        CheckCase{"LimitAboveSmallestTooLong", With2(&T::diameter, "0.55", &T::overhang, "0.11"), 1,
+                  kPoint,
+                  kCannot + "the overhang is too long.  The overhang must be less than 0.11 cm."}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kCannot + "the number of points is not a number."},
         CheckCase{"Largest", With2(&T::points, "32767.5", &T::precision, "0"), 1, kPoint, ""},
         CheckCase{"AboveLargest", With(&T::points, "32768"), 1, kPoint,
+                  kCannot + "at most 32767 points can be calculated."},
+        CheckCase{"Overflow", With(&T::points, "1e309"), 1, kPoint,
                   kCannot + "at most 32767 points can be calculated."}),
     Name);
 
@@ -199,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"MinusOneTenth", With(&T::precision, "-0.1"), 1, kPoint, kPrecision},
                     CheckCase{"TenAndAHalf", With(&T::precision, "10.5"), 0, kPoint, kPrecision},
                     CheckCase{"Letters", With(&T::precision, "fine"), 1, kPoint,
-                              kCannot + "the precision factor is not a number."}),
+                              kCannot + "the precision factor is not a number."},
+                    CheckCase{"Overflow", With(&T::precision, "1e309"), 1, kPoint, kPrecision},
+                    CheckCase{"NegativeOverflow", With(&T::precision, "-1e309"), 1, kPoint,
+                              kPrecision}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,9 +299,38 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LimitWithComma", With(&T::overhang, "20"), 1, kComma,
                   kCannot + "the overhang is too long.  The overhang must be less than 19,63 cm."},
         CheckCase{"PointRefused", With(&T::overhang, "0.5"), 1, kComma,
-                  kCannot + "the overhang is not a number."},
+                  kCannot + "the overhang is not a number." + kUseComma},
+        CheckCase{"OverflowWithComma", With(&T::diameter, "1,8e308"), 1, kComma, kDiameterTooLarge},
         CheckCase{"SmallestWithComma", With(&T::diameter, "0,00001"), 1, kComma,
                   kCannot + "the diameter must be at least 0,0001 cm."}),
+    Name);
+
+// A text that would read with the other separator gets one more sentence,
+// in every field; one that would not read either way does not.
+INSTANTIATE_TEST_SUITE_P(
+    WrongSeparator, RunInputChecksTest,
+    testing::Values(CheckCase{"Diameter", With(&T::diameter, "100.5"), 1, kComma,
+                              kCannot + "the diameter is not a number." + kUseComma},
+                    CheckCase{"Height", With(&T::height, "0.5e2"), 1, kComma,
+                              kCannot + "the height is not a number." + kUseComma},
+                    CheckCase{"Panels", With(&T::panels, "8.0"), 1, kComma,
+                              kCannot + "the number of panels is not a number." + kUseComma},
+                    CheckCase{"Overhang", With(&T::overhang, " .5 "), 1, kComma,
+                              kCannot + "the overhang is not a number." + kUseComma},
+                    CheckCase{"Points", With(&T::points, "10.5"), 1, kComma,
+                              kCannot + "the number of points is not a number." + kUseComma},
+                    CheckCase{"Precision", With(&T::precision, "3.5"), 1, kComma,
+                              kCannot + "the precision factor is not a number." + kUseComma},
+                    CheckCase{"CommaInPointLocale", With(&T::diameter, "100,5"), 1, kPoint,
+                              kCannot + "the diameter is not a number." + kUsePoint},
+                    CheckCase{"BeyondRangeWithOtherSeparator", With(&T::diameter, "1,8e308"), 1,
+                              kPoint, kCannot + "the diameter is not a number." + kUsePoint},
+                    CheckCase{"TwoSeparators", With(&T::diameter, "1,000.5"), 1, kPoint,
+                              kCannot + "the diameter is not a number."},
+                    CheckCase{"Letters", With(&T::diameter, "1,5cm"), 1, kPoint,
+                              kCannot + "the diameter is not a number."},
+                    CheckCase{"Empty", With(&T::diameter, ""), 1, kComma,
+                              kCannot + "the diameter is not a number."}),
     Name);
 
 TEST(CheckOverhangTest, NeedsReadableDiameterAndPanels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -94,5 +95,63 @@ INSTANTIATE_TEST_SUITE_P(
                              "1",
                              kPoint, kRefused}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(ReadNumberOrRangeTest, TellsBeyondRangeFromNotANumber) {
+  using Outcome = NumberReading::Outcome;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::string text;
+    NumberLocale locale;
+    Outcome outcome;
+    double value;
+  };
+  const Case cases[] = {
+      {"ReadNumberOrRange(19.63)", "19.63", kPoint, Outcome::kNumber, 19.63},
+      {"ReadNumberOrRange(1e308)", "1e308", kPoint, Outcome::kNumber, 1e308},
+      {"ReadNumberOrRange(1e-400)", "1e-400", kPoint, Outcome::kNumber, 0.0},
+      {"ReadNumberOrRange(1e309)", "1e309", kPoint, Outcome::kBeyondRange, kInfinity},
+      {"ReadNumberOrRange(1.8e308)", "1.8e308", kPoint, Outcome::kBeyondRange, kInfinity},
+      {"ReadNumberOrRange(400 digits)", std::string(400, '9'), kPoint, Outcome::kBeyondRange,
+       kInfinity},
+      {"ReadNumberOrRange(-1e309)", "-1e309", kPoint, Outcome::kBeyondRange, -kInfinity},
+      {"ReadNumberOrRange(1,8e308 comma)", "1,8e308", kComma, Outcome::kBeyondRange, kInfinity},
+      {"ReadNumberOrRange(1,8e308 point)", "1,8e308", kPoint, Outcome::kNotANumber, 0.0},
+      {"ReadNumberOrRange(inf)", "inf", kPoint, Outcome::kNotANumber, 0.0},
+      {"ReadNumberOrRange(empty)", "", kPoint, Outcome::kNotANumber, 0.0},
+      {"ReadNumberOrRange(1e309x)", "1e309x", kPoint, Outcome::kNotANumber, 0.0},
+  };
+  for (const Case& c : cases) {
+    const NumberReading reading = ReadNumberOrRange(c.text, c.locale);
+    EXPECT_EQ(reading.outcome, c.outcome) << c.name;
+    EXPECT_EQ(reading.value, c.value) << c.name;
+    // ReadNumber itself still refuses all but numbers.
+    EXPECT_EQ(ReadNumber(c.text, c.locale).has_value(), c.outcome == Outcome::kNumber) << c.name;
+  }
+}
+
+TEST(ReadsWithOtherSeparatorTest, OnlyWhereTheOtherSeparatorMakesANumber) {
+  struct Case {
+    const char* name;
+    std::string text;
+    NumberLocale locale;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"ReadsWithOtherSeparator(0.5, comma)", "0.5", kComma, true},
+      {"ReadsWithOtherSeparator(0,5, point)", "0,5", kPoint, true},
+      {"ReadsWithOtherSeparator(1,8e308, point)", "1,8e308", kPoint, true},
+      {"ReadsWithOtherSeparator(0.5, other)", "0.5", NumberLocale{"\xd9\xab"}, true},
+      {"ReadsWithOtherSeparator(0,5, other)", "0,5", NumberLocale{"\xd9\xab"}, true},
+      {"ReadsWithOtherSeparator(0.5, point)", "0.5", kPoint, false},
+      {"ReadsWithOtherSeparator(5, comma)", "5", kComma, false},
+      {"ReadsWithOtherSeparator(1,000.5, point)", "1,000.5", kPoint, false},
+      {"ReadsWithOtherSeparator(abc, comma)", "abc", kComma, false},
+      {"ReadsWithOtherSeparator(empty, comma)", "", kComma, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadsWithOtherSeparator(c.text, c.locale), c.reads) << c.name;
+  }
+}
 
 }  // namespace
