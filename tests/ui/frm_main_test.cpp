@@ -10,12 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
+#if !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -420,6 +419,11 @@ TEST_F(FrmMainTest, AboutTwiceGivesOneWindow) {
   QTest::mouseClick(Child<QPushButton>("cmdAbout"), Qt::LeftButton);
   EXPECT_EQ(CountTopLevel("frmAbout"), 1) << "made afresh after a close";
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // Bytes of heap in use, as the allocator counts them.
 int64_t HeapInUse() {
