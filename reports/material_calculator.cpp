@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
+#include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "design/number_text.h"
 
@@ -14,10 +16,25 @@ std::string DefaultDensityText(const NumberLocale& locale) {
   return NumberText(0.1, locale);
 }
 
+namespace {
+
+// The thickness or density as a number, an infinity for a number beyond the
+// range of a double; nothing for a text that is not a number or a negative
+// number.
+std::optional<double> ReadAmount(const std::string& text, const NumberLocale& locale) {
+  const NumberReading reading = ReadNumberOrRange(text, locale);
+  if (reading.outcome == NumberReading::Outcome::kNotANumber || reading.value < 0) {
+    return std::nullopt;
+  }
+  return reading.value;
+}
+
+}  // namespace
+
 MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
                                 const std::string& densityText, const NumberLocale& locale) {
-  const std::optional<double> thickness = ReadNumber(thicknessText, locale);
-  const std::optional<double> density = ReadNumber(densityText, locale);
+  const std::optional<double> thickness = ReadAmount(thicknessText, locale);
+  const std::optional<double> density = ReadAmount(densityText, locale);
   if (!thickness || !density) {
     return {};
   }
@@ -30,4 +47,23 @@ MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& t
     return {};
   }
   return {NumberText(volume, locale), NumberText(mass, locale)};
+}
+
+bool CheckMaterialTexts(const std::string& thicknessText, const std::string& densityText,
+                        const NumberLocale& locale, const ShowMessage& show) {
+  const std::string cannot = "The volume and mass cannot be calculated because the ";
+  const std::pair<const char*, const std::string&> amounts[] = {{"thickness", thicknessText},
+                                                                {"density", densityText}};
+  for (const auto& [name, text] : amounts) {
+    const NumberReading reading = ReadNumberOrRange(text, locale);
+    if (reading.outcome == NumberReading::Outcome::kNotANumber) {
+      show(cannot + name + " is not a number." + SeparatorAdvice(text, locale));
+      return false;
+    }
+    if (reading.value < 0) {
+      show(cannot + name + " must not be negative.");
+      return false;
+    }
+  }
+  return true;
 }

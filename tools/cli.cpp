@@ -77,7 +77,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
       if (const auto eq = name.find('='); eq != std::string::npos) {
         value = name.substr(eq + 1);
         name.resize(eq);
-      } else if (i + 1 < args.size()) {
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        // "--overhang -5" is a value; "--diameter --height 5" lacks one.
         value = args[++i];
       } else {
         err << "velgora-cli: --" << name << " needs a value\n" << kUsage;
@@ -242,14 +243,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string density =
       options->given.contains("density") ? v.at("density") : DefaultDensityText(*locale);
   // Only a command that prints the material reads its texts.
-  const auto notANumber = [&](const char* name, const std::string& text) {
-    if (!printsMaterial || ReadNumber(text, *locale)) {
-      return false;
-    }
-    err << "The volume and mass cannot be calculated because the " << name << " is not a number.\n";
-    return true;
-  };
-  if (notANumber("thickness", thickness) || notANumber("density", density)) {
+  if (printsMaterial && !CheckMaterialTexts(thickness, density, *locale, show)) {
     return kExitRefused;
   }
 

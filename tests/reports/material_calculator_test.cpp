@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MaterialCase{"NegativeZeroDensity", "0.01", "-0", {"."}, "100", "0"},
                     MaterialCase{"LargeButFinite", "1e300", "1e3", {"."}, "1E+304", "1E+307"},
                     MaterialCase{"VolumeOverflows", "1e306", "0.1", {"."}, "", ""},
-                    MaterialCase{"MassOverflows", "0.01", "1e307", {"."}, "", ""}),
+                    MaterialCase{"MassOverflows", "0.01", "1e307", {"."}, "", ""},
+                    MaterialCase{"ThicknessBeyondDouble", "1e309", "0.1", {"."}, "", ""},
+                    MaterialCase{"NegativeThickness", "-0.01", "0.1", {"."}, "", ""},
+                    MaterialCase{"NegativeDensity", "0.01", "-0.1", {"."}, "", ""},
+                    MaterialCase{"BothNegative", "-0.01", "-0.1", {"."}, "", ""},
+                    MaterialCase{"NegativeBeyondDouble", "-1e309", "0.1", {"."}, "", ""}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
 TEST(MaterialDefaultsTest, AreWrittenInTheLocaleAndReadBackByIt) {
@@ -69,6 +75,57 @@ TEST(MaterialDefaultsTest, AreWrittenInTheLocaleAndReadBackByIt) {
                                                   DefaultDensityText(c.locale), c.locale);
     EXPECT_EQ(texts.volume, "100");
     EXPECT_EQ(texts.mass, "10");
+  }
+}
+
+TEST(CheckMaterialTextsTest, ShowsTheFirstRefusal) {
+  const std::string cannot = "The volume and mass cannot be calculated because the ";
+  struct Case {
+    const char* name;
+    const char* thickness;
+    const char* density;
+    NumberLocale locale;
+    std::string message;  // empty: both pass
+  };
+  const Case cases[] = {
+      {"CheckMaterialTexts(defaults)", "0.01", "0.1", {"."}, ""},
+      {"CheckMaterialTexts(zero)", "0", "-0", {"."}, ""},
+      {"CheckMaterialTexts(beyond a double)", "1e309", "1e309", {"."}, ""},
+      {"CheckMaterialTexts(thickness thin)",
+       "thin",
+       "0.1",
+       {"."},
+       cannot + "thickness is not a number."},
+      {"CheckMaterialTexts(density empty)", "0.01", "", {"."}, cannot + "density is not a number."},
+      {"CheckMaterialTexts(point in comma locale)",
+       "0.01",
+       "0,1",
+       {","},
+       cannot + "thickness is not a number.  Use \",\" as the decimal separator."},
+      {"CheckMaterialTexts(comma in point locale)",
+       "0.01",
+       "0,1",
+       {"."},
+       cannot + "density is not a number.  Use \".\" as the decimal separator."},
+      {"CheckMaterialTexts(negative thickness)",
+       "-0.01",
+       "x",
+       {"."},
+       cannot + "thickness must not be negative."},
+      {"CheckMaterialTexts(negative density)",
+       "0.01",
+       "-1e309",
+       {"."},
+       cannot + "density must not be negative."},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    const bool passed = CheckMaterialTexts(c.thickness, c.density, c.locale,
+                                           [&](const std::string& m) { shown.push_back(m); });
+    EXPECT_EQ(passed, c.message.empty()) << c.name;
+    EXPECT_EQ(shown,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.name;
   }
 }
 

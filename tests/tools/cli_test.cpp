@@ -154,10 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--diameter", "0", "--height", "0"},
                     2,
                     kCannot + "the diameter must be greater than zero.\n"},
-        RefusalCase{"CommaInTheCLocale",
-                    {"--overhang", "0,5"},
+        RefusalCase{
+            "CommaInTheCLocale",
+            {"--overhang", "0,5"},
+            2,
+            kCannot + "the overhang is not a number.  Use \".\" as the decimal separator.\n"},
+        RefusalCase{"DiameterBeyondDouble",
+                    {"--diameter", "1e309"},
                     2,
-                    kCannot + "the overhang is not a number.\n"},
+                    kCannot + "the diameter must be at most 10000 cm.\n"},
+        RefusalCase{"PanelsOfFourHundredDigits",
+                    {"--panels", std::string(400, '9')},
+                    2,
+                    kCannot + "there can be at most 32767 panels.\n"},
         RefusalCase{"TooManyPoints",
                     {"record", "--points", "40000"},
                     2,
@@ -176,6 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "The volume and mass cannot be calculated because the density is not a "
                     "number.\n"},
+        RefusalCase{"ThicknessWithComma",
+                    {"--thickness", "0,01"},
+                    2,
+                    "The volume and mass cannot be calculated because the thickness is not a "
+                    "number.  Use \".\" as the decimal separator.\n"},
+        RefusalCase{"NegativeThickness",
+                    {"--thickness", "-0.01"},
+                    2,
+                    "The volume and mass cannot be calculated because the thickness must not be "
+                    "negative.\n"},
+        RefusalCase{"NegativeDensity",
+                    {"material", "--density", "-1e309"},
+                    2,
+                    "The volume and mass cannot be calculated because the density must not be "
+                    "negative.\n"},
+        RefusalCase{"ThicknessBeyondDouble",
+                    {"material", "--thickness", "1e309"},
+                    2,
+                    "The volume and mass cannot be calculated because they are too large for this "
+                    "thickness and density.\n"},
         RefusalCase{"MaterialTooLarge",
                     {"material", "--thickness", "1e306"},
                     2,
@@ -186,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "UnknownOption", {"--colour", "red"}, 64, "velgora-cli: unknown option --colour\n"},
         RefusalCase{"MissingValue", {"--diameter"}, 64, "velgora-cli: --diameter needs a value\n"},
+        RefusalCase{"OptionForAValue",
+                    {"--diameter", "--height", "5"},
+                    64,
+                    "velgora-cli: --diameter needs a value\n"},
+        RefusalCase{"FlagForAValue",
+                    {"--points", "--progress"},
+                    64,
+                    "velgora-cli: --points needs a value\n"},
         RefusalCase{"UnknownAlgorithm",
                     {"--algorithm", "2"},
                     64,
@@ -223,6 +260,15 @@ TEST(CliReportTest, AllIsCoordinatesAnalysisAndMaterialWithEmptyLinesBetween) {
   EXPECT_GT(volume, 0);
   EXPECT_NEAR(mass, volume * 0.1, volume * 1e-12);
   EXPECT_EQ(all.out.find('\n'), all.out.find("\r\n") + 1);
+}
+
+TEST(CliReportTest, NegativeValuesAreValues) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"analysis", "--overhang", "-5"}, {"analysis", "--overhang=-5"}}) {
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(CrLfLines(r.out)[2], "Bottom Overhang: -5 cm");
+  }
 }
 
 TEST(CliReportTest, AnalysisNamesTheChosenAlgorithm) {

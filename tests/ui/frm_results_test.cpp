@@ -243,6 +243,29 @@ TEST_F(FrmResultsTest, TheArrowButtonRunsTheCalculator) {
   }
 }
 
+TEST_F(FrmResultsTest, NegativeAmountsLeaveVolumeAndMassEmpty) {
+  struct Amounts {
+    const char* thickness;
+    const char* density;
+  };
+  const Amounts cases[] = {{"-0.01", "0.1"}, {"0.01", "-0.1"}, {"-1e309", "0.1"}};
+  for (const auto& [thicknessText, densityText] : cases) {
+    Window().Redraw();
+    ASSERT_FALSE(Text("txtVolume").isEmpty());
+    auto* thickness = Control<QLineEdit>("txtThickness");
+    auto* density = Control<QLineEdit>("txtDensity");
+    thickness->clear();
+    QTest::keyClicks(thickness, thicknessText);
+    density->clear();
+    QTest::keyClicks(density, densityText);
+    QTest::mouseClick(Control<QPushButton>("cmdCalculate"), Qt::LeftButton);
+    EXPECT_EQ(Text("txtVolume"), "") << thicknessText << " " << densityText;
+    EXPECT_EQ(Text("txtMass"), "") << thicknessText << " " << densityText;
+    thickness->setText("0.01");
+    density->setText("0.1");
+  }
+}
+
 TEST_F(FrmResultsTest, ResultTextsCanBeSelectedAndCopiedButNotEdited) {
   Window().Redraw();
   ASSERT_TRUE(ShowActive(&Window()));
