@@ -18,10 +18,13 @@
 // survives: lengths below about 1e-150 cm put their squares in the subnormal
 // range, where Angle Repetition sweeps forever and Tangent Points stalls, and
 // lengths above about 1e100 cm overflow the volume. The tighter upper bound
-// and the smallest overhang keep the overhang's area right: it is the small
-// difference of two terms of about w^3 / (8 * overhang), and with a panel at
-// most 10472 cm wide (10000 cm, three panels) and an overhang of at least
-// 0.1 cm its rounding error stays far below the 0.01 cm^2 the reports show.
+// and the smallest overhang bound the overhang area's rounding error, with a
+// panel at most 10472 cm wide (10000 cm, three panels). At 0.1 cm the area is
+// the small difference of two terms of about w^3 / (16 * overhang), off by
+// about 1e-5 cm^2. Just short of half the width the arcsine of an argument
+// near 1 loses digits: 43064272.315 cm^2 where the exact value of the same
+// formula is 43064272.619, 0.30 cm^2 or a relative 7e-9, more than the
+// 0.01 cm^2 the reports show.
 inline constexpr double kMinLength = 0.0001;
 inline constexpr double kMaxLength = 10000;
 inline constexpr double kMinOverhang = 0.1;

@@ -93,4 +93,27 @@ TEST_F(PanelGeometryTest, ArgumentAtOrAboveOneGivesTheHalfCircle) {
   }
 }
 
+// The widest panel the checks allow (10000 cm, three panels) at both ends of
+// its overhangs, against the same formula in 50-digit arithmetic.
+TEST_F(PanelGeometryTest, OverhangAreaErrorOfTheWidestPanel) {
+  struct Case {
+    const char* name;
+    double overhang;
+    double exact;      // cm^2
+    double tolerance;  // the error the checks' bounds leave, rounded up
+  };
+  const Case cases[] = {
+      {"CalcOverhangArea(0.1)", 0.1, 698.131700848660718, 2e-5},
+      // The arcsine of an argument near 1 loses digits: 0.30 cm^2 off.
+      {"CalcOverhangArea(5235.987703623105)", 5235.987703623105, 43064272.6187716259, 0.31},
+  };
+  for (const Case& c : cases) {
+    record_.dPanelWidth = 10000 * kPi / 3;
+    record_.dOverhang = c.overhang;
+    CalcOverhangArc(record_);
+    CalcOverhangArea(record_);
+    EXPECT_NEAR(record_.dOverhangSurfaceArea, c.exact, c.tolerance) << c.name;
+  }
+}
+
 }  // namespace
