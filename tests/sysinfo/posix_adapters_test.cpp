@@ -1,20 +1,25 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sysinfo/process_posix.h"
 #include "sysinfo/registry_posix.h"
 #include "sysinfo/sysinfo.h"
+#include "tests/support/scoped_current_path.h"
 
 namespace {
 
@@ -43,6 +48,38 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// The first line written into the FIFO, or nothing when none arrives within
+// the limit: opened without blocking, so that a writer that never comes
+// cannot hang the test.
+std::optional<std::string> ReadLineWithin(const std::string& fifo,
+                                          std::chrono::milliseconds limit) {
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string text;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    pollfd waiting{fd, POLLIN, 0};
+    // At most a few milliseconds at a time: before any writer has come, a
+    // FIFO reads as at its end.
+    poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), 10)));
+    char buffer[256];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return text.substr(0, text.find('\n'));
+}
 
 constexpr fs::perms kExecutable = fs::perms::owner_all;
 constexpr fs::perms kReadable = fs::perms::owner_read | fs::perms::owner_write;
@@ -132,12 +169,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchPathRegistryTest, testing::ValuesIn(Search
 TEST(SearchPathRegistryTest, RelativeAndEmptyFoldersAreNeverSearched) {
   TempFolder temp;
   temp.Write("kinfocenter", "#!/bin/sh\n", kExecutable);
-  const std::string cwd = fs::current_path().string();
-  fs::current_path(temp.Path());
+  const ScopedCurrentPath inTemp(temp.Path());
   SearchPathRegistry registry("::.:relative");
-  const std::string found = registry.FindProgram();
-  fs::current_path(cwd);
-  EXPECT_EQ(found, "");
+  EXPECT_EQ(registry.FindProgram(), "");
+}
+
+TEST(ScopedCurrentPathTest, PutsBackTheWorkingDirectory) {
+  const fs::path before = fs::current_path();
+  {
+    TempFolder temp;
+    const ScopedCurrentPath inTemp(temp.Path());
+    EXPECT_EQ(fs::current_path(), fs::canonical(temp.Path()));
+  }
+  EXPECT_EQ(fs::current_path(), before);
 }
 
 TEST(SearchPathRegistryTest, OnlyEntryOneExists) {
@@ -254,9 +298,9 @@ TEST(PosixProcessLauncherTest, StartsTheProgramByItsPathAloneAndLeavesNoChild) {
   EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left, not even a zombie";
   EXPECT_EQ(errno, ECHILD);
   // The program has been started, so it will open the other end.
-  std::ifstream report(fifo);
-  std::string line;
-  std::getline(report, line);
+  const std::optional<std::string> report = ReadLineWithin(fifo, std::chrono::seconds(20));
+  ASSERT_TRUE(report) << "the program reported nothing";
+  const std::string& line = *report;
   const std::string parent = line.substr(line.rfind(' ') + 1);
   EXPECT_EQ(line.substr(0, line.rfind(' ')), program);
   EXPECT_NE(parent, std::to_string(getpid()));

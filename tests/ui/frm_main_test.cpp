@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "reports/material_calculator.h"
+#include "tests/support/design_inputs.h"
 #include "tests/support/memory_registry.h"
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
@@ -271,6 +273,41 @@ TEST_F(FrmMainTest, GenerateWithTheDefaultsShowsProgressThenResults) {
   EXPECT_GT(record.dPanelSurfaceArea, 0);
 }
 
+TEST_F(FrmMainTest, GenerateWithAngleRepetitionChosenRunsItAndNamesItInTheAnalysis) {
+  ASSERT_TRUE(ShowActive(&main_));
+  auto* algorithm = Child<QComboBox>("cboAlgorithm");
+  ASSERT_EQ(algorithm->currentIndex(), 1);
+  // Up from Tangent Points, as a person would choose the list's first item.
+  algorithm->setFocus();
+  QTest::keyClick(algorithm, Qt::Key_Up);
+  ASSERT_EQ(algorithm->currentText(), "Angle Repetition (3/99)");
+
+  ClickGenerate();
+
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_TRUE(Shown("frmResults"));
+  DesignRecord expected;
+  GenerateDesign(expected, DesignInputs{.algorithm = kAngleRepetition});
+  DesignRecord tangent;
+  GenerateDesign(tangent, DesignInputs{.algorithm = kTangentPoints});
+  const DesignRecord& record = main_.Record();
+  EXPECT_EQ(record.dPointArrayX, expected.dPointArrayX);
+  EXPECT_EQ(record.dPointArrayY, expected.dPointArrayY);
+  EXPECT_EQ(record.dPercentError, expected.dPercentError);
+  EXPECT_NE(record.dPointArrayX, tangent.dPointArrayX);
+  // Angle Repetition's points lie on the ellipse itself.
+  for (std::size_t i = 0; i < record.dPointArrayX.size(); ++i) {
+    const double x = record.dPointArrayX[i] / 50;
+    const double y = record.dPointArrayY[i] / 50;
+    EXPECT_NEAR(x * x + y * y, 1, 1e-12) << i;
+  }
+  auto* analysis = main_.Results()->findChild<QPlainTextEdit*>(QStringLiteral("txtAnalysis"));
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_TRUE(analysis->toPlainText()
+                  .split(QLatin1Char('\n'))
+                  .contains(QStringLiteral("Algorithm: Angle Repetition (3/99)")));
+}
+
 TEST_F(FrmMainTest, CountsAreRoundedDown) {
   Type("txtPanels", "8.9");
   Type("txtPoints", "10.5");
@@ -369,7 +406,9 @@ TEST_F(FrmMainTest, CancelDuringASlowRunLeavesTheResultsHidden) {
   main_.show();
   ClickGenerate();
   ASSERT_TRUE(Shown("frmResults"));
-  Type("txtPrecision", "8");
+  // Nine million steps: long enough to be cancelled at its first hand-over,
+  // short enough to end by itself in well under a second if no cancel came.
+  Type("txtPrecision", "6");
   bool resultsHiddenDuringRun = false;
   DuringRun([&] {
     resultsHiddenDuringRun = !Shown("frmResults");

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // The first page of a PDF as an image, through pdftoppm (poppler-utils); a
-// null image when it cannot be rendered.
+// null image when it cannot be rendered within a minute.
 inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
   const QString out = pdf + QStringLiteral("-page");
   QProcess pdftoppm;
@@ -17,7 +17,12 @@ inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
                  {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, out});
-  if (!pdftoppm.waitForFinished(-1) || pdftoppm.exitCode() != 0) {
+  // One small page takes well under a second; one that takes this long will
+  // not come.
+  constexpr int kLimitMs = 60000;
+  if (!pdftoppm.waitForFinished(kLimitMs) || pdftoppm.exitCode() != 0) {
+    pdftoppm.kill();
+    pdftoppm.waitForFinished(kLimitMs);
     return QImage();
   }
   QImage page(out + QStringLiteral(".png"));

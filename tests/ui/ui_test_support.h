@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 #include "ui/twips_layout.h"
 
 // The control called name in window, or null after a failed expectation.
@@ -29,3 +35,51 @@ inline bool ShowActive(QWidget* window) {
 inline QRect Placed(const QWidget& window, const QRect& twips) {
   return TwipsLayout::Pixels(twips, window.property("layoutScale").toDouble());
 }
+
+// Answers the next modal message box within the limit: look sees it, then
+// its OK closes it. A timer looks for the box from inside the exec() that
+// shows it, so that exec() returns in any case: a box that its OK does not
+// close is closed all the same and fails the test, and so does no box at all.
+class MessageBoxAnswer {
+ public:
+  explicit MessageBoxAnswer(std::function<void(QMessageBox&)> look, int limitMs = 5000)
+      : look_(std::move(look)), limitMs_(limitMs) {
+    waited_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(10);
+  }
+  ~MessageBoxAnswer() {
+    if (!answered_) {
+      ADD_FAILURE() << "no message box opened within " << limitMs_ << " ms";
+    }
+  }
+  MessageBoxAnswer(const MessageBoxAnswer&) = delete;
+  MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      if (waited_.elapsed() > limitMs_) {
+        timer_.stop();
+      }
+      return;
+    }
+    if (!answered_) {
+      answered_ = true;
+      look_(*box);
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok != nullptr && box->isVisible()) {
+        ok->click();
+      }
+      return;
+    }
+    ADD_FAILURE() << "the message box did not close with its OK";
+    box->done(QMessageBox::Cancel);
+  }
+
+  std::function<void(QMessageBox&)> look_;
+  int limitMs_;
+  QTimer timer_;
+  QElapsedTimer waited_;
+  bool answered_ = false;
+};

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,20 +148,17 @@ TEST_F(WindowSystemTest, TabFollowsTheGivenOrder) {
 }
 
 TEST_F(WindowSystemTest, MessageBoxIsModalWithTheTextOneOkAndNoIcon) {
-  bool seen = false;
-  QTimer::singleShot(0, [&seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    seen = true;
-    EXPECT_EQ(box->windowTitle(), "Velgora");
-    EXPECT_EQ(box->text(), "Diameter Must Be Greater Than 0");
-    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-    EXPECT_TRUE(box->isModal());
-    box->button(QMessageBox::Ok)->click();
-  });
-  ShowMessageBox("Diameter Must Be Greater Than 0");
-  EXPECT_TRUE(seen);
+  {
+    const MessageBoxAnswer answer([](QMessageBox& box) {
+      EXPECT_EQ(box.windowTitle(), "Velgora");
+      EXPECT_EQ(box.text(), "Diameter Must Be Greater Than 0");
+      EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+      EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+      EXPECT_TRUE(box.isModal());
+    });
+    ShowMessageBox("Diameter Must Be Greater Than 0");
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 class Counted : public QWidget {
@@ -208,6 +207,61 @@ TEST_F(WindowHolderTest, HidingKeepsTheWindow) {
   ASSERT_NE(holder_.Existing(), nullptr);
   EXPECT_EQ(holder_.Get().windowTitle(), "kept");
   EXPECT_EQ(created_, 1);
+}
+
+TEST_F(WindowSystemTest, CaptionsThatDoNotFitScaleTheWholeWindow) {
+  QWidget window;
+  TwipsLayout layout;
+  // 20 pixels wide at scale 1: no caption of this length fits.
+  QLabel* wide = AddLabel(layout, &window, "lblWide",
+                          QStringLiteral("A caption far wider than its place"), 120, 120, 300, 255);
+  auto* button = PlaceControl(layout, new QPushButton(QStringLiteral("&OK"), &window), "cmdOK", 120,
+                              600, 1215, 375);
+  auto* box = PlaceControl(layout, new QLineEdit(&window), "txtBox", 1500, 600, 735, 375);
+  const QRect wideTwips(120, 120, 300, 255);
+  const double expected = double(wide->sizeHint().width()) / TwipsLayout::Pixels(300, 1);
+  ASSERT_GT(expected, 1.0);
+
+  const double scale = layout.Apply(&window, QSize(3000, 1200));
+
+  EXPECT_DOUBLE_EQ(
+      scale, std::max(expected, double(button->sizeHint().width()) / TwipsLayout::Pixels(1215, 1)));
+  EXPECT_EQ(window.property("layoutScale").toDouble(), scale);
+  EXPECT_EQ(wide->geometry(), TwipsLayout::Pixels(wideTwips, scale));
+  EXPECT_LE(wide->sizeHint().width(), wide->width() + 1) << "the caption fits, within rounding";
+  EXPECT_EQ(button->geometry(), TwipsLayout::Pixels(QRect(120, 600, 1215, 375), scale));
+  EXPECT_EQ(box->geometry(), TwipsLayout::Pixels(QRect(1500, 600, 735, 375), scale));
+  EXPECT_EQ(window.size(),
+            QSize(TwipsLayout::Pixels(3000, scale), TwipsLayout::Pixels(1200, scale)));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+TEST_F(WindowSystemTest, OnlyCaptionsThatMustFitScaleTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<QWidget*(QWidget*)> make;
+    Fit fit;
+  };
+  const QString wide = QStringLiteral("A caption far wider than its place");
+  const Case cases[] = {
+      {"a text box", [&](QWidget* p) { return new QLineEdit(wide, p); }, Fit::kByKind},
+      {"a word-wrapped label",
+       [&](QWidget* p) {
+         auto* label = new QLabel(wide, p);
+         label->setWordWrap(true);
+         return label;
+       },
+       Fit::kByKind},
+      {"a button that need not fit", [&](QWidget* p) { return new QPushButton(wide, p); },
+       Fit::kNo},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    TwipsLayout layout;
+    PlaceControl(layout, c.make(&window), "control", 120, 120, 300, 375, c.fit);
+    EXPECT_EQ(layout.Apply(&window, QSize(600, 600)), 1.0) << c.name;
+    EXPECT_EQ(window.size(), QSize(40, 40)) << c.name;
+  }
 }
 
 TEST_F(WindowSystemTest, ShowModelessReturnsAtOnceAndLeavesOtherWindowsUsable) {
