@@ -35,8 +35,9 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The main window's starting texts.
 InputTexts Defaults() {
-  return {"100", "50", "10", "8", "10", "3"};
+  return {};
 }
 
 InputTexts With(std::string InputTexts::*field, std::string text) {

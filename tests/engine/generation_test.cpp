@@ -318,6 +318,37 @@ TEST(GenerationTest, DesignBeyondTheStepCountsLeavesTheRecordUntouched) {
   EXPECT_TRUE(Snapshot(record) == before);
 }
 
+TEST(GenerationTest, DesignsThatCannotRunLeaveTheRecordUntouched) {
+  struct Case {
+    const char* name;
+    DesignInputs inputs;
+  };
+  const Case cases[] = {
+      {"GenerateParachute(0 points)", DesignInputs{.points = 0}},
+      {"GenerateParachute(-5 points)", DesignInputs{.points = -5}},
+      {"GenerateParachute(0 points, Angle Repetition)",
+       DesignInputs{.points = 0, .algorithm = kAngle}},
+      {"GenerateParachute(precision \"abc\")", DesignInputs{.precision = "abc"}},
+      {"GenerateParachute(precision \"\")", DesignInputs{.precision = ""}},
+      {"GenerateParachute(precision \"3,5\" with the point)", DesignInputs{.precision = "3,5"}},
+      {"GenerateParachute(precision \"abc\", Angle Repetition)",
+       DesignInputs{.precision = "abc", .algorithm = kAngle}},
+  };
+  for (const Case& c : cases) {
+    DesignRecord record;
+    RecordingSink first(record);
+    Generate(record, first, DesignInputs{});
+    const Snapshot before(record);
+    record.bCancel = true;
+
+    RecordingSink sink(record);
+    Generate(record, sink, c.inputs);
+    EXPECT_TRUE(sink.calls.empty()) << c.name;
+    EXPECT_FALSE(record.bCancel) << c.name;
+    EXPECT_TRUE(Snapshot(record) == before) << c.name;
+  }
+}
+
 TEST(GenerationTest, AngleRepetitionPercentStaysInSixteenBits) {
   DesignRecord record;
   RecordingSink sink(record);

@@ -20,6 +20,42 @@ class PanelGeometryTest : public testing::Test {
   DesignRecord record_;
 };
 
+// The quarter ellipse's length by Simpson's rule over its parameter angle,
+// for comparison with the closed form the program uses.
+double QuarterEllipseLength(double a, double b) {
+  constexpr int kIntervals = 20000;
+  const double step = (std::acos(-1.0) / 2) / kIntervals;
+  const auto speed = [a, b](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
+  double sum = speed(0) + speed(kIntervals * step);
+  for (int i = 1; i < kIntervals; ++i) {
+    sum += (i % 2 == 1 ? 4 : 2) * speed(i * step);
+  }
+  return sum * step / 3;
+}
+
+TEST(CalcPanelLength, IsTheQuarterCircleForAHemisphere) {
+  EXPECT_EQ(CalcPanelLength(50, 50), 25 * kPi);
+  EXPECT_EQ(CalcPanelLength(1, 1), kPi / 2);
+}
+
+TEST(CalcPanelLength, IsTheQuarterEllipseToWithinRamanujansError) {
+  struct Case {
+    double radius;
+    double height;
+    double relativeError;  // of Ramanujan's first approximation for this shape
+  };
+  const Case cases[] = {
+      {50, 25, 3e-6}, {50, 100, 3e-6}, {50, 200, 1.1e-4}, {50, 10, 2.2e-4}, {80, 30, 3e-5},
+  };
+  for (const Case& c : cases) {
+    const double exact = QuarterEllipseLength(c.radius, c.height);
+    const double length = CalcPanelLength(c.radius, c.height);
+    EXPECT_LE(length, exact) << c.radius << " x " << c.height;
+    EXPECT_NEAR(length, exact, exact * c.relativeError) << c.radius << " x " << c.height;
+    EXPECT_EQ(length, CalcPanelLength(c.height, c.radius)) << "symmetric in its axes";
+  }
+}
+
 TEST_F(PanelGeometryTest, PanelPointIgnoresTheHeight) {
   double x0 = 0;
   double y0 = 0;

@@ -63,6 +63,61 @@ TEST(CliRecordTest, DefaultDesignHasTheKnownValues) {
   EXPECT_NEAR(RecordValue(r.out, "dOverhangSurfaceArea"), 274.9163648, 5e-8);
 }
 
+// The progress line as the tool draws it: 40 places, one per 2.5%.
+std::string ProgressLine(int point, int points, int percent) {
+  const int filled = percent * 40 / 100;
+  return "\rpoint " + std::to_string(point) + "/" + std::to_string(points) + " [" +
+         std::string(filled, '#') + std::string(40 - filled, ' ') + "] " + std::to_string(percent) +
+         "%";
+}
+
+TEST(CliProgressTest, DrawsEachReportOnceOnOneLineOfStandardError) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      // Two steps of one: 50% while point 1 is sought, 100% for point 2.
+      {"Tangent Points, 3 points, precision 0",
+       {"--points", "3", "--precision", "0"},
+       ProgressLine(1, 3, 50) + ProgressLine(2, 3, 100) + "\n"},
+      // Steps of a whole radian; the first chord of each point reaches the
+      // spacing: angle 0 for point 1 (0%), angle 1 for point 2
+      // (200 / pi = 63.7, so 64%).
+      {"Angle Repetition, 3 points, precision 0",
+       {"--points", "3", "--precision", "0", "--algorithm", "angle"},
+       ProgressLine(1, 3, 0) + ProgressLine(2, 3, 64) + "\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"analysis", "--locale", "C", "--progress"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result shown = RunTool(args);
+    EXPECT_EQ(shown.status, 0) << c.name;
+    EXPECT_EQ(shown.err, c.err) << c.name;
+    args.erase(args.begin() + 3);
+    const Result quiet = RunTool(args);
+    EXPECT_EQ(quiet.err, "") << c.name << " without --progress";
+    EXPECT_EQ(quiet.out, shown.out) << c.name;
+  }
+}
+
+TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {
+  const Result joined =
+      RunTool({"record", "--diameter=80", "--points=12", "--algorithm=angle", "--locale=C"});
+  const Result apart = RunTool(
+      {"record", "--diameter", "80", "--points", "12", "--algorithm", "angle", "--locale", "C"});
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(joined.out, apart.out);
+  EXPECT_EQ(joined.err, "");
+  EXPECT_TRUE(HasLine(joined.out, "dDiameter = 80"));
+  EXPECT_TRUE(HasLine(joined.out, "nPoints = 12"));
+  // An empty value after "=" is a value: the diameter text "" is not a number.
+  const Result empty = RunTool({"--diameter=", "--locale=C"});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.err, "The parachute cannot be generated because the diameter is not a number.\n");
+}
+
 TEST(CliInterruptTest, SetFlagCancelsWithNothingOnStandardOutput) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"record"}, {"all", "--progress"}, {"--algorithm", "angle"}}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -293,26 +294,49 @@ TEST(DrawPanelView, OverhangZeroOrBelowDrawsTheBottomEdgeAndNoArc) {
   }
 }
 
-TEST(DrawPanelView, ArcGridHasSixtyAnglesFromPi) {
-  int angles = 0;
-  double t = kPi;
-  for (; t <= kTwoPi; t += kPi / 60) {
-    ++angles;
-  }
-  EXPECT_EQ(angles, 60);
-  EXPECT_GT(t, kTwoPi);
-  EXPECT_EQ(1.5 * kPi, 4.712388980384685);
+// The chords of an arc of angle a and radius 8 under a panel 10 wide with a
+// 2 cm overhang (centre at y = 6), after the centre line, 2 * 2 edges, 2
+// width lines and the 2 radii.
+std::vector<RecordingPicture::Line> ArcChords(double a) {
+  DesignRecord record;
+  HandPanel(record, 25, 2);
+  record.dOverhangRadius = 8;
+  record.dOverhangAngle = a;
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  const auto& lines = picture.Lines();
+  return {lines.begin() + std::min<std::size_t>(9, lines.size()), lines.end()};
 }
 
-// The grid angles strictly inside the arc's range, summed as the drawing sums them.
-std::vector<double> ArcAngles(double a) {
-  std::vector<double> inside;
-  for (double t = kPi; t <= kTwoPi; t += kPi / 60) {
-    if (t > 1.5 * kPi - a / 2 && t < 1.5 * kPi + a / 2) {
-      inside.push_back(t);
-    }
+TEST(DrawPanelView, ArcChordsStartOnTheGridAnglesStrictlyInsideTheArc) {
+  // The grid angles are pi + k * pi / 60 for k = 0 ... 59; an arc of angle a
+  // takes those strictly between 3 pi / 2 - a / 2 and 3 pi / 2 + a / 2.
+  struct Case {
+    const char* name;
+    double angle;
+    int firstK;
+    int lastK;
+  };
+  const Case cases[] = {
+      // The whole half circle: k = 0 lies on its end, not inside it.
+      {"half circle", kPi, 1, 59},
+      {"3 radians", 3.0, 2, 58},
+      {"the default design's 1.88423 radians", 1.8842263130836963, 13, 47},
+      {"0.5 radians", 0.5, 26, 34},
+      // Narrower than one grid step, around the lowest point.
+      {"0.01 radians", 0.01, 30, 30},
+  };
+  for (const Case& c : cases) {
+    const auto chords = ArcChords(c.angle);
+    ASSERT_EQ(chords.size(), static_cast<std::size_t>(c.lastK - c.firstK + 1)) << c.name;
+    const double first = kPi + c.firstK * kPi / 60;
+    const double last = kPi + (c.lastK + 1) * kPi / 60;
+    EXPECT_NEAR(chords.front().from.x, 8 * std::cos(first), 1e-12) << c.name;
+    EXPECT_NEAR(chords.front().from.y, 8 * std::sin(first) + 6, 1e-12) << c.name;
+    EXPECT_NEAR(chords.back().to.x, 8 * std::cos(last), 1e-12) << c.name;
+    EXPECT_NEAR(chords.back().to.y, 8 * std::sin(last) + 6, 1e-12) << c.name;
   }
-  return inside;
+  EXPECT_TRUE(ArcChords(0).empty());
 }
 
 TEST(DrawPanelView, OverhangArcIsChordsOnTheGridWithTwoDottedRadii) {
@@ -362,9 +386,10 @@ TEST(DrawPanelView, DefaultDesignLineCounts) {
   ASSERT_GT(record.dOverhangAngle, 0);
   RecordingPicture picture;
   DrawPanelView(record, picture);
-  const std::size_t chords = ArcAngles(record.dOverhangAngle).size();
-  // About 60 * a / pi chords.
-  EXPECT_NEAR(double(chords), 60 * record.dOverhangAngle / kPi, 1.0);
+  // The arc of 1.88423 radians takes the grid angles pi + k * pi / 60 for
+  // k = 13 ... 47 (ArcChordsStartOnTheGridAnglesStrictlyInsideTheArc).
+  ASSERT_NEAR(record.dOverhangAngle, 1.884226313, 5e-10);
+  const std::size_t chords = 35;
   EXPECT_EQ(picture.CountLines(kSolid), 18 + chords);
   EXPECT_EQ(picture.CountLines(kDotted), 9u + 1 + 2);
   EXPECT_EQ(picture.CurrentStyle(), kSolid);
@@ -394,9 +419,8 @@ TEST(DrawPanelView, WidthLinesOnlyUpToTwentyFivePoints) {
     RecordingPicture picture;
     DrawPanelView(record, picture);
     EXPECT_EQ(picture.CountLines(kDotted), c.dotted) << c.points << " points";
-    EXPECT_EQ(picture.CountLines(kSolid),
-              2u * (c.points - 1) + ArcAngles(record.dOverhangAngle).size())
-        << c.points << " points";
+    // The default overhang's 35 arc chords.
+    EXPECT_EQ(picture.CountLines(kSolid), 2u * (c.points - 1) + 35) << c.points << " points";
   }
 }
 

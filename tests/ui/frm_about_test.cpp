@@ -72,7 +72,16 @@ TEST_F(FrmAboutTest, LoadSetsCaptionTitleAndVersion) {
   EXPECT_EQ(Child<QLabel>("lblVersion")->text(), "Version 1.0.4");
   EXPECT_EQ(Child<QPushButton>("cmdOK")->text(), "&OK");
   EXPECT_EQ(Child<QPushButton>("cmdSysInfo")->text(), "&System Info...");
-  EXPECT_FALSE(Child<QLabel>("lblDescription")->text().isEmpty());
+  // One sentence naming the product and the event it serves, then a credit
+  // line for its author.
+  const QStringList description = Child<QLabel>("lblDescription")->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(description.size(), 2);
+  for (const char* part : {"Velgora", "bottle-rocket event", "school science competition"}) {
+    EXPECT_TRUE(description[0].contains(QLatin1String(part))) << part;
+  }
+  EXPECT_TRUE(description[0].endsWith(QLatin1Char('.')));
+  EXPECT_TRUE(description[1].startsWith(QLatin1String("Written by ")))
+      << description[1].toStdString();
   EXPECT_TRUE(Child<QLabel>("lblDescription")->wordWrap());
 }
 
