@@ -304,20 +304,6 @@ TEST(GenerationTest, OverhangAtRoundingOfHalfWidthIsAHalfCircle) {
   }
 }
 
-TEST(GenerationTest, DesignBeyondTheStepCountsLeavesTheRecordUntouched) {
-  DesignRecord record;
-  RecordingSink first(record);
-  Generate(record, first, DesignInputs{});
-  const Snapshot before(record);
-  record.bCancel = true;
-
-  RecordingSink sink(record);
-  Generate(record, sink, DesignInputs{.diameter = 10, .precision = "8.38"});
-  EXPECT_TRUE(sink.calls.empty());
-  EXPECT_FALSE(record.bCancel);
-  EXPECT_TRUE(Snapshot(record) == before);
-}
-
 TEST(GenerationTest, DesignsThatCannotRunLeaveTheRecordUntouched) {
   struct Case {
     const char* name;
@@ -333,6 +319,8 @@ TEST(GenerationTest, DesignsThatCannotRunLeaveTheRecordUntouched) {
       {"GenerateParachute(precision \"3,5\" with the point)", DesignInputs{.precision = "3,5"}},
       {"GenerateParachute(precision \"abc\", Angle Repetition)",
        DesignInputs{.precision = "abc", .algorithm = kAngle}},
+      {"GenerateParachute(Tangent Points' steps beyond 32 bits)",
+       DesignInputs{.diameter = 10, .precision = "8.38"}},
   };
   for (const Case& c : cases) {
     DesignRecord record;
