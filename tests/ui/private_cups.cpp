@@ -88,6 +88,10 @@ bool PrivateCupsScheduler::Start(std::string& error) {
   return started_;
 }
 
+bool PrivateCupsScheduler::RejectJobs(std::string& error) {
+  return started_ && RunScript("reject", PrivateCupsFolder::Path(), error);
+}
+
 std::filesystem::path CupsPdfOutputFolder() {
   std::string out = "${HOME}/PDF";
   std::ifstream config("/etc/cups/cups-pdf.conf");

@@ -33,6 +33,8 @@ class PrivateCupsScheduler {
 
   // True when it runs; otherwise why not is in error.
   bool Start(std::string& error);
+  // Makes the queue refuse every job, as cupsreject does; true when it does.
+  bool RejectJobs(std::string& error);
 
   static constexpr const char* kQueue = "VelgoraPDF";
 

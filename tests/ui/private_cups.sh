@@ -5,6 +5,7 @@
 #
 #   private_cups.sh start DIR   start it; clients reach it with CUPS_SERVER=DIR/cups.sock
 #   private_cups.sh stop DIR    stop it
+#   private_cups.sh reject DIR  make the queue refuse every job from now on
 #
 # cups-pdf runs only as root, so the scheduler must be started as root. On
 # failure the reason goes to standard error and the status is not 0.
@@ -28,6 +29,11 @@ stop() {
 
 if [ "$action" = stop ]; then
   stop
+  exit 0
+fi
+
+if [ "$action" = reject ]; then
+  /usr/sbin/cupsreject -h "$socket" -r "the test refuses jobs" "$queue"
   exit 0
 fi
 
