@@ -49,8 +49,10 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRectF surface = contentsRect();
   painter.setClipRect(contentsRect());
+  // One of the window's pixels wide, not one of the device's: printed, the
+  // window's lines and dots keep their weight and pattern.
   QPen pen(palette().color(QPalette::WindowText), 1);
-  pen.setCosmetic(true);
+  pen.setCosmetic(false);
   const auto place = [&surface](const QPointF& fraction) {
     return QPointF(surface.left() + fraction.x() * surface.width(),
                    surface.top() + fraction.y() * surface.height());

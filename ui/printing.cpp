@@ -1,48 +1,41 @@
 #include "ui/printing.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
 
-PrintOutcome PrintImage(const QImage& image, QPrinter& printer) {
-  if (image.isNull()) {
+#include <algorithm>
+
+PrintOutcome PrintWidget(QWidget& window, QPagedPaintDevice& page) {
+  const QSize size = window.size();
+  if (size.isEmpty()) {
     return PrintOutcome::kFailed;
   }
-  printer.setDocName(QString::fromLatin1(kPrintDocumentName));
-  printer.setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait);
+  page.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait);
   QPainter painter;
-  if (!painter.begin(&printer)) {
+  if (!painter.begin(&page)) {
     return PrintOutcome::kFailed;
   }
-  // The painter's origin is the printable area's top-left corner, and the
-  // printer's size is that area's.
-  const QRect area(0, 0, printer.width(), printer.height());
-  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRect(area.topLeft(), size), image);
+  // The painter's origin is the printable area's top-left corner, the
+  // page's size is that area's, both in the page's own dots.
+  const QSizeF area(page.width(), page.height());
+  const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+  const QSizeF drawn = QSizeF(size) * scale;
+  painter.translate((area.width() - drawn.width()) / 2, (area.height() - drawn.height()) / 2);
+  painter.scale(scale, scale);
+  window.render(&painter, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return painter.end() ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
 }
 
-PrintOutcome PrintImage(const QImage& image, const QPrinterInfo& printer) {
-  if (printer.isNull()) {
-    return PrintOutcome::kNoPrinter;
-  }
-  QPrinter device(printer, QPrinter::HighResolution);
-  if (!device.isValid()) {
-    return PrintOutcome::kFailed;
-  }
-  return PrintImage(image, device);
-}
-
-PrintOutcome PrintOnDefaultPrinter(const QImage& image) {
-  return PrintImage(image, QPrinterInfo::defaultPrinter());
+PrintOutcome PrintOnDefaultPrinter(QWidget& window) {
+  return PrintWidget(window, QPrinterInfo::defaultPrinter());
 }
 
 void PrintWindow(QWidget& window, const PrintJob& job, const ShowMessage& showMessage) {
-  const QImage image = window.grab().toImage();
-  switch (job(image)) {
+  switch (job(window)) {
     case PrintOutcome::kPrinted:
       break;
     case PrintOutcome::kNoPrinter:

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QImage>
-
 #include <functional>
 
 #include "ui/window_system.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 class QPrinterInfo;
 class QWidget;
 
@@ -17,17 +15,20 @@ inline constexpr const char* kNoPrinterMessage =
 inline constexpr const char* kPrintFailedMessage = "The results could not be printed.";
 inline constexpr const char* kPrintDocumentName = "Velgora Results";
 
-// The image on one page, at the top left of its printable area, scaled to
-// fill it as far as the image's proportions allow.
-PrintOutcome PrintImage(const QImage& image, QPrinter& printer);
+// The window's client area on one page of a printer or a PDF file: the
+// window paints itself into the page at the page's resolution, so text and
+// lines are as sharp as the page makes them. It is as large as the printable
+// area allows with the window's proportions kept, and centred in that area.
+PrintOutcome PrintWidget(QWidget& window, QPagedPaintDevice& page);
 // The same on the given printer, without a dialog; a null printer is none.
-PrintOutcome PrintImage(const QImage& image, const QPrinterInfo& printer);
+// kPrinted means that the printer's queue has taken the job.
+PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer);
 // The same on the system's default printer.
-PrintOutcome PrintOnDefaultPrinter(const QImage& image);
+PrintOutcome PrintOnDefaultPrinter(QWidget& window);
 
-// What a window hands its image to.
-using PrintJob = std::function<PrintOutcome(const QImage&)>;
+// What a window hands itself to for printing.
+using PrintJob = std::function<PrintOutcome(QWidget&)>;
 
-// An image of the window's client area as it looks now, printed by job; a
-// failure is told through showMessage. The window does not change.
+// The window as it looks now, printed by job; a failure is told through
+// showMessage. The window does not change.
 void PrintWindow(QWidget& window, const PrintJob& job, const ShowMessage& showMessage);

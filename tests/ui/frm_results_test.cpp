@@ -5,19 +5,27 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/inputs.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
 #include "tests/support/design_inputs.h"
+#include "tests/ui/pdf_pages.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/picture_widget.h"
@@ -36,8 +44,8 @@ class FrmResultsTest : public testing::Test {
     return new FrmResults(
         record_, [this] { return caption_; }, locale_,
         [this](const std::string& message) { messages_.push_back(message); },
-        [this](const QImage& image) {
-          printed_.push_back(image);
+        [this](QWidget& window) {
+          printed_.push_back(&window);
           return printOutcome_;
         });
   }
@@ -60,7 +68,7 @@ class FrmResultsTest : public testing::Test {
   std::string caption_ = AlgorithmCaption(ProfileAlgorithm::kTangentPoints);
   NumberLocale locale_;
   std::vector<std::string> messages_;
-  std::vector<QImage> printed_;
+  std::vector<const QWidget*> printed_;
   PrintOutcome printOutcome_ = PrintOutcome::kPrinted;
   WindowHolder<FrmResults> holder_{[this] { return MakeWindow(); }};
 };
@@ -342,19 +350,71 @@ TEST_F(FrmResultsTest, ClickingTheSideViewDoesNothing) {
   EXPECT_TRUE(printed_.empty());
 }
 
-TEST_F(FrmResultsTest, PrintHandsOverAnImageOfTheClientAreaAndChangesNothing) {
+TEST_F(FrmResultsTest, PrintHandsOverTheWindowAndChangesNothing) {
   holder_.Show();
   Window().Redraw();
   const QString points = Text("txtPoints");
-  const QImage look = Window().grab().toImage();
   QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
   ASSERT_EQ(printed_.size(), 1u);
-  EXPECT_EQ(printed_[0].size(), look.size());
-  EXPECT_EQ(printed_[0].deviceIndependentSize().toSize(), Window().size());
+  EXPECT_EQ(printed_[0], &Window());
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(Window().isVisible());
   EXPECT_EQ(Text("txtPoints"), points);
   EXPECT_EQ(Picture("picSideView")->Lines().size(), 27u);
+}
+
+// The lines of a text box, each with whether any of it is in view. Lines
+// that the box wraps are left out: on paper they are two.
+std::vector<std::pair<QString, bool>> LinesInView(QPlainTextEdit& box) {
+  std::vector<std::pair<QString, bool>> lines;
+  for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().isEmpty() || block.layout()->lineCount() != 1) {
+      continue;
+    }
+    const QRect place = box.cursorRect(QTextCursor(block));
+    lines.emplace_back(block.text(), place.top() < box.viewport()->height() && place.bottom() >= 0);
+  }
+  return lines;
+}
+
+TEST_F(FrmResultsTest, ThePrintedPageHoldsWhatTheWindowShowsAsText) {
+  if (!HavePdftoppm()) {
+    GTEST_SKIP() << "poppler-utils is not installed";
+  }
+  holder_.Show();
+  Window().Redraw();
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("results.pdf"));
+  {
+    QPdfWriter page(pdf);
+    page.setResolution(1200);
+    ASSERT_EQ(PrintWidget(Window(), page), PrintOutcome::kPrinted);
+  }
+  const QString text = PdfText(pdf);
+  ASSERT_FALSE(text.isEmpty());
+  for (const ControlPlace& c : kControls) {
+    if (c.caption != nullptr && *c.caption != '\0') {
+      // Access keys are underlined, not written.
+      EXPECT_TRUE(text.contains(QString::fromLatin1(c.caption).remove(QLatin1Char('&'))))
+          << c.name << ": " << c.caption;
+    }
+  }
+  for (const char* name : {"txtVolume", "txtMass"}) {
+    // A result longer than its box shows its beginning; the page the same.
+    auto* box = Control<QLineEdit>(name);
+    const QString shown = box->text().left(6);
+    EXPECT_TRUE(text.contains(shown)) << name << ": " << shown.toStdString();
+  }
+  for (const char* name : {"txtPoints", "txtAnalysis"}) {
+    int inView = 0;
+    int outOfView = 0;
+    for (const auto& [line, visible] : LinesInView(*Control<QPlainTextEdit>(name))) {
+      EXPECT_EQ(text.contains(line), visible) << name << ": " << line.toStdString();
+      ++(visible ? inView : outOfView);
+    }
+    EXPECT_GT(inView, 3) << name;
+    EXPECT_GT(outOfView, 0) << name;
+  }
 }
 
 TEST_F(FrmResultsTest, AltPPrints) {

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,45 @@ inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
 
 inline bool HavePdftoppm() {
   return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+// What a poppler tool prints on standard output for the PDF's first page;
+// empty when it fails.
+inline QString PopplerOutput(const QString& tool, QStringList arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  constexpr int kLimitMs = 60000;
+  if (!process.waitForFinished(kLimitMs) || process.exitCode() != 0) {
+    process.kill();
+    process.waitForFinished(kLimitMs);
+    return QString();
+  }
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text on the PDF's first page, as pdftotext reads it.
+inline QString PdfText(const QString& pdf) {
+  return PopplerOutput(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                        QStringLiteral("1"), pdf, QStringLiteral("-")});
+}
+
+// Width and height in pixels of every picture on the PDF's first page.
+inline QList<QSize> PdfPictureSizes(const QString& pdf) {
+  QList<QSize> sizes;
+  const QString listing =
+      PopplerOutput(QStringLiteral("pdfimages"),
+                    {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"),
+                     QStringLiteral("-l"), QStringLiteral("1"), pdf});
+  // Two heading lines, then one line per picture: page, num, type, width, height, ...
+  const QStringList lines = listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList fields = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() > 4) {
+      sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+    }
+  }
+  return sizes;
 }
 
 // The smallest rectangle holding every pixel darker than light grey.

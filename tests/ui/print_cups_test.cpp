@@ -5,10 +5,14 @@
 // unless CI or VELGORA_REQUIRE_PRINT_TEST is set: there it must run.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +68,113 @@ fs::path NewPdf(const fs::path& folder, const Listing& before) {
   return {};
 }
 
+// The smallest rectangle of the pixels that are not white: the window's
+// background is light grey, the paper white.
+QRect WindowBounds(const QImage& page) {
+  const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+  QRect bounds;
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* row = grey.constScanLine(y);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < grey.width(); ++x) {
+      if (row[x] < 250) {
+        first = first < 0 ? x : first;
+        last = x;
+      }
+    }
+    if (first >= 0) {
+      bounds |= QRect(first, y, last - first + 1, 1);
+    }
+  }
+  return bounds;
+}
+
+// Of the dark pixels of a, the share that are dark in b as well.
+double SharedDarkness(const QImage& a, const QImage& b) {
+  const QImage greyA = a.convertToFormat(QImage::Format_Grayscale8);
+  const QImage greyB = b.convertToFormat(QImage::Format_Grayscale8);
+  long dark = 0;
+  long shared = 0;
+  for (int y = 0; y < greyA.height(); ++y) {
+    for (int x = 0; x < greyA.width(); ++x) {
+      if (greyA.constScanLine(y)[x] < 128) {
+        ++dark;
+        shared += greyB.constScanLine(y)[x] < 192 ? 1 : 0;
+      }
+    }
+  }
+  return dark > 0 ? double(shared) / dark : 0;
+}
+
+// The window's part of the page at the window's size and upright, turned
+// whichever way matches look better.
+QImage Upright(const QImage& page, const QRect& drawn, const QImage& look) {
+  const QImage window = page.copy(drawn);
+  if (drawn.width() >= drawn.height()) {
+    return window.scaled(look.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QImage best;
+  for (const int degrees : {90, -90}) {
+    const QImage turned = window.transformed(QTransform().rotate(degrees))
+                              .scaled(look.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (best.isNull() || SharedDarkness(look, turned) > SharedDarkness(look, best)) {
+      best = turned;
+    }
+  }
+  return best;
+}
+
+// look stretched over the page's window the way the window used to be
+// printed, softened or blocky.
+QImage Stretched(const QImage& look, const QSize& pageSize, const QRect& drawn, bool smooth) {
+  QImage page(pageSize, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  const bool turned = drawn.height() > drawn.width();
+  const double longSide = std::max(drawn.width(), drawn.height());
+  const double shortSide = std::min(drawn.width(), drawn.height());
+  painter.translate(QRectF(drawn).center());
+  painter.rotate(turned ? -90 : 0);
+  painter.drawImage(QRectF(-longSide / 2, -shortSide / 2, longSide, shortSide), look);
+  return page;
+}
+
+// Of the dark pixels in a page's window, the share that meets a light pixel
+// right beside it (a steep edge) away from the boundaries of the window's
+// own pixels, which lie every `pitch` page pixels from the window's corner.
+// A screen image stretched over the page has no such edge: softened, its
+// edges are not steep; blocky, they lie on those boundaries. Text and lines
+// drawn at the page's resolution have them everywhere.
+double FineEdgeShare(const QImage& page, const QRect& drawn, double pitch) {
+  const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+  const auto offGrid = [pitch](double boundary) {
+    const double phase = boundary / pitch - std::floor(boundary / pitch);
+    return phase > 0.2 && phase < 0.8;
+  };
+  long dark = 0;
+  long fine = 0;
+  for (int y = drawn.top() + 1; y < drawn.bottom(); ++y) {
+    const uchar* above = grey.constScanLine(y - 1);
+    const uchar* row = grey.constScanLine(y);
+    const uchar* below = grey.constScanLine(y + 1);
+    for (int x = drawn.left() + 1; x < drawn.right(); ++x) {
+      if (row[x] >= 96) {
+        continue;
+      }
+      ++dark;
+      const double u = x - drawn.left();
+      const double v = y - drawn.top();
+      const bool steepFine = (row[x - 1] > 208 && offGrid(u)) ||
+                             (row[x + 1] > 208 && offGrid(u + 1)) ||
+                             (above[x] > 208 && offGrid(v)) || (below[x] > 208 && offGrid(v + 1));
+      fine += steepFine ? 1 : 0;
+    }
+  }
+  return dark > 0 ? double(fine) / dark : 0;
+}
+
 class PrintCupsTest : public testing::Test {
  protected:
   ~PrintCupsTest() override {
@@ -76,65 +187,150 @@ class PrintCupsTest : public testing::Test {
     }
   }
 
+  // Starts the private scheduler; false, with the test failed or skipped,
+  // when it cannot run.
+  bool StartScheduler() {
+    std::string error;
+    const bool pdftoppm = HavePdftoppm();
+    if (pdftoppm && scheduler_.Start(error)) {
+      const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+      EXPECT_EQ(printer.printerName(), PrivateCupsScheduler::kQueue)
+          << "the default printer must be the private queue";
+      return printer.printerName() == PrivateCupsScheduler::kQueue;
+    }
+    const std::string reason = pdftoppm ? "the private CUPS scheduler could not start: " + error
+                                        : "pdftoppm (poppler-utils) is not installed";
+    if (PrintTestRequired()) {
+      ADD_FAILURE() << reason;
+    } else {
+      skipReason_ = reason;
+    }
+    return false;
+  }
+
+  // The results window of the default design, shown and drawn.
+  FrmResults& Results() {
+    GenerateDesign(record_);
+    results_.show();
+    results_.Redraw();
+    return results_;
+  }
+
+  // The page that cups-pdf writes for the job, once it has settled; empty
+  // when none arrives.
+  QImage PrintedPage(const Listing& before, int dotsPerInch) {
+    // The job goes through the scheduler's filters on its own time.
+    QElapsedTimer waited;
+    waited.start();
+    while ((printed_ = NewPdf(output_, before)).empty() && waited.elapsed() < 120000) {
+      QTest::qWait(200);
+    }
+    if (printed_.empty()) {
+      ADD_FAILURE() << "no PDF arrived in " << output_;
+      return QImage();
+    }
+    // cups-pdf writes the file before it is complete: wait until its size
+    // has settled and it can be read.
+    std::error_code sizeError;
+    QImage page;
+    while (page.isNull() && waited.elapsed() < 120000) {
+      for (std::uintmax_t last = 0, size = 1; size != last && waited.elapsed() < 120000;) {
+        last = size;
+        QTest::qWait(500);
+        size = fs::file_size(printed_, sizeError);
+      }
+      page = RenderFirstPage(QString::fromStdString(printed_.string()), dotsPerInch);
+    }
+    return page;
+  }
+
   QtApplication app_;
   PrivateCupsScheduler scheduler_;
   fs::path output_ = CupsPdfOutputFolder();
   bool createdOutput_ = !fs::exists(output_);
   fs::path printed_;
+  std::string skipReason_;
+  DesignRecord record_;
+  std::vector<std::string> messages_;
+  FrmResults results_{
+      record_, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
+      NumberLocale{}, [this](const std::string& m) { messages_.push_back(m); }};
 };
 
-TEST_F(PrintCupsTest, PrintSendsTheWindowToTheDefaultPrinter) {
-  std::string error;
-  const bool pdftoppm = HavePdftoppm();
-  if (!pdftoppm || !scheduler_.Start(error)) {
-    const std::string reason = pdftoppm ? "the private CUPS scheduler could not start: " + error
-                                        : "pdftoppm (poppler-utils) is not installed";
-    if (PrintTestRequired()) {
-      FAIL() << reason;
-    }
-    GTEST_SKIP() << reason;
+TEST_F(PrintCupsTest, PrintSendsASharpPageOfTheWindowToTheDefaultPrinter) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
   }
-  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-  ASSERT_FALSE(printer.isNull());
-  ASSERT_EQ(printer.printerName(), PrivateCupsScheduler::kQueue)
-      << "the default printer must be the private queue";
-
-  DesignRecord record;
-  GenerateDesign(record);
-  std::vector<std::string> messages;
-  FrmResults results(
-      record, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
-      NumberLocale{}, [&messages](const std::string& m) { messages.push_back(m); });
-  results.show();
-  results.Redraw();
+  FrmResults& results = Results();
+  const QSize window = results.size();
+  const QImage look = results.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const Listing before = PdfFiles(output_);
-
   QTest::mouseClick(Child<QPushButton>(results, "cmdPrint"), Qt::LeftButton);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages_.empty());
 
-  // The job goes through the scheduler's filters on its own time.
-  QElapsedTimer waited;
-  waited.start();
-  while ((printed_ = NewPdf(output_, before)).empty() && waited.elapsed() < 120000) {
-    QTest::qWait(200);
-  }
-  ASSERT_FALSE(printed_.empty()) << "no PDF arrived in " << output_;
-  // cups-pdf writes the file before it is complete; wait until it has settled.
-  std::error_code sizeError;
-  for (std::uintmax_t last = 0, size = 1; size != last && waited.elapsed() < 120000;) {
-    last = size;
-    QTest::qWait(500);
-    size = fs::file_size(printed_, sizeError);
-  }
-
-  const QImage page = RenderFirstPage(QString::fromStdString(printed_.string()));
+  constexpr int kDotsPerInch = 300;
+  const QImage page = PrintedPage(before, kDotsPerInch);
   ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
-  const QRect ink = InkBounds(page);
-  ASSERT_TRUE(ink.isValid()) << "the page is blank";
-  // The window fills most of the page in one direction or the other (a wide
-  // window prints across a page turned to landscape).
-  EXPECT_GT(std::max(double(ink.width()) / page.width(), double(ink.height()) / page.height()),
-            0.6);
+  const QRect drawn = WindowBounds(page);
+  ASSERT_TRUE(drawn.isValid()) << "the page is blank";
+
+  // The paper may come back turned: a wide window goes across it.
+  const double longSide = std::max(drawn.width(), drawn.height());
+  const double shortSide = std::min(drawn.width(), drawn.height());
+  EXPECT_NEAR(longSide / shortSide, double(window.width()) / window.height(), 0.01);
+  // As large as the printable area allows, centred on the paper (the
+  // queue's margins are the same on opposite sides).
+  const QPrinter device(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+  QPageLayout layout = device.pageLayout();
+  layout.setOrientation(QPageLayout::Landscape);
+  const QRectF area = layout.paintRect(QPageLayout::Point);
+  const double perPoint = kDotsPerInch / 72.0;
+  const double scale = std::min(area.width() * perPoint / window.width(),
+                                area.height() * perPoint / window.height());
+  EXPECT_NEAR(longSide, window.width() * scale, 3);
+  EXPECT_NEAR(shortSide, window.height() * scale, 3);
+  EXPECT_NEAR(drawn.center().x(), page.width() / 2.0, 3);
+  EXPECT_NEAR(drawn.center().y(), page.height() / 2.0, 3);
+
+  // What the window shows, the page shows, and nothing that it does not.
+  const QImage printed = Upright(page, drawn, look);
+  FrmResults empty(
+      record_, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
+      NumberLocale{}, [](const std::string&) {});
+  empty.resize(window);
+  const QImage emptyLook = empty.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Dark in the window is dark on the page; the page's lines come out a
+  // little heavier, so the other way round somewhat less.
+  EXPECT_GT(SharedDarkness(look, printed), 0.9);
+  EXPECT_GT(SharedDarkness(printed, look), 0.7);
+  // The window before anything was drawn or written in it, for contrast.
+  EXPECT_LT(SharedDarkness(look, emptyLook), 0.5);
+  EXPECT_LT(SharedDarkness(printed, emptyLook), 0.5);
+
+  // Detail finer than the window's pixels: the window stretched over the
+  // page as it used to be printed has next to none.
+  const double pitch = longSide / window.width();
+  const double fine = FineEdgeShare(page, drawn, pitch);
+  const double smooth = FineEdgeShare(Stretched(look, page.size(), drawn, true), drawn, pitch);
+  const double blocky = FineEdgeShare(Stretched(look, page.size(), drawn, false), drawn, pitch);
+  EXPECT_GT(fine, 0.05);
+  EXPECT_GT(fine, 4 * std::max(smooth, blocky)) << "stretched: " << smooth << ", " << blocky;
+}
+
+TEST_F(PrintCupsTest, AQueueThatRefusesJobsShowsTheMessageAndChangesNothing) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  std::string error;
+  ASSERT_TRUE(scheduler_.RejectJobs(error)) << error;
+  FrmResults& results = Results();
+  const QString points = Child<QPlainTextEdit>(results, "txtPoints")->toPlainText();
+  const Listing before = PdfFiles(output_);
+  QTest::mouseClick(Child<QPushButton>(results, "cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(messages_, std::vector<std::string>{"The results could not be printed."});
+  EXPECT_TRUE(results.isVisible());
+  EXPECT_EQ(Child<QPlainTextEdit>(results, "txtPoints")->toPlainText(), points);
+  EXPECT_TRUE(NewPdf(output_, before).empty());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include "ui/printing.h"
+
+// Qt's CUPS printing does not tell whether the queue took the job (a queue
+// that rejects jobs goes unnoticed), so the page is made as a PDF file and
+// handed to the queue here, where CUPS answers with a job number or none.
+
+namespace {
+
+// True when the queue took the file as a job. The queue's own and the user's
+// saved options go with it, as the lp command sends them.
+bool SubmitToQueue(const QString& printerName, const QString& file) {
+  // A printer's name may carry an instance after a slash; the queue is the
+  // part before it.
+  const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+  const QByteArray instance = printerName.section(QLatin1Char('/'), 1).toLocal8Bit();
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                       instance.isEmpty() ? nullptr : instance.constData());
+  int optionCount = 0;
+  cups_option_t* options = nullptr;
+  if (dest != nullptr) {
+    for (int i = 0; i < dest->num_options; ++i) {
+      optionCount =
+          cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
+    }
+    cupsFreeDests(1, dest);
+  }
+  const int job =
+      cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.toLocal8Bit().constData(),
+                     kPrintDocumentName, optionCount, options);
+  cupsFreeOptions(optionCount, options);
+  return job > 0;
+}
+
+}  // namespace
+
+PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer) {
+  if (printer.isNull()) {
+    return PrintOutcome::kNoPrinter;
+  }
+  // The printer's paper and margins, for a page drawn into a file.
+  const QPrinter device(printer, QPrinter::HighResolution);
+  if (!device.isValid()) {
+    return PrintOutcome::kFailed;
+  }
+  const QTemporaryDir folder;
+  if (!folder.isValid()) {
+    return PrintOutcome::kFailed;
+  }
+  const QString file = folder.filePath(QStringLiteral("results.pdf"));
+  // A PDF writer, not a printer in PDF mode: into a printer the widgets
+  // would be drawn as one large picture, into the writer as text and lines.
+  QPdfWriter page(file);
+  page.setTitle(QString::fromLatin1(kPrintDocumentName));
+  page.setResolution(device.resolution());
+  page.setPageLayout(device.pageLayout());
+  const PrintOutcome drawn = PrintWidget(window, page);
+  if (drawn != PrintOutcome::kPrinted) {
+    return drawn;
+  }
+  return SubmitToQueue(printer.printerName(), file) ? PrintOutcome::kPrinted
+                                                    : PrintOutcome::kFailed;
+}
