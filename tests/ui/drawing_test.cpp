@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "design/constants.h"
@@ -287,7 +288,8 @@ TEST(DrawPanelView, OverhangZeroOrBelowDrawsTheBottomEdgeAndNoArc) {
     // 18 edges and the bottom edge solid; 9 width lines and the centre line dotted.
     EXPECT_EQ(picture.CountLines(kSolid), 19u) << overhang;
     EXPECT_EQ(picture.CountLines(kDotted), 10u) << overhang;
-    EXPECT_EQ(picture.Lines().front().to, (PicturePoint{0, -overhang})) << overhang;
+    // The centre line ends on the bottom edge.
+    EXPECT_EQ(picture.Lines().front().to, (PicturePoint{0, 0})) << overhang;
     EXPECT_EQ(picture.Lines().back().from, (PicturePoint{-w / 2, 0})) << overhang;
     EXPECT_EQ(picture.Lines().back().to, (PicturePoint{w / 2, 0})) << overhang;
     EXPECT_EQ(picture.Lines().back().style, kSolid) << overhang;
@@ -308,9 +310,9 @@ std::vector<RecordingPicture::Line> ArcChords(double a) {
   return {lines.begin() + std::min<std::size_t>(9, lines.size()), lines.end()};
 }
 
-TEST(DrawPanelView, ArcChordsStartOnTheGridAnglesStrictlyInsideTheArc) {
+TEST(DrawPanelView, ArcChordsRunFromEndToEndThroughTheGridAnglesInside) {
   // The grid angles are pi + k * pi / 60 for k = 0 ... 59; an arc of angle a
-  // takes those strictly between 3 pi / 2 - a / 2 and 3 pi / 2 + a / 2.
+  // runs from 3 pi / 2 - a / 2 through those strictly inside to 3 pi / 2 + a / 2.
   struct Case {
     const char* name;
     double angle;
@@ -326,17 +328,33 @@ TEST(DrawPanelView, ArcChordsStartOnTheGridAnglesStrictlyInsideTheArc) {
       // Narrower than one grid step, around the lowest point.
       {"0.01 radians", 0.01, 30, 30},
   };
+  const auto onArc = [](double t) { return PicturePoint{8 * std::cos(t), 8 * std::sin(t) + 6}; };
+  const auto expectNear = [](const PicturePoint& actual, const PicturePoint& expected,
+                             const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-12) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-12) << what;
+  };
   for (const Case& c : cases) {
     const auto chords = ArcChords(c.angle);
-    ASSERT_EQ(chords.size(), static_cast<std::size_t>(c.lastK - c.firstK + 1)) << c.name;
-    const double first = kPi + c.firstK * kPi / 60;
-    const double last = kPi + (c.lastK + 1) * kPi / 60;
-    EXPECT_NEAR(chords.front().from.x, 8 * std::cos(first), 1e-12) << c.name;
-    EXPECT_NEAR(chords.front().from.y, 8 * std::sin(first) + 6, 1e-12) << c.name;
-    EXPECT_NEAR(chords.back().to.x, 8 * std::cos(last), 1e-12) << c.name;
-    EXPECT_NEAR(chords.back().to.y, 8 * std::sin(last) + 6, 1e-12) << c.name;
+    ASSERT_EQ(chords.size(), static_cast<std::size_t>(c.lastK - c.firstK + 2)) << c.name;
+    const std::string name = c.name;
+    expectNear(chords.front().from, onArc(1.5 * kPi - c.angle / 2), name + ": left end");
+    expectNear(chords.front().to, onArc(kPi + c.firstK * kPi / 60), name + ": first grid angle");
+    expectNear(chords.back().from, onArc(kPi + c.lastK * kPi / 60), name + ": last grid angle");
+    expectNear(chords.back().to, onArc(1.5 * kPi + c.angle / 2), name + ": right end");
   }
   EXPECT_TRUE(ArcChords(0).empty());
+}
+
+// The grid angles strictly inside the arc's range, summed as the drawing sums them.
+std::vector<double> ArcAngles(double a) {
+  std::vector<double> inside;
+  for (double t = kPi; t <= kTwoPi; t += kPi / 60) {
+    if (t > 1.5 * kPi - a / 2 && t < 1.5 * kPi + a / 2) {
+      inside.push_back(t);
+    }
+  }
+  return inside;
 }
 
 TEST(DrawPanelView, OverhangArcIsChordsOnTheGridWithTwoDottedRadii) {
@@ -357,18 +375,22 @@ TEST(DrawPanelView, OverhangArcIsChordsOnTheGridWithTwoDottedRadii) {
   EXPECT_EQ(lines[8].to, (PicturePoint{5, 0}));
   EXPECT_EQ(lines[8].style, kDotted);
 
-  // a = 0.5 spans the grid angles pi + k * pi/60 for k = 26 ... 34.
+  // a = 0.5 spans the grid angles pi + k * pi/60 for k = 26 ... 34: the arc
+  // runs from its left end through those nine to its right end.
   const std::size_t chords = lines.size() - 9;
-  EXPECT_EQ(chords, 9u);
+  ASSERT_EQ(chords, 10u);
+  std::vector<double> vertices{1.5 * kPi - 0.25};
+  for (int k = 26; k <= 34; ++k) {
+    vertices.push_back(kPi + k * kPi / 60);
+  }
+  vertices.push_back(1.5 * kPi + 0.25);
   for (std::size_t k = 0; k < chords; ++k) {
-    const double t = kPi + (26 + k) * kPi / 60;
-    const double next = t + kPi / 60;
     const auto& chord = lines[9 + k];
     EXPECT_EQ(chord.style, kSolid);
-    EXPECT_NEAR(chord.from.x, 8 * std::cos(t), 1e-12) << k;
-    EXPECT_NEAR(chord.from.y, 8 * std::sin(t) + 8 - 2, 1e-12) << k;
-    EXPECT_NEAR(chord.to.x, 8 * std::cos(next), 1e-12) << k;
-    EXPECT_NEAR(chord.to.y, 8 * std::sin(next) + 8 - 2, 1e-12) << k;
+    EXPECT_NEAR(chord.from.x, 8 * std::cos(vertices[k]), 1e-12) << k;
+    EXPECT_NEAR(chord.from.y, 8 * std::sin(vertices[k]) + 8 - 2, 1e-12) << k;
+    EXPECT_NEAR(chord.to.x, 8 * std::cos(vertices[k + 1]), 1e-12) << k;
+    EXPECT_NEAR(chord.to.y, 8 * std::sin(vertices[k + 1]) + 8 - 2, 1e-12) << k;
   }
   // Consecutive chords join.
   for (std::size_t i = 10; i < lines.size(); ++i) {
@@ -387,20 +409,23 @@ TEST(DrawPanelView, DefaultDesignLineCounts) {
   RecordingPicture picture;
   DrawPanelView(record, picture);
   // The arc of 1.88423 radians takes the grid angles pi + k * pi / 60 for
-  // k = 13 ... 47 (ArcChordsStartOnTheGridAnglesStrictlyInsideTheArc).
+  // k = 13 ... 47 (ArcChordsRunFromEndToEndThroughTheGridAnglesInside): 35
+  // of them, so 36 chords.
   ASSERT_NEAR(record.dOverhangAngle, 1.884226313, 5e-10);
-  const std::size_t chords = 35;
+  const std::size_t chords = 36;
   EXPECT_EQ(picture.CountLines(kSolid), 18 + chords);
   EXPECT_EQ(picture.CountLines(kDotted), 9u + 1 + 2);
   EXPECT_EQ(picture.CurrentStyle(), kSolid);
 
-  // The first chord starts after the left end, the last ends at or beyond the right end.
+  // The first chord starts at the left end, the last ends at the right end.
   const auto& lines = picture.Lines();
   const auto& first = lines[lines.size() - chords];
   const auto& last = lines.back();
   const double w = record.dPanelWidth;
-  EXPECT_GT(first.from.x, -w / 2);
-  EXPECT_GE(last.to.x, w / 2 - 1e-9);
+  EXPECT_NEAR(first.from.x, -w / 2, 1e-9);
+  EXPECT_NEAR(first.from.y, 0, 1e-9);
+  EXPECT_NEAR(last.to.x, w / 2, 1e-9);
+  EXPECT_NEAR(last.to.y, 0, 1e-9);
 }
 
 TEST(DrawPanelView, WidthLinesOnlyUpToTwentyFivePoints) {
@@ -419,8 +444,178 @@ TEST(DrawPanelView, WidthLinesOnlyUpToTwentyFivePoints) {
     RecordingPicture picture;
     DrawPanelView(record, picture);
     EXPECT_EQ(picture.CountLines(kDotted), c.dotted) << c.points << " points";
-    // The default overhang's 35 arc chords.
-    EXPECT_EQ(picture.CountLines(kSolid), 2u * (c.points - 1) + 35) << c.points << " points";
+    // The default overhang's 36 arc chords.
+    EXPECT_EQ(picture.CountLines(kSolid), 2u * (c.points - 1) + 36) << c.points << " points";
+  }
+}
+
+// Whether every line from the first on lies within the picture's coordinate
+// system.
+::testing::AssertionResult InsideTheArea(const RecordingPicture& picture, std::size_t first = 0) {
+  const PicturePoint upperLeft = picture.Calls().front().first;
+  const PicturePoint lowerRight = picture.Calls().front().second;
+  for (std::size_t i = first; i < picture.Lines().size(); ++i) {
+    const auto& line = picture.Lines()[i];
+    for (const PicturePoint& end : {line.from, line.to}) {
+      if (end.x < upperLeft.x || end.x > lowerRight.x || end.y > upperLeft.y ||
+          end.y < lowerRight.y) {
+        return ::testing::AssertionFailure()
+               << "(" << end.x << ", " << end.y << ") lies outside (" << upperLeft.x << ", "
+               << upperLeft.y << ") - (" << lowerRight.x << ", " << lowerRight.y << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(DrawPanelView, ANegativeOverhangDrawsAsNone) {
+  DesignInputs none;
+  none.overhang = 0;
+  DesignRecord withNone;
+  GenerateDesign(withNone, none);
+  RecordingPicture expected;
+  DrawPanelView(withNone, expected);
+  for (const double overhang : {-5.0, -0.5, -100.0}) {
+    DesignInputs negative;
+    negative.overhang = overhang;
+    DesignRecord record;
+    GenerateDesign(record, negative);
+    ASSERT_EQ(record.dOverhang, overhang);
+    RecordingPicture picture;
+    DrawPanelView(record, picture);
+    SCOPED_TRACE(overhang);
+    ExpectCalls(picture.Calls(), expected.Calls());
+    EXPECT_TRUE(InsideTheArea(picture));
+  }
+}
+
+// Tangent Points with three points and precision 0 overshoots: the rim point
+// lies at x = 63.58, beyond the radius of 50.
+void OvershootingProfile(DesignRecord& record) {
+  DesignInputs inputs;
+  inputs.points = 3;
+  inputs.precision = "0";
+  GenerateDesign(record, inputs);
+}
+
+TEST(DrawSideView, APointBeyondTheRadiusSetsTheExtent) {
+  DesignRecord record;
+  OvershootingProfile(record);
+  const double x = record.dPointArrayX[0];
+  ASSERT_NEAR(x, 63.58, 0.005);
+  RecordingPicture picture;
+  DrawSideView(record, picture);
+  ExpectCoordinates(picture, {-(x + 1), x + 1}, {x + 1, -1}, "overshooting profile");
+  EXPECT_TRUE(InsideTheArea(picture));
+}
+
+TEST(DrawPanelView, APointBeyondTheEdgesSetsTheExtent) {
+  DesignRecord record;
+  OvershootingProfile(record);
+  const double px = record.dPanelPointArrayX[0];
+  ASSERT_GT(px, record.dPanelWidth / 2 + 1);
+  RecordingPicture picture;
+  DrawPanelView(record, picture);
+  // Width-limited with twice the farthest half-width for the panel's width.
+  const double w = 2 * px;
+  const double p = record.dPanelLength;
+  const double o = record.dOverhang;
+  const double l = o + p;
+  ExpectCoordinates(picture, {-(w / 2 + 1), 3 * w * p / l + 1}, {w / 2 + 1, -(3 * w * o / l) - 1},
+                    "overshooting profile");
+  EXPECT_TRUE(InsideTheArea(picture));
+}
+
+// Designs whose points lie within the radius keep the coordinate systems of
+// the rules: m from height and radius; w or L from the panel.
+TEST(DrawingsTest, PointsWithinTheRadiusKeepTheRulesCoordinates) {
+  struct Case {
+    const char* name;
+    DesignInputs inputs;
+  };
+  const auto with = [](auto change) {
+    DesignInputs inputs;
+    change(inputs);
+    return inputs;
+  };
+  const Case cases[] = {
+      {"default", {}},
+      {"no overhang", with([](DesignInputs& i) { i.overhang = 0; })},
+      {"tall", with([](DesignInputs& i) { i.height = 80; })},
+      {"flat", with([](DesignInputs& i) {
+         i.diameter = 120;
+         i.height = 30;
+         i.overhang = 5;
+       })},
+      {"narrow panels", with([](DesignInputs& i) {
+         i.panels = 30;
+         i.overhang = 2;
+       })},
+      {"Angle Repetition", with([](DesignInputs& i) { i.algorithm = 0; })},
+      {"25 points", with([](DesignInputs& i) {
+         i.points = 25;
+         i.precision = "2";
+       })},
+      {"three points", with([](DesignInputs& i) { i.points = 3; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignRecord record;
+    GenerateDesign(record, c.inputs);
+    RecordingPicture side;
+    DrawSideView(record, side);
+    const double h = record.dHeight;
+    const double m = 2 * h >= record.dDiameter ? h : record.dRadius;
+    ExpectCoordinates(side, {-(m + 1), m + 1}, {m + 1, -1}, "side view");
+    EXPECT_TRUE(InsideTheArea(side));
+
+    RecordingPicture panel;
+    DrawPanelView(record, panel);
+    const double w = record.dPanelWidth;
+    const double p = record.dPanelLength;
+    const double o = record.dOverhang;
+    const double l = o + p;
+    if (3 * w >= l) {
+      ExpectCoordinates(panel, {-(w / 2 + 1), 3 * w * p / l + 1}, {w / 2 + 1, -(3 * w * o / l) - 1},
+                        "panel view");
+    } else {
+      ExpectCoordinates(panel, {-(l / 2 + 1), p + 1}, {l / 2 + 1, -o - 1}, "panel view");
+    }
+    EXPECT_TRUE(InsideTheArea(panel));
+  }
+}
+
+TEST(DrawPanelView, TheArcMeetsBothEndsOfTheBottomEdgeForEveryOverhang) {
+  for (const double overhang : {0.01, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 19.6}) {
+    SCOPED_TRACE(overhang);
+    DesignInputs inputs;
+    inputs.overhang = overhang;
+    DesignRecord record;
+    GenerateDesign(record, inputs);
+    ASSERT_GT(record.dOverhangAngle, 0);
+    RecordingPicture picture;
+    DrawPanelView(record, picture);
+    const std::vector<double> grid = ArcAngles(record.dOverhangAngle);
+    const auto& lines = picture.Lines();
+    // 18 edges, 9 width lines, the centre line, 2 radii, then the arc.
+    ASSERT_EQ(lines.size(), 30 + grid.size() + 1);
+    const double w = record.dPanelWidth;
+    const double ro = record.dOverhangRadius;
+    const double o = record.dOverhang;
+    EXPECT_NEAR(lines[30].from.x, -w / 2, 1e-9);
+    EXPECT_NEAR(lines[30].from.y, 0, 1e-9);
+    EXPECT_NEAR(lines.back().to.x, w / 2, 1e-9);
+    EXPECT_NEAR(lines.back().to.y, 0, 1e-9);
+    // Between the ends, the chords join on the grid angles.
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      const auto& chord = lines[30 + k];
+      EXPECT_EQ(chord.to, (PicturePoint{ro * std::cos(grid[k]), ro * std::sin(grid[k]) + ro - o}))
+          << k;
+      EXPECT_EQ(lines[31 + k].from, chord.to) << k;
+    }
+    // The arc; the radii run to the centre of its circle, which for a
+    // small overhang lies far above the panel.
+    EXPECT_TRUE(InsideTheArea(picture, 30));
   }
 }
 
