@@ -44,10 +44,18 @@ struct PatternTexts {
 // than the design's diameter. Shows one message naming the field and the
 // allowed range and returns nothing on the first refusal, in the order seam,
 // hem, vent diameter, vent allowance.
+//
+// Before the texts it checks the design itself (CheckPatternDesign): a
+// coarse Angle Repetition run can leave half-widths below zero, an outline
+// that crosses itself and that no fabric can follow.
 std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
                                                  const DesignRecord& record,
                                                  const NumberLocale& locale,
                                                  const ShowMessage& show);
+
+// True when the completed run's panel can be cut: every half-width but the
+// apex's above zero. Otherwise shows why and returns false.
+bool CheckPatternDesign(const DesignRecord& record, const ShowMessage& show);
 
 struct PatternPoint {
   double x = 0;
@@ -76,6 +84,9 @@ struct PatternLine {
 };
 
 enum class LabelKind { CentreLineLength, HemWidth, VentWidth };
+
+// The labels are placed for text at most this tall.
+inline constexpr double kLabelTextHeightMm = 5;
 
 // A length to be written at a place of the pattern; the words and the units
 // are the writer's, so that one geometry serves cm and inch labels.
@@ -125,6 +136,28 @@ inline constexpr double kTileOverlapMm = 10;
 // The largest page a PDF can hold: 200 inches.
 inline constexpr double kMaxSheetMm = 5080;
 
+// Page 1 also carries the 100 mm and 4 in squares, the assembly map and the
+// title block, all inside one rectangle of this size (PatternTiling::infoBlock).
+inline constexpr double kInfoBlockWidthMm = 170;
+inline constexpr double kInfoBlockHeightMm = 120;
+// The outer band of every printable area (as wide as the overlap) is kept for
+// the page's label, its neighbour arrows and the registration crosses: the
+// info block never enters it.
+inline constexpr double kPageBandMm = kTileOverlapMm;
+// A registration cross reaches this far from its centre in each direction;
+// its centre lies in the middle of the overlap band, this far from the
+// band's end.
+inline constexpr double kCrossArmMm = 4;
+inline constexpr double kCrossFromBandEndMm = 15;
+
+// A rectangle on the sheet, in millimetres from the sheet's top-left corner.
+struct PageRect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
 struct PatternTile {
   int column = 0;     // 0 for the leftmost
   int row = 0;        // 0 for the top (the apex end)
@@ -139,6 +172,10 @@ struct PatternTile {
   // overlap band this tile shares with a printed neighbour; the neighbour
   // holds the same points.
   std::vector<PatternPoint> crosses;
+  // False only for a sheet of its own that carries page 1's info block when
+  // no printed tile had room for it: no label, no neighbours, no crosses,
+  // nothing of the pattern.
+  bool holdsPattern = true;
 };
 
 struct PatternTiling {
@@ -151,14 +188,22 @@ struct PatternTiling {
   int columns = 1;
   int rows = 1;
   // The printed tiles in page order (row by row from the top, left to right);
-  // tiles that hold no part of the pattern are skipped. Page 1 is tiles[0].
+  // tiles that hold no part of the pattern are skipped. Page 1 is tiles[0],
+  // and the page count is tiles.size(): the PDF, the preview and the
+  // assembly map all count this way.
   std::vector<PatternTile> tiles;
+  // Where page 1 draws its info block: kInfoBlockWidthMm x kInfoBlockHeightMm,
+  // inside the printable area less kPageBandMm, clear of the cut line. When
+  // no printed tile has room, tiles[0] is an extra sheet that holds only the
+  // block (holdsPattern false) and the pattern's tiles follow it.
+  PageRect infoBlock;
 };
 
 // Tiles the pattern for a paper kind (Single: one sheet the size of the
-// pattern plus the margins). Refuses, with a message, a Single sheet larger
-// than kMaxSheetMm.
+// pattern plus the margins, never smaller than the info block needs). Refuses,
+// with a message, a Single sheet larger than kMaxSheetMm.
 std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,
                                          const ShowMessage& show);
-// The same for a paper size that is not one of the kinds, such as a printer's.
+// The same for a paper size that is not one of the kinds, such as a printer's
+// (paper is then the kind of that size, or A4 for another size).
 PatternTiling TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait);
