@@ -1,0 +1,546 @@
+#include "pattern/pattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "pattern/pattern_geometry.h"
+#include "pattern/vent_cut.h"
+
+namespace {
+
+// Which allowance an edge of the sew line takes.
+enum class EdgeKind { Hem, Seam, Vent };
+
+struct SewVertex {
+  PatternPoint p;
+  double bulge = 0;  // of the edge to the next vertex
+  EdgeKind kind = EdgeKind::Seam;
+};
+
+// The sew line as it is built, with each edge's allowance class. A vertex
+// that repeats its predecessor replaces it: zero-length edges are never kept.
+class SewBuilder {
+ public:
+  void Add(PatternPoint p, EdgeKind kind, double bulge = 0) {
+    if (!vertices_.empty() && vertices_.back().p == p) {
+      vertices_.back() = {p, bulge, kind};
+      return;
+    }
+    vertices_.push_back({p, bulge, kind});
+  }
+  std::vector<SewVertex> Close() {
+    while (vertices_.size() > 1 && vertices_.back().p == vertices_.front().p) {
+      vertices_.pop_back();
+    }
+    return vertices_;
+  }
+  std::size_t Size() const { return vertices_.size(); }
+
+ private:
+  std::vector<SewVertex> vertices_;
+};
+
+struct SewOutline {
+  std::vector<SewVertex> vertices;
+  std::size_t apex = 0;  // index of the apex vertex; only without a vent
+  bool hasApex = false;
+  double bottomY = 0;  // lowest point on the centre line
+  double topY = 0;     // top edge, or the apex
+  double ventHalfWidth = 0;
+  int16_t lastNotchable = 0;  // the highest computed point below the top edge
+};
+
+SewOutline BuildSewOutline(const DesignRecord& record, const PatternOptions& options) {
+  const int16_t n = record.nPoints;
+  const auto X = [&](int i) { return record.dPanelPointArrayX[i] * kMmPerCm; };
+  const auto Y = [&](int i) { return record.dPanelPointArrayY[i] * kMmPerCm; };
+  SewOutline out;
+  SewBuilder sew;
+
+  const double x0 = X(0);
+  const double halfWidth = record.dPanelWidth * kMmPerCm / 2;
+  const double overhang = record.dOverhang * kMmPerCm;
+  // Only an overhang above zero has an arc; the engine treats the rest as none.
+  const bool arc = record.dOverhang > 0 && halfWidth > 0;
+  if (arc) {
+    const double o = overhang;
+    const double w2 = halfWidth;
+    out.bottomY = -o;
+    // The circle through (+-w/2, 0) and (0, -o): centre (0, c), radius c + o.
+    const double c = (w2 - o) * (w2 + o) / (2 * o);
+    const double radius = c + o;
+    if (x0 >= w2) {
+      // The panel's bottom corner lies beyond the arc's end (a profile that
+      // overshoots the rim): a straight piece on y = 0 joins them.
+      sew.Add({-w2, 0}, EdgeKind::Hem, 2 * o / (2 * w2));
+      sew.Add({w2, 0}, EdgeKind::Hem);
+      sew.Add({x0, 0}, EdgeKind::Seam);
+    } else {
+      // The bottom corner lies inside the arc's end (a profile that stops
+      // short of the rim): the arc is cut where the panel's sides, continued
+      // straight down, meet it, so that no sliver of zero width remains.
+      const double root = std::sqrt((radius - x0) * (radius + x0));
+      const double yEnd = (x0 - w2) * (x0 + w2) / (c + root);
+      sew.Add({-x0, yEnd}, EdgeKind::Hem, x0 / (radius + root));
+      sew.Add({x0, yEnd}, EdgeKind::Hem);
+      sew.Add({x0, 0}, EdgeKind::Seam);
+    }
+  } else {
+    sew.Add({-x0, 0}, EdgeKind::Hem);
+    sew.Add({x0, 0}, EdgeKind::Seam);
+  }
+
+  std::optional<VentCut> vent;
+  if (options.dVentDiameter > 0) {
+    vent = FindVentCut(record, options.dVentDiameter * kMmPerCm);
+  }
+  if (vent) {
+    const int16_t below = vent->below;
+    for (int i = 1; i <= below; ++i) {
+      sew.Add({X(i), Y(i)}, EdgeKind::Seam);
+    }
+    const bool cutAtPoint = vent->right == PatternPoint{X(below), Y(below)};
+    sew.Add(vent->right, EdgeKind::Vent);
+    sew.Add({-vent->right.x, vent->right.y}, EdgeKind::Seam);
+    for (int i = cutAtPoint ? below - 1 : below; i >= 1; --i) {
+      sew.Add({-X(i), Y(i)}, EdgeKind::Seam);
+    }
+    out.topY = vent->right.y;
+    out.ventHalfWidth = vent->right.x;
+    out.lastNotchable = static_cast<int16_t>(cutAtPoint ? below - 1 : below);
+  } else {
+    for (int i = 1; i < n; ++i) {
+      sew.Add({X(i), Y(i)}, EdgeKind::Seam);
+    }
+    out.apex = sew.Size() - 1;
+    out.hasApex = true;
+    for (int i = n - 2; i >= 1; --i) {
+      sew.Add({-X(i), Y(i)}, EdgeKind::Seam);
+    }
+    out.topY = Y(n - 1);
+    out.lastNotchable = static_cast<int16_t>(n - 2);
+  }
+
+  if (arc) {
+    // The bottom's left part: back to the arc's start.
+    sew.Add({-x0, 0}, EdgeKind::Hem);
+  }
+  out.vertices = sew.Close();
+  return out;
+}
+
+// ---- The offset: every edge moved outward by its allowance, mitred. ----
+
+struct OffsetEdge {
+  PatternPoint from, to;  // on the sew line
+  double allowance = 0;
+  bool arc = false;
+  // Line: unit direction and outward normal. The apex cap has no length of
+  // its own and runs across the centre line towards -x.
+  PatternPoint d, n;
+  // Arc.
+  ArcCircle circle;
+  double sewBulge = 0;
+};
+
+// A corner: where one offset edge ends and the next begins; two points where
+// the two are joined by a short straight step instead of a mitre.
+struct Corner {
+  PatternPoint first, last;
+  bool step = false;
+};
+
+// A mitre longer than this many allowances becomes a step or a bevel: only
+// nearly parallel edges with different allowances, or a needle-sharp corner,
+// get there.
+constexpr double kMitreLimit = 4;
+
+PatternPoint ArcTangent(const OffsetEdge& e, PatternPoint at) {
+  const PatternPoint u = at - e.circle.centre;
+  const double r = Length(u);
+  const PatternPoint t{-u.y / r, u.x / r};
+  return e.sewBulge > 0 ? t : -1.0 * t;
+}
+
+PatternPoint ArcOffsetPoint(const OffsetEdge& e, PatternPoint at) {
+  const PatternPoint u = at - e.circle.centre;
+  const double r = Length(u);
+  const double k = (e.sewBulge > 0 ? (r + e.allowance) : (r - e.allowance)) / r;
+  return e.circle.centre + k * u;
+}
+
+Corner StepCorner(const OffsetEdge& a, const OffsetEdge& b) {
+  Corner c;
+  c.first = a.arc ? ArcOffsetPoint(a, a.to) : a.to + a.allowance * a.n;
+  c.last = b.arc ? ArcOffsetPoint(b, b.from) : b.from + b.allowance * b.n;
+  c.step = !(c.first == c.last);
+  return c;
+}
+
+Corner PointCorner(PatternPoint p) {
+  return {p, p, false};
+}
+
+// Where a line edge's offset meets an arc edge's offset circle: the root
+// nearest the line's own offset end, as a parameter along the line from
+// `base` (a point of the offset line). Nothing when they miss.
+std::optional<PatternPoint> LineMeetsCircle(PatternPoint base, PatternPoint d, PatternPoint n,
+                                            const OffsetEdge& arc, PatternPoint sewCorner,
+                                            PatternPoint arcEnd, bool adjacent,
+                                            double lineAllowance) {
+  const PatternPoint g = base - arc.circle.centre;
+  const double rho = arc.circle.radius + (arc.sewBulge > 0 ? arc.allowance : -arc.allowance);
+  const double gn = Dot(g, n);
+  double rhoMinus = rho - gn;
+  if (adjacent) {
+    // rho - gn = (|u| - n.u) + (a_arc - a_line) with u the radius to the
+    // shared corner; |u| - n.u = (n x u)^2 / (|u| + n.u) keeps a nearly
+    // tangent meeting of a very flat arc accurate.
+    const PatternPoint u = sewCorner - arc.circle.centre;
+    const double ru = Length(u);
+    const double nu = Dot(n, u);
+    if (ru + nu > 0 && arc.sewBulge > 0) {
+      const double cr = Cross(n, u);
+      rhoMinus = cr * cr / (ru + nu) + (arc.allowance - lineAllowance);
+    }
+  }
+  const double disc = rhoMinus * (rho + gn);
+  if (!(disc >= 0)) {
+    return std::nullopt;
+  }
+  const double gd = Dot(g, d);
+  const double root = std::sqrt(disc);
+  // Of the two meetings, the one nearer the arc's own offset end.
+  const PatternPoint p1 = base + (-gd + root) * d;
+  const PatternPoint p2 = base + (-gd - root) * d;
+  const PatternPoint end = ArcOffsetPoint(arc, arcEnd);
+  return Length(p1 - end) <= Length(p2 - end) ? p1 : p2;
+}
+
+// scale: the allowance that bounds a sensible mitre; after an edge between
+// the two was dropped, the larger of all three.
+Corner MakeCorner(const OffsetEdge& a, const OffsetEdge& b, double scale) {
+  const bool adjacent = a.to == b.from;
+  if (adjacent && a.allowance == 0 && b.allowance == 0) {
+    return PointCorner(a.to);
+  }
+  const double larger = std::max({a.allowance, b.allowance, scale});
+  const PatternPoint v = a.to;
+  if (!a.arc && !b.arc) {
+    const double s = Cross(a.d, b.d);
+    const double c = Dot(a.d, b.d);
+    std::optional<PatternPoint> q;
+    if (adjacent && a.allowance == b.allowance && 1 + c > 1e-9) {
+      // Equal allowances: the bisector form, exact for collinear edges.
+      q = (a.allowance / (1 + c)) * (a.n + b.n);
+    } else if (std::fabs(s) > 1e-12) {
+      const double bOffset = Dot(b.n, b.from - v) + b.allowance;
+      q = (1 / s) * (bOffset * a.d - a.allowance * b.d);
+    }
+    const bool convex = s > 0 || (s == 0 && c > 0);
+    if (q && std::isfinite(q->x) && std::isfinite(q->y) &&
+        (!convex || Length(*q) <= kMitreLimit * larger)) {
+      return PointCorner(v + *q);
+    }
+    return StepCorner(a, b);
+  }
+  if (a.arc && b.arc) {
+    return StepCorner(a, b);
+  }
+  std::optional<PatternPoint> p;
+  double turn = 0;
+  if (a.arc) {
+    p = LineMeetsCircle(b.from + b.allowance * b.n, b.d, b.n, a, v, a.to, adjacent, b.allowance);
+    turn = Cross(ArcTangent(a, a.to), b.d);
+  } else {
+    p = LineMeetsCircle(a.to + a.allowance * a.n, a.d, a.n, b, v, b.from, adjacent, a.allowance);
+    turn = Cross(a.d, ArcTangent(b, b.from));
+  }
+  if (p && std::isfinite(p->x) && std::isfinite(p->y) &&
+      (turn <= 0 || Length(*p - v) <= kMitreLimit * larger)) {
+    return PointCorner(*p);
+  }
+  return StepCorner(a, b);
+}
+
+// The included angle of an offset arc from `from` to `to`, taken near the
+// sew arc's own angle.
+double OffsetArcAngle(const OffsetEdge& e, PatternPoint from, PatternPoint to) {
+  const PatternPoint us = from - e.circle.centre;
+  const PatternPoint ue = to - e.circle.centre;
+  const double raw = std::atan2(Cross(us, ue), Dot(us, ue));
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  return raw + kTurn * std::round((e.circle.angle - raw) / kTurn);
+}
+
+bool OffsetValid(const OffsetEdge& e, PatternPoint from, PatternPoint to) {
+  if (e.arc) {
+    const double angle = OffsetArcAngle(e, from, to);
+    return e.sewBulge > 0 ? angle > 0 : angle < 0;
+  }
+  return Dot(to - from, e.d) > 0;
+}
+
+std::vector<OffsetEdge> OffsetEdges(const SewOutline& sew, const PatternOptions& options) {
+  const auto allowance = [&](EdgeKind kind) {
+    switch (kind) {
+      case EdgeKind::Hem:
+        return options.dHemAllowance * kMmPerCm;
+      case EdgeKind::Vent:
+        return options.dVentAllowance * kMmPerCm;
+      case EdgeKind::Seam:
+        break;
+    }
+    return options.dSeamAllowance * kMmPerCm;
+  };
+  std::vector<OffsetEdge> edges;
+  const std::size_t count = sew.vertices.size();
+  edges.reserve(count + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SewVertex& v = sew.vertices[i];
+    OffsetEdge e;
+    e.from = v.p;
+    e.to = sew.vertices[(i + 1) % count].p;
+    e.allowance = allowance(v.kind);
+    if (v.bulge != 0) {
+      e.arc = true;
+      e.sewBulge = v.bulge;
+      e.circle = ArcCircleOf(e.from, e.to, v.bulge);
+    } else {
+      const PatternPoint chord = e.to - e.from;
+      const double length = Length(chord);
+      e.d = (1 / length) * chord;
+      e.n = OutwardNormal(e.d);
+    }
+    if (sew.hasApex && i == sew.apex) {
+      // The sides would meet in a mitre several allowances above the apex:
+      // a straight cap across the centre line at the top allowance instead.
+      OffsetEdge cap;
+      cap.from = v.p;
+      cap.to = v.p;
+      cap.allowance = options.dVentAllowance * kMmPerCm;
+      cap.d = {-1, 0};
+      cap.n = OutwardNormal(cap.d);
+      edges.push_back(cap);
+    }
+    edges.push_back(e);
+  }
+  return edges;
+}
+
+Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
+  std::vector<OffsetEdge> edges = OffsetEdges(sew, options);
+  const std::size_t m = edges.size();
+  std::vector<std::size_t> next(m), prev(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    next[i] = (i + 1) % m;
+    prev[i] = (i + m - 1) % m;
+  }
+  // start[i]: the corner where edge i's offset begins.
+  std::vector<Corner> start(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    start[i] = MakeCorner(edges[prev[i]], edges[i], 0);
+  }
+  std::vector<bool> live(m, true);
+  std::size_t liveCount = m;
+  // An edge whose offset runs backwards has been overtaken by its neighbours
+  // (a short edge at an inward corner, or the apex cap above the sides'
+  // mitre): drop it and let the neighbours meet.
+  std::vector<std::size_t> work(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    work[i] = m - 1 - i;
+  }
+  while (!work.empty() && liveCount > 3) {
+    const std::size_t i = work.back();
+    work.pop_back();
+    if (!live[i]) {
+      continue;
+    }
+    if (OffsetValid(edges[i], start[i].last, start[next[i]].first)) {
+      continue;
+    }
+    live[i] = false;
+    --liveCount;
+    const std::size_t p = prev[i];
+    const std::size_t q = next[i];
+    next[p] = q;
+    prev[q] = p;
+    start[q] = MakeCorner(edges[p], edges[q], edges[i].allowance);
+    work.push_back(p);
+    work.push_back(q);
+  }
+
+  std::size_t first = 0;
+  while (!live[first]) {
+    ++first;
+  }
+  Outline cut;
+  cut.reserve(liveCount + 8);
+  const auto add = [&](PatternPoint p, double bulge) {
+    if (!cut.empty() && cut.back().x == p.x && cut.back().y == p.y) {
+      cut.back().bulge = bulge;
+      return;
+    }
+    cut.push_back({p.x, p.y, bulge});
+  };
+  std::size_t i = first;
+  do {
+    const Corner& c = start[i];
+    if (c.step) {
+      add(c.first, 0);
+    }
+    double bulge = 0;
+    const OffsetEdge& e = edges[i];
+    if (e.arc) {
+      const PatternPoint to = start[next[i]].first;
+      if (e.allowance == 0 && c.last == e.from && to == e.to) {
+        bulge = e.sewBulge;
+      } else {
+        bulge = std::tan(OffsetArcAngle(e, c.last, to) / 4);
+      }
+    }
+    add(c.last, bulge);
+    i = next[i];
+  } while (i != first);
+  while (cut.size() > 1 && cut.back().x == cut.front().x && cut.back().y == cut.front().y) {
+    cut.pop_back();
+  }
+  return cut;
+}
+
+// ---- Bounds ----
+
+void Extend(GorePattern& g, PatternPoint p) {
+  g.minX = std::min(g.minX, p.x);
+  g.maxX = std::max(g.maxX, p.x);
+  g.minY = std::min(g.minY, p.y);
+  g.maxY = std::max(g.maxY, p.y);
+}
+
+void SetBounds(GorePattern& g) {
+  const Outline& cut = g.cutLine;
+  g.minX = g.maxX = cut.front().x;
+  g.minY = g.maxY = cut.front().y;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    const OutlineVertex& a = cut[i];
+    const OutlineVertex& b = cut[(i + 1) % cut.size()];
+    Extend(g, {a.x, a.y});
+    if (a.bulge == 0) {
+      continue;
+    }
+    // An arc also reaches its circle's extremes that lie within its sweep.
+    const ArcCircle arc = ArcCircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
+    const PatternPoint u{a.x - arc.centre.x, a.y - arc.centre.y};
+    const double start = std::atan2(u.y, u.x);
+    constexpr double kQuarter = 3.14159265358979323846 / 2;
+    for (int k = -8; k <= 8; ++k) {
+      const double axis = k * kQuarter;
+      const double along = arc.angle > 0 ? axis - start : start - axis;
+      if (along > 0 && along < std::fabs(arc.angle)) {
+        Extend(g, arc.centre + arc.radius * PatternPoint{std::cos(axis), std::sin(axis)});
+      }
+    }
+  }
+}
+
+// ---- Marks ----
+
+PatternPoint Bisector(PatternPoint before, PatternPoint at, PatternPoint after) {
+  const PatternPoint d1 = (1 / Length(at - before)) * (at - before);
+  const PatternPoint d2 = (1 / Length(after - at)) * (after - at);
+  const PatternPoint n1 = OutwardNormal(d1);
+  const PatternPoint n2 = OutwardNormal(d2);
+  return (1 / (1 + Dot(d1, d2))) * (n1 + n2);
+}
+
+void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew) {
+  const double bottom = sew.bottomY;
+  const double top = sew.topY;
+  const double length = top - bottom;
+  g.dCentreLineLengthMm = length;
+  g.dHemWidthMm = 2 * record.dPanelPointArrayX[0] * kMmPerCm;
+  g.dVentWidthMm = 2 * sew.ventHalfWidth;
+  g.grainLine = {{0, bottom + 0.15 * length}, {0, top - 0.15 * length}};
+
+  const auto P = [&](int i) {
+    return PatternPoint{record.dPanelPointArrayX[i] * kMmPerCm,
+                        record.dPanelPointArrayY[i] * kMmPerCm};
+  };
+  // Notches at evenly spaced computed points between the bottom corner and
+  // the top edge, the same on both sides: where neighbouring gores line up.
+  const int interior = sew.lastNotchable;
+  const int count = std::min(20, std::max(0, interior));
+  const double seam = g.options.dSeamAllowance * kMmPerCm;
+  for (int k = 1; k <= count; ++k) {
+    const int i = (k * (interior + 1) + (count + 1) / 2) / (count + 1);
+    const PatternPoint at = P(i);
+    const PatternPoint across = Bisector(P(i - 1), at, P(i + 1));
+    PatternPoint end;
+    if (seam > 0) {
+      end = at + seam * across;
+    } else {
+      // Without an allowance the notch is drawn inward, so that it shows.
+      const double inward = std::min(5.0, at.x / 2);
+      end = at - (inward / Length(across)) * across;
+    }
+    g.notches.push_back({at, end});
+    g.notches.push_back({{-at.x, at.y}, {-end.x, end.y}});
+  }
+
+  const double gap = 3;
+  g.labels.push_back(
+      {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
+  g.labels.push_back({LabelKind::HemWidth, {0, gap}, 0, g.dHemWidthMm});
+  if (g.dVentWidthMm > 0) {
+    g.labels.push_back(
+        {LabelKind::VentWidth, {0, top - gap - kLabelTextHeightMm}, 0, g.dVentWidthMm});
+  }
+}
+
+}  // namespace
+
+GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& options) {
+  GorePattern g;
+  g.options = options;
+  g.nPanels = record.nPanels;
+  const SewOutline sew = BuildSewOutline(record, options);
+  for (const SewVertex& v : sew.vertices) {
+    g.sewLine.push_back({v.p.x, v.p.y, v.bulge});
+  }
+  const bool noAllowance =
+      options.dSeamAllowance == 0 && options.dHemAllowance == 0 && options.dVentAllowance == 0;
+  g.cutLine = noAllowance ? g.sewLine : CutOutline(sew, options);
+  SetBounds(g);
+  AddMarks(g, record, sew);
+  return g;
+}
+
+std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError) {
+  std::vector<PatternPoint> points;
+  points.reserve(outline.size());
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const OutlineVertex& a = outline[i];
+    points.push_back({a.x, a.y});
+    if (a.bulge == 0) {
+      continue;
+    }
+    const OutlineVertex& b = outline[(i + 1) % outline.size()];
+    const ArcCircle arc = ArcCircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
+    // A chord of half-angle h strays r (1 - cos h) = 2 r sin^2(h / 2) from the arc.
+    const double ratio = maxChordError / (2 * arc.radius);
+    const double half = ratio >= 1 ? 3.14159265358979323846 : 2 * std::asin(std::sqrt(ratio));
+    const double chords = std::ceil(std::fabs(arc.angle) / (2 * half));
+    const int count = static_cast<int>(std::clamp(chords, 1.0, 1e7));
+    const PatternPoint u{a.x - arc.centre.x, a.y - arc.centre.y};
+    for (int k = 1; k < count; ++k) {
+      const double t = arc.angle * k / count;
+      const double c = std::cos(t);
+      const double s = std::sin(t);
+      points.push_back(arc.centre + PatternPoint{c * u.x - s * u.y, s * u.x + c * u.y});
+    }
+  }
+  return points;
+}

@@ -1,0 +1,493 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pattern/pattern.h"
+#include "pattern/pattern_geometry.h"
+
+namespace {
+
+// The cut line as straight pieces, for the tests of what a tile holds; an arc
+// strays at most this far from its chords.
+constexpr double kTilingChordErrorMm = 0.01;
+// The info block keeps this far from the cut line.
+constexpr double kInfoClearanceMm = 3;
+// Steps of the search for a free place for the info block.
+constexpr double kInfoSearchStepMm = 5;
+
+struct Rect {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// Liang-Barsky: does the segment a-b touch the rectangle?
+bool SegmentTouches(PatternPoint a, PatternPoint b, const Rect& r) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.minX, r.maxX - a.x, a.y - r.minY, r.maxY - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) {
+        return false;
+      }
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Inside(const std::vector<PatternPoint>& polygon, PatternPoint p) {
+  bool inside = false;
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const PatternPoint a = polygon[i];
+    const PatternPoint b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y)) {
+      const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (p.x < x) {
+        inside = !inside;
+      }
+    }
+  }
+  return inside;
+}
+
+std::string ColumnLetters(int column) {
+  std::string letters;
+  int c = column + 1;
+  while (c > 0) {
+    const int digit = (c - 1) % 26;
+    letters.insert(letters.begin(), static_cast<char>('A' + digit));
+    c = (c - 1) / 26;
+  }
+  return letters;
+}
+
+std::string TileLabel(int column, int row) {
+  return ColumnLetters(column) + std::to_string(row + 1);
+}
+
+// How many tiles of the given printable size cover a length, neighbours
+// overlapping by kTileOverlapMm. A hair's breadth over a whole number of steps
+// (rounding in the bounding box) does not cost a row of its own.
+int TilesAlong(double length, double printable) {
+  const double step = std::max(printable - kTileOverlapMm, 1.0);
+  const double tiles = std::ceil((length - kTileOverlapMm) / step - 1e-9);
+  return static_cast<int>(std::max(1.0, tiles));
+}
+
+struct Layout {
+  PatternTiling tiling;
+  bool infoSheet = false;
+  std::size_t Pages() const { return tiling.tiles.size(); }
+};
+
+// Which tiles of the grid hold part of the cut polygon: every tile a piece
+// of its outline passes through, and every tile wholly inside it.
+std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, int columns, int rows,
+                           double left0, double top0, double width, double height) {
+  const double stepX = width - kTileOverlapMm;
+  const double stepY = height - kTileOverlapMm;
+  std::vector<char> held(static_cast<std::size_t>(columns) * rows, 0);
+  const auto mark = [&](int c, int r) { held[static_cast<std::size_t>(r) * columns + c] = 1; };
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const PatternPoint a = polygon[i];
+    const PatternPoint b = polygon[(i + 1) % n];
+    const double xMin = std::min(a.x, b.x);
+    const double xMax = std::max(a.x, b.x);
+    const int cFirst = std::max(0, static_cast<int>(std::floor((xMin - left0 - width) / stepX)));
+    const int cLast = std::min(columns - 1, static_cast<int>(std::floor((xMax - left0) / stepX)));
+    for (int c = cFirst; c <= cLast; ++c) {
+      const double l = left0 + c * stepX;
+      const double rgt = l + width;
+      if (xMax < l || xMin > rgt) {
+        continue;
+      }
+      // The piece of the segment within the column's x range.
+      double yA = a.y;
+      double yB = b.y;
+      if (a.x != b.x) {
+        const auto yAt = [&](double x) { return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x); };
+        yA = yAt(std::clamp(a.x, l, rgt));
+        yB = yAt(std::clamp(b.x, l, rgt));
+      }
+      const double yMin = std::min(yA, yB);
+      const double yMax = std::max(yA, yB);
+      const int rFirst = std::max(0, static_cast<int>(std::floor((top0 - height - yMax) / stepY)));
+      const int rLast = std::min(rows - 1, static_cast<int>(std::floor((top0 - yMin) / stepY)));
+      for (int r = rFirst; r <= rLast; ++r) {
+        const double top = top0 - r * stepY;
+        if (yMax >= top - height && yMin <= top) {
+          mark(c, r);
+        }
+      }
+    }
+  }
+  // A tile no piece passes through is wholly inside or wholly outside: its
+  // middle tells which. The crossings of each row's middle line, once.
+  std::vector<std::vector<double>> crossings(static_cast<std::size_t>(rows));
+  for (std::size_t i = 0; i < n; ++i) {
+    const PatternPoint a = polygon[i];
+    const PatternPoint b = polygon[(i + 1) % n];
+    const double yMin = std::min(a.y, b.y);
+    const double yMax = std::max(a.y, b.y);
+    // Rows whose middle y = top0 - r * stepY - height / 2 lies in [yMin, yMax).
+    const double first = (top0 - height / 2 - yMax) / stepY;
+    const double last = (top0 - height / 2 - yMin) / stepY;
+    const int rFirst = std::max(0, static_cast<int>(std::ceil(first)) - 1);
+    const int rLast = std::min(rows - 1, static_cast<int>(std::floor(last)) + 1);
+    for (int r = rFirst; r <= rLast; ++r) {
+      const double y = top0 - r * stepY - height / 2;
+      if ((a.y > y) != (b.y > y)) {
+        crossings[r].push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    std::vector<double>& xs = crossings[r];
+    std::sort(xs.begin(), xs.end());
+    for (int c = 0; c < columns; ++c) {
+      if (held[static_cast<std::size_t>(r) * columns + c]) {
+        continue;
+      }
+      const double x = left0 + c * stepX + width / 2;
+      const auto before = std::lower_bound(xs.begin(), xs.end(), x) - xs.begin();
+      if (before % 2 == 1) {
+        mark(c, r);
+      }
+    }
+  }
+  return held;
+}
+
+// The tile's printable area in pattern coordinates.
+Rect TileRect(const PatternTile& tile, double width, double height) {
+  return {tile.left, tile.top - height, tile.left + width, tile.top};
+}
+
+// Finds room on the tile for the info block, in page millimetres; nothing
+// when the cut line leaves none.
+std::optional<PageRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
+                                     const PatternTile& tile, double width, double height) {
+  const double areaLeft = kPageMarginMm + kPageBandMm;
+  const double areaTop = kPageMarginMm + kPageBandMm;
+  const double areaWidth = width - 2 * kPageBandMm;
+  const double areaHeight = height - 2 * kPageBandMm;
+  const double spareX = areaWidth - kInfoBlockWidthMm;
+  const double spareY = areaHeight - kInfoBlockHeightMm;
+  if (spareX < 0 || spareY < 0) {
+    return std::nullopt;
+  }
+  // Only the outline's pieces on this tile can be in the way.
+  const Rect tileRect = TileRect(tile, width, height);
+  const std::size_t n = polygon.size();
+  std::vector<std::pair<PatternPoint, PatternPoint>> pieces;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (SegmentTouches(polygon[i], polygon[(i + 1) % n], tileRect)) {
+      pieces.emplace_back(polygon[i], polygon[(i + 1) % n]);
+    }
+  }
+  const auto freeAt = [&](double px, double py) {
+    // Page millimetres to pattern coordinates, widened by the clearance.
+    Rect r;
+    r.minX = tile.left + (px - kPageMarginMm) - kInfoClearanceMm;
+    r.maxX = tile.left + (px + kInfoBlockWidthMm - kPageMarginMm) + kInfoClearanceMm;
+    r.maxY = tile.top - (py - kPageMarginMm) + kInfoClearanceMm;
+    r.minY = tile.top - (py + kInfoBlockHeightMm - kPageMarginMm) - kInfoClearanceMm;
+    for (const auto& [a, b] : pieces) {
+      if (SegmentTouches(a, b, r)) {
+        return false;
+      }
+    }
+    return !Inside(polygon, {(r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2});
+  };
+  // The corners first, then every place on a grid, row by row.
+  const double xs[2] = {areaLeft, areaLeft + spareX};
+  const double ys[2] = {areaTop, areaTop + spareY};
+  for (const double y : ys) {
+    for (const double x : xs) {
+      if (freeAt(x, y)) {
+        return PageRect{x, y, kInfoBlockWidthMm, kInfoBlockHeightMm};
+      }
+    }
+  }
+  for (double y = areaTop; y <= areaTop + spareY; y += kInfoSearchStepMm) {
+    for (double x = areaLeft; x <= areaLeft + spareX; x += kInfoSearchStepMm) {
+      if (freeAt(x, y)) {
+        return PageRect{x, y, kInfoBlockWidthMm, kInfoBlockHeightMm};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Page 1's info block: on the first tile where there is room, else on a
+// sheet of its own put in front.
+void PlaceInfoBlock(Layout& layout, const GorePattern& pattern,
+                    const std::vector<PatternPoint>& polygon) {
+  PatternTiling& t = layout.tiling;
+  if (!t.tiles.empty()) {
+    if (std::optional<PageRect> room =
+            FindInfoRoom(polygon, t.tiles.front(), t.printableWidthMm, t.printableHeightMm)) {
+      t.infoBlock = *room;
+      return;
+    }
+  }
+  PatternTile sheet;
+  sheet.holdsPattern = false;
+  sheet.column = -1;
+  sheet.row = -1;
+  // Beside the pattern, so that a painter that draws it anyway shows nothing.
+  sheet.left = pattern.maxX + t.printableWidthMm;
+  sheet.top = pattern.maxY;
+  t.tiles.insert(t.tiles.begin(), sheet);
+  layout.infoSheet = true;
+  t.infoBlock = {kPageMarginMm + kPageBandMm, kPageMarginMm + kPageBandMm, kInfoBlockWidthMm,
+                 kInfoBlockHeightMm};
+}
+
+// alignX, alignY: where the pattern sits in the area the tiles cover, from 0
+// (against the left, or the top) to 1; 0.5 centres it.
+Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polygon,
+              double pageWidth, double pageHeight, double alignX, double alignY) {
+  Layout layout;
+  PatternTiling& t = layout.tiling;
+  t.pageWidthMm = pageWidth;
+  t.pageHeightMm = pageHeight;
+  t.printableWidthMm = pageWidth - 2 * kPageMarginMm;
+  t.printableHeightMm = pageHeight - 2 * kPageMarginMm;
+  const double w = t.printableWidthMm;
+  const double h = t.printableHeightMm;
+  const double boxWidth = pattern.maxX - pattern.minX;
+  const double boxHeight = pattern.maxY - pattern.minY;
+  t.columns = TilesAlong(boxWidth, w);
+  t.rows = TilesAlong(boxHeight, h);
+  const double stepX = std::max(w - kTileOverlapMm, 1.0);
+  const double stepY = std::max(h - kTileOverlapMm, 1.0);
+  // The pattern in the middle of the area the tiles cover.
+  const double coveredWidth = t.columns * stepX + kTileOverlapMm;
+  const double coveredHeight = t.rows * stepY + kTileOverlapMm;
+  const double left0 = pattern.minX - (coveredWidth - boxWidth) * alignX;
+  const double top0 = pattern.maxY + (coveredHeight - boxHeight) * alignY;
+  const std::vector<char> held = Occupied(polygon, t.columns, t.rows, left0, top0, w, h);
+  const auto printed = [&](int c, int r) {
+    return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
+           held[static_cast<std::size_t>(r) * t.columns + c] != 0;
+  };
+  const auto columnLeft = [&](int c) { return left0 + c * stepX; };
+  const auto rowTop = [&](int r) { return top0 - r * stepY; };
+  for (int r = 0; r < t.rows; ++r) {
+    for (int c = 0; c < t.columns; ++c) {
+      if (!printed(c, r)) {
+        continue;
+      }
+      PatternTile tile;
+      tile.column = c;
+      tile.row = r;
+      tile.label = TileLabel(c, r);
+      tile.left = columnLeft(c);
+      tile.top = rowTop(r);
+      if (printed(c, r - 1)) {
+        tile.above = TileLabel(c, r - 1);
+      }
+      if (printed(c, r + 1)) {
+        tile.below = TileLabel(c, r + 1);
+      }
+      if (printed(c - 1, r)) {
+        tile.leftOf = TileLabel(c - 1, r);
+      }
+      if (printed(c + 1, r)) {
+        tile.rightOf = TileLabel(c + 1, r);
+      }
+      // Crosses in the middle of each shared band, near both of its ends.
+      // Both neighbours work them out from the same grid lines, so that
+      // they hold the very same numbers.
+      const double inset = kCrossFromBandEndMm;
+      const double half = kTileOverlapMm / 2;
+      const auto vertical = [&](int rightColumn) {
+        const double x = columnLeft(rightColumn) + half;
+        tile.crosses.push_back({x, rowTop(r) - inset});
+        tile.crosses.push_back({x, rowTop(r) - h + inset});
+      };
+      const auto horizontal = [&](int lowerRow) {
+        const double y = rowTop(lowerRow) - half;
+        tile.crosses.push_back({columnLeft(c) + inset, y});
+        tile.crosses.push_back({columnLeft(c) + w - inset, y});
+      };
+      if (!tile.leftOf.empty()) {
+        vertical(c);
+      }
+      if (!tile.rightOf.empty()) {
+        vertical(c + 1);
+      }
+      if (!tile.above.empty()) {
+        horizontal(r);
+      }
+      if (!tile.below.empty()) {
+        horizontal(r + 1);
+      }
+      t.tiles.push_back(std::move(tile));
+    }
+  }
+  PlaceInfoBlock(layout, pattern, polygon);
+  return layout;
+}
+
+// The pattern centred on its tiles; when that leaves page 1 no room for the
+// info block, pushed into a corner of the tiles' area if that makes room
+// without costing a page.
+Layout LayOutBest(const GorePattern& pattern, const std::vector<PatternPoint>& polygon,
+                  double pageWidth, double pageHeight) {
+  Layout best = LayOut(pattern, polygon, pageWidth, pageHeight, 0.5, 0.5);
+  if (!best.infoSheet) {
+    return best;
+  }
+  const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& [x, y] : corners) {
+    Layout shifted = LayOut(pattern, polygon, pageWidth, pageHeight, x, y);
+    if (!shifted.infoSheet && shifted.Pages() <= best.Pages()) {
+      return shifted;
+    }
+  }
+  return best;
+}
+
+PatternTiling TileOnPaper(const GorePattern& pattern, PaperSize portrait, PaperKind kind) {
+  const std::vector<PatternPoint> polygon = SampleOutline(pattern.cutLine, kTilingChordErrorMm);
+  Layout upright = LayOutBest(pattern, polygon, portrait.widthMm, portrait.heightMm);
+  upright.tiling.paper = kind;
+  if (portrait.widthMm == portrait.heightMm) {
+    return upright.tiling;
+  }
+  Layout turned = LayOutBest(pattern, polygon, portrait.heightMm, portrait.widthMm);
+  turned.tiling.paper = kind;
+  turned.tiling.landscape = true;
+  return turned.Pages() < upright.Pages() ? turned.tiling : upright.tiling;
+}
+
+}  // namespace
+
+PaperSize PaperSizeOf(PaperKind kind) {
+  switch (kind) {
+    case PaperKind::A4:
+      return {210, 297};
+    case PaperKind::Letter:
+      return {8.5 * kMmPerInch, 11 * kMmPerInch};
+    case PaperKind::A3:
+      return {297, 420};
+    case PaperKind::Legal:
+      return {8.5 * kMmPerInch, 14 * kMmPerInch};
+    case PaperKind::Single:
+      break;
+  }
+  return {0, 0};
+}
+
+std::optional<PaperKind> PaperKindNamed(const std::string& name) {
+  if (name == "a4") {
+    return PaperKind::A4;
+  }
+  if (name == "letter") {
+    return PaperKind::Letter;
+  }
+  if (name == "a3") {
+    return PaperKind::A3;
+  }
+  if (name == "legal") {
+    return PaperKind::Legal;
+  }
+  if (name == "single") {
+    return PaperKind::Single;
+  }
+  return std::nullopt;
+}
+
+PaperKind DefaultPaperFor(const std::string& localeName) {
+  // The territory: two letters after the language, "en_US.UTF-8" or "es-MX".
+  const std::size_t sep = localeName.find_first_of("_-");
+  if (sep == std::string::npos || sep + 3 > localeName.size()) {
+    return PaperKind::A4;
+  }
+  std::string territory = localeName.substr(sep + 1, 2);
+  if (sep + 3 < localeName.size() &&
+      std::isalpha(static_cast<unsigned char>(localeName[sep + 3]))) {
+    return PaperKind::A4;  // a script such as "sr_Latn", not a territory
+  }
+  for (char& ch : territory) {
+    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  }
+  // Where Letter is the common paper, as the C library's locales have it.
+  static const char* const kLetter[] = {"US", "CA", "MX", "PH", "PR", "BO", "CL",
+                                        "CO", "CR", "GT", "NI", "PA", "SV", "VE"};
+  for (const char* code : kLetter) {
+    if (territory == code) {
+      return PaperKind::Letter;
+    }
+  }
+  return PaperKind::A4;
+}
+
+std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,
+                                         const ShowMessage& show) {
+  if (paper != PaperKind::Single) {
+    return TileOnPaper(pattern, PaperSizeOf(paper), paper);
+  }
+  const double boxWidth = pattern.maxX - pattern.minX;
+  const double boxHeight = pattern.maxY - pattern.minY;
+  const double sheetWidth = boxWidth + 2 * kPageMarginMm;
+  const double sheetHeight = boxHeight + 2 * kPageMarginMm;
+  if (sheetWidth > kMaxSheetMm || sheetHeight > kMaxSheetMm) {
+    show("The pattern cannot be made on a single sheet because the sheet would be " +
+         std::to_string(static_cast<long long>(std::ceil(sheetWidth))) + " mm wide and " +
+         std::to_string(static_cast<long long>(std::ceil(sheetHeight))) +
+         " mm high, and a sheet can be at most " +
+         std::to_string(static_cast<long long>(kMaxSheetMm)) +
+         " mm on each side.  Choose a paper size to print it on several sheets.");
+    return std::nullopt;
+  }
+  // Never smaller than the info block with its band around it.
+  const double printableWidth = std::max(boxWidth, kInfoBlockWidthMm + 2 * kPageBandMm);
+  const double printableHeight = std::max(boxHeight, kInfoBlockHeightMm + 2 * kPageBandMm);
+  Layout layout;
+  PatternTiling& t = layout.tiling;
+  t.paper = PaperKind::Single;
+  t.pageWidthMm = printableWidth + 2 * kPageMarginMm;
+  t.pageHeightMm = printableHeight + 2 * kPageMarginMm;
+  t.printableWidthMm = printableWidth;
+  t.printableHeightMm = printableHeight;
+  PatternTile tile;
+  tile.label = TileLabel(0, 0);
+  tile.left = pattern.minX - (printableWidth - boxWidth) / 2;
+  tile.top = pattern.maxY + (printableHeight - boxHeight) / 2;
+  t.tiles.push_back(tile);
+  PlaceInfoBlock(layout, pattern, SampleOutline(pattern.cutLine, kTilingChordErrorMm));
+  return t;
+}
+
+PatternTiling TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait) {
+  PaperKind kind = PaperKind::A4;
+  for (const PaperKind k : {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+    const PaperSize s = PaperSizeOf(k);
+    if (std::fabs(s.widthMm - portrait.widthMm) < 0.5 &&
+        std::fabs(s.heightMm - portrait.heightMm) < 0.5) {
+      kind = k;
+    }
+  }
+  return TileOnPaper(pattern, portrait, kind);
+}
