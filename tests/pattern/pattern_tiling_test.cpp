@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pattern/pattern.h"
+#include "tests/pattern/outline_checks.h"
+#include "tests/support/design_inputs.h"
+
+namespace {
+
+using outline_checks::P;
+
+GorePattern PolygonPattern(std::vector<PatternPoint> corners) {
+  GorePattern g;
+  for (const PatternPoint& p : corners) {
+    g.cutLine.push_back({p.x, p.y, 0});
+  }
+  g.sewLine = g.cutLine;
+  g.minX = g.maxX = corners[0].x;
+  g.minY = g.maxY = corners[0].y;
+  for (const PatternPoint& p : corners) {
+    g.minX = std::min(g.minX, p.x);
+    g.maxX = std::max(g.maxX, p.x);
+    g.minY = std::min(g.minY, p.y);
+    g.maxY = std::max(g.maxY, p.y);
+  }
+  return g;
+}
+
+GorePattern Box(double width, double height) {
+  return PolygonPattern(
+      {{-width / 2, 0}, {width / 2, 0}, {width / 2, height}, {-width / 2, height}});
+}
+
+ShowMessage Refuse() {
+  return [](const std::string& m) { ADD_FAILURE() << "unexpected message: " << m; };
+}
+
+// The tiles that hold the pattern (not an info sheet of its own).
+std::vector<PatternTile> PatternTiles(const PatternTiling& t) {
+  std::vector<PatternTile> tiles;
+  for (const PatternTile& tile : t.tiles) {
+    if (tile.holdsPattern) {
+      tiles.push_back(tile);
+    }
+  }
+  return tiles;
+}
+
+TEST(PatternTilingTest, ColumnsAndRowsForHandCheckedSizes) {
+  // A4 portrait: printable 190 x 277 mm, steps of 180 and 267 mm.
+  struct Size {
+    double width, height;
+    int columns, rows;
+    bool landscape;
+  };
+  const Size sizes[] = {
+      {190, 277, 1, 1, false},  // exactly one printable area
+      {1, 1, 1, 1, false},
+      {191, 277, 2, 1, false},  // a millimetre more: a second column
+      {370, 544, 2, 2, false},  // two steps and the overlap
+      {371, 545, 2, 3, true},   // portrait 3 x 3, landscape 2 x 3
+      // 400 x 150: portrait needs 3 x 1, landscape (277 wide) 2 x 1.
+      {400, 150, 2, 1, true},
+      // 277 x 190 fits one landscape page, needs 2 x 1 portrait.
+      {277, 190, 1, 1, true},
+      // 500 x 400: portrait 3 x 2, landscape (267 x 180 steps) 2 x 3: a tie.
+      {500, 400, 3, 2, false},
+  };
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    const std::optional<PatternTiling> t =
+        TilePattern(Box(s.width, s.height), PaperKind::A4, Refuse());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->landscape, s.landscape);
+    EXPECT_EQ(t->columns, s.columns);
+    EXPECT_EQ(t->rows, s.rows);
+    EXPECT_EQ(PatternTiles(*t).size(), static_cast<std::size_t>(s.columns * s.rows));
+    EXPECT_EQ(t->pageWidthMm, s.landscape ? 297 : 210);
+    EXPECT_EQ(t->pageHeightMm, s.landscape ? 210 : 297);
+    EXPECT_EQ(t->printableWidthMm, t->pageWidthMm - 20);
+    EXPECT_EQ(t->printableHeightMm, t->pageHeightMm - 20);
+  }
+}
+
+TEST(PatternTilingTest, TilesCoverThePatternInPageOrder) {
+  DesignRecord record;
+  GenerateDesign(record);
+  const GorePattern g = BuildPattern(record, {});
+  for (const PaperKind paper :
+       {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+    const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());
+    ASSERT_TRUE(t);
+    const double w = t->printableWidthMm;
+    const double h = t->printableHeightMm;
+    const std::vector<PatternTile> tiles = PatternTiles(*t);
+    ASSERT_FALSE(tiles.empty());
+    // The grid's steps are the printable size less the overlap, and the whole
+    // bounding box lies within the tiles.
+    double left = 1e300, right = -1e300, top = -1e300, bottom = 1e300;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      const PatternTile& a = tiles[i];
+      EXPECT_NEAR(a.left - tiles[0].left, (a.column - tiles[0].column) * (w - kTileOverlapMm),
+                  1e-9);
+      EXPECT_NEAR(tiles[0].top - a.top, (a.row - tiles[0].row) * (h - kTileOverlapMm), 1e-9);
+      if (i > 0) {
+        const PatternTile& b = tiles[i - 1];
+        EXPECT_TRUE(a.row > b.row || (a.row == b.row && a.column > b.column));
+      }
+      left = std::min(left, a.left);
+      right = std::max(right, a.left + w);
+      top = std::max(top, a.top);
+      bottom = std::min(bottom, a.top - h);
+    }
+    EXPECT_LE(left, g.minX);
+    EXPECT_GE(right, g.maxX);
+    EXPECT_GE(top, g.maxY);
+    EXPECT_LE(bottom, g.minY);
+  }
+}
+
+TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
+  // A right triangle 1000 mm on its legs: tiles beyond its long side hold
+  // nothing though they lie within its bounding box; tiles well inside hold
+  // no piece of its outline but are printed.
+  const GorePattern g = PolygonPattern({{0, 0}, {1000, 0}, {0, 1000}});
+  const std::optional<PatternTiling> t = TilePattern(g, PaperKind::A4, Refuse());
+  ASSERT_TRUE(t);
+  const double w = t->printableWidthMm;
+  const double h = t->printableHeightMm;
+  std::set<std::pair<int, int>> printed;
+  for (const PatternTile& tile : PatternTiles(*t)) {
+    printed.insert({tile.column, tile.row});
+  }
+  const std::vector<P> triangle{{0, 0}, {1000, 0}, {0, 1000}};
+  const PatternTile& any = PatternTiles(*t).front();
+  int skipped = 0;
+  int inside = 0;
+  for (int r = 0; r < t->rows; ++r) {
+    for (int c = 0; c < t->columns; ++c) {
+      const double left = any.left + (c - any.column) * (w - kTileOverlapMm);
+      const double top = any.top - (r - any.row) * (h - kTileOverlapMm);
+      // Does the tile's rectangle meet the triangle? Its corners inside, or
+      // the triangle's corner inside it, or the hypotenuse x + y = 1000
+      // crossing it within the triangle's quadrant.
+      const double x1 = std::max(left, 0.0);
+      const double y1 = std::max(top - h, 0.0);
+      const bool meets = left + w >= 0 && top >= 0 && x1 + y1 <= 1000;
+      EXPECT_EQ(printed.count({c, r}) == 1, meets) << c << ", " << r;
+      skipped += meets ? 0 : 1;
+      const bool wholly = outline_checks::Inside(triangle, {left, top}) &&
+                          outline_checks::Inside(triangle, {left + w, top - h}) &&
+                          outline_checks::Inside(triangle, {left + w, top}) &&
+                          outline_checks::Inside(triangle, {left, top - h});
+      inside += wholly ? 1 : 0;
+    }
+  }
+  EXPECT_GT(skipped, 3);
+  EXPECT_GT(inside, 0);
+}
+
+TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {
+  DesignRecord record;
+  DesignInputs in;
+  in.diameter = 300;
+  in.height = 200;
+  in.overhang = 20;
+  GenerateDesign(record, in);
+  const GorePattern g = BuildPattern(record, {});
+  for (const PaperKind paper : {PaperKind::A4, PaperKind::Letter}) {
+    const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());
+    ASSERT_TRUE(t);
+    std::map<std::string, PatternTile> byLabel;
+    for (const PatternTile& tile : PatternTiles(*t)) {
+      byLabel[tile.label] = tile;
+    }
+    ASSERT_GT(byLabel.size(), 6U);
+    const double w = t->printableWidthMm;
+    const double h = t->printableHeightMm;
+    const auto within = [&](const PatternTile& tile, PatternPoint p) {
+      return p.x - kCrossArmMm >= tile.left && p.x + kCrossArmMm <= tile.left + w &&
+             p.y + kCrossArmMm <= tile.top && p.y - kCrossArmMm >= tile.top - h;
+    };
+    int shared = 0;
+    for (const auto& [label, tile] : byLabel) {
+      // Every neighbour named is printed, and names this tile back.
+      const std::pair<std::string, std::string PatternTile::*> sides[] = {
+          {tile.above, &PatternTile::below},
+          {tile.below, &PatternTile::above},
+          {tile.leftOf, &PatternTile::rightOf},
+          {tile.rightOf, &PatternTile::leftOf}};
+      std::size_t neighbours = 0;
+      for (const auto& [other, back] : sides) {
+        if (other.empty()) {
+          continue;
+        }
+        ++neighbours;
+        ASSERT_EQ(byLabel.count(other), 1U) << label << " names " << other;
+        const PatternTile& n = byLabel[other];
+        EXPECT_EQ(n.*back, label);
+        // The crosses of their shared band: two of them, on both sheets,
+        // inside both printable areas, and in the overlap of the two.
+        int common = 0;
+        for (const PatternPoint& p : tile.crosses) {
+          for (const PatternPoint& q : n.crosses) {
+            if (p.x == q.x && p.y == q.y && within(tile, p) && within(n, p)) {
+              ++common;
+            }
+          }
+        }
+        EXPECT_GE(common, 2) << label << " and " << other;
+        shared += common;
+      }
+      EXPECT_EQ(tile.crosses.size(), 2 * neighbours) << label;
+      // Labels: column letter, row number.
+      EXPECT_EQ(label, std::string(1, static_cast<char>('A' + tile.column)) +
+                           std::to_string(tile.row + 1));
+      // The sheet maps the printable corner to the tile's corner.
+      for (const PatternPoint& p : tile.crosses) {
+        const double pageX = kPageMarginMm + p.x - tile.left;
+        const double pageY = kPageMarginMm + tile.top - p.y;
+        EXPECT_GE(pageX - kCrossArmMm, kPageMarginMm);
+        EXPECT_LE(pageX + kCrossArmMm, t->pageWidthMm - kPageMarginMm);
+        EXPECT_GE(pageY - kCrossArmMm, kPageMarginMm);
+        EXPECT_LE(pageY + kCrossArmMm, t->pageHeightMm - kPageMarginMm);
+      }
+    }
+    EXPECT_GT(shared, 0);
+  }
+}
+
+TEST(PatternTilingTest, LettersGoOnPastZ) {
+  // 30 columns of A4 landscape: AA to AD after Z.
+  const std::optional<PatternTiling> t =
+      TilePattern(Box(30 * 267 + 10, 150), PaperKind::A4, Refuse());
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->columns, 30);
+  std::vector<std::string> labels;
+  for (const PatternTile& tile : PatternTiles(*t)) {
+    labels.push_back(tile.label);
+  }
+  ASSERT_EQ(labels.size(), 30U);
+  EXPECT_EQ(labels[0], "A1");
+  EXPECT_EQ(labels[25], "Z1");
+  EXPECT_EQ(labels[26], "AA1");
+  EXPECT_EQ(labels[29], "AD1");
+}
+
+TEST(PatternTilingTest, InfoBlockSitsClearOfThePatternOnPageOne) {
+  struct InfoCase {
+    const char* name;
+    GorePattern pattern;
+    PaperKind paper;
+    bool ownSheet;
+  };
+  DesignRecord record;
+  GenerateDesign(record);
+  const InfoCase cases[] = {
+      // A small triangle leaves most of one page free.
+      {"RoomBeside", PolygonPattern({{0, 0}, {60, 0}, {0, 60}}), PaperKind::A4, false},
+      {"RoomOnSingle", PolygonPattern({{0, 0}, {600, 0}, {0, 600}}), PaperKind::Single, false},
+      // A page filled by the pattern: the block gets a sheet of its own.
+      {"Filled", Box(190, 277), PaperKind::A4, true},
+      {"FilledSingle", Box(300, 300), PaperKind::Single, true},
+      {"Default", BuildPattern(record, {}), PaperKind::A4, false},
+  };
+  for (const InfoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<PatternTiling> t = TilePattern(c.pattern, c.paper, Refuse());
+    ASSERT_TRUE(t);
+    ASSERT_FALSE(t->tiles.empty());
+    const PageRect& b = t->infoBlock;
+    EXPECT_EQ(b.width, kInfoBlockWidthMm);
+    EXPECT_EQ(b.height, kInfoBlockHeightMm);
+    EXPECT_GE(b.left, kPageMarginMm + kPageBandMm);
+    EXPECT_GE(b.top, kPageMarginMm + kPageBandMm);
+    EXPECT_LE(b.left + b.width, t->pageWidthMm - kPageMarginMm - kPageBandMm);
+    EXPECT_LE(b.top + b.height, t->pageHeightMm - kPageMarginMm - kPageBandMm);
+    const PatternTile& first = t->tiles[0];
+    EXPECT_EQ(!first.holdsPattern, c.ownSheet);
+    for (std::size_t i = 1; i < t->tiles.size(); ++i) {
+      EXPECT_TRUE(t->tiles[i].holdsPattern);
+    }
+    if (!first.holdsPattern) {
+      EXPECT_TRUE(first.label.empty());
+      EXPECT_TRUE(first.crosses.empty());
+      continue;
+    }
+    // No point of the cut line, nor of its inside, lands in the block.
+    const std::vector<P> cut = outline_checks::Points(SampleOutline(c.pattern.cutLine));
+    const auto toPattern = [&](double px, double py) {
+      return P{first.left + px - kPageMarginMm, first.top - (py - kPageMarginMm)};
+    };
+    for (double px = b.left; px <= b.left + b.width; px += 2) {
+      for (double py = b.top; py <= b.top + b.height; py += 2) {
+        EXPECT_FALSE(outline_checks::Inside(cut, toPattern(px, py)));
+      }
+    }
+    for (const P& p : cut) {
+      const double px = kPageMarginMm + p.x - first.left;
+      const double py = kPageMarginMm + first.top - p.y;
+      EXPECT_FALSE(px >= b.left && px <= b.left + b.width && py >= b.top && py <= b.top + b.height);
+    }
+  }
+}
+
+TEST(PatternTilingTest, SingleSheetIsThePatternPlusMarginsUpToAPdfPage) {
+  const std::optional<PatternTiling> t = TilePattern(Box(400, 900), PaperKind::Single, Refuse());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->paper, PaperKind::Single);
+  EXPECT_EQ(t->pageWidthMm, 420);
+  EXPECT_EQ(t->pageHeightMm, 920);
+  EXPECT_EQ(t->columns, 1);
+  EXPECT_EQ(t->rows, 1);
+  const std::vector<PatternTile> tiles = PatternTiles(*t);
+  ASSERT_EQ(tiles.size(), 1U);
+  EXPECT_EQ(tiles[0].label, "A1");
+  EXPECT_EQ(tiles[0].left, -200);
+  EXPECT_EQ(tiles[0].top, 900);
+  EXPECT_TRUE(tiles[0].crosses.empty());
+
+  // The largest page a PDF holds, and a millimetre more.
+  EXPECT_TRUE(TilePattern(Box(100, kMaxSheetMm - 20), PaperKind::Single, Refuse()));
+  std::vector<std::string> messages;
+  const ShowMessage keep = [&](const std::string& m) { messages.push_back(m); };
+  EXPECT_FALSE(TilePattern(Box(100, kMaxSheetMm - 19), PaperKind::Single, keep));
+  EXPECT_FALSE(TilePattern(Box(6000.5, 300), PaperKind::Single, keep));
+  ASSERT_EQ(messages.size(), 2U);
+  EXPECT_EQ(messages[0],
+            "The pattern cannot be made on a single sheet because the sheet would be 120 mm wide "
+            "and 5081 mm high, and a sheet can be at most 5080 mm on each side.  Choose a paper "
+            "size to print it on several sheets.");
+  EXPECT_EQ(messages[1],
+            "The pattern cannot be made on a single sheet because the sheet would be 6021 mm wide "
+            "and 320 mm high, and a sheet can be at most 5080 mm on each side.  Choose a paper "
+            "size to print it on several sheets.");
+  // Tiled, the same pattern is fine.
+  EXPECT_TRUE(TilePattern(Box(6000.5, 300), PaperKind::A4, Refuse()));
+}
+
+TEST(PatternTilingTest, PrintersPaperTilesLikeItsKind) {
+  const GorePattern g = Box(400, 700);
+  const PatternTiling printer = TilePatternOnPaper(g, {210, 297});
+  const std::optional<PatternTiling> a4 = TilePattern(g, PaperKind::A4, Refuse());
+  ASSERT_TRUE(a4);
+  EXPECT_EQ(printer.paper, PaperKind::A4);
+  EXPECT_EQ(printer.columns, a4->columns);
+  EXPECT_EQ(printer.rows, a4->rows);
+  EXPECT_EQ(printer.tiles.size(), a4->tiles.size());
+  const PatternTiling odd = TilePatternOnPaper(g, {250, 350});
+  EXPECT_EQ(odd.pageWidthMm, 250);
+  EXPECT_EQ(odd.printableHeightMm, 330);
+  // Portrait: (400 - 10) / 220 and (700 - 10) / 320 make 2 x 3; landscape
+  // would need 2 x 4.
+  EXPECT_FALSE(odd.landscape);
+  EXPECT_EQ(odd.columns, 2);
+  EXPECT_EQ(odd.rows, 3);
+}
+
+TEST(PatternPaperTest, SizesNamesAndDefaults) {
+  EXPECT_EQ(PaperSizeOf(PaperKind::A4).widthMm, 210);
+  EXPECT_EQ(PaperSizeOf(PaperKind::A4).heightMm, 297);
+  EXPECT_EQ(PaperSizeOf(PaperKind::A3).widthMm, 297);
+  EXPECT_EQ(PaperSizeOf(PaperKind::A3).heightMm, 420);
+  EXPECT_NEAR(PaperSizeOf(PaperKind::Letter).widthMm, 215.9, 1e-12);
+  EXPECT_NEAR(PaperSizeOf(PaperKind::Letter).heightMm, 279.4, 1e-12);
+  EXPECT_NEAR(PaperSizeOf(PaperKind::Legal).heightMm, 355.6, 1e-12);
+  EXPECT_EQ(PaperSizeOf(PaperKind::Single).widthMm, 0);
+
+  const std::pair<const char*, PaperKind> names[] = {{"a4", PaperKind::A4},
+                                                     {"letter", PaperKind::Letter},
+                                                     {"a3", PaperKind::A3},
+                                                     {"legal", PaperKind::Legal},
+                                                     {"single", PaperKind::Single}};
+  for (const auto& [name, kind] : names) {
+    EXPECT_EQ(PaperKindNamed(name), kind) << name;
+  }
+  for (const char* bad : {"", "A5", "a5", "tabloid", "a4 "}) {
+    EXPECT_FALSE(PaperKindNamed(bad)) << bad;
+  }
+
+  const std::pair<const char*, PaperKind> locales[] = {
+      {"en_US.UTF-8", PaperKind::Letter},
+      {"en-US", PaperKind::Letter},
+      {"fr_CA.UTF-8", PaperKind::Letter},
+      {"es_MX", PaperKind::Letter},
+      {"fil_PH", PaperKind::Letter},
+      {"es_CL.UTF-8", PaperKind::Letter},
+      {"en_GB.UTF-8", PaperKind::A4},
+      {"de_DE.UTF-8", PaperKind::A4},
+      {"de-DE", PaperKind::A4},
+      {"es_ES", PaperKind::A4},
+      {"C", PaperKind::A4},
+      {"POSIX", PaperKind::A4},
+      {"", PaperKind::A4},
+      {"sr_RS@latin", PaperKind::A4},
+      {"en_us", PaperKind::Letter},
+  };
+  for (const auto& [name, kind] : locales) {
+    EXPECT_EQ(DefaultPaperFor(name), kind) << name;
+  }
+}
+
+TEST(PatternTilingTest, LargestDesignsTile) {
+  // The widest panel the checks allow and its longest centre line.
+  DesignRecord record;
+  DesignInputs in;
+  in.diameter = 10000;
+  in.height = 10000;
+  in.overhang = 5000;
+  in.panels = 3;
+  in.points = 200;
+  in.precision = "1";
+  GenerateDesign(record, in);
+  const GorePattern g = BuildPattern(record, {});
+  const std::optional<PatternTiling> t = TilePattern(g, PaperKind::A3, Refuse());
+  ASSERT_TRUE(t);
+  const double w = t->printableWidthMm - kTileOverlapMm;
+  const double h = t->printableHeightMm - kTileOverlapMm;
+  EXPECT_EQ(t->columns, static_cast<int>(std::ceil((g.maxX - g.minX - kTileOverlapMm) / w - 1e-9)));
+  EXPECT_EQ(t->rows, static_cast<int>(std::ceil((g.maxY - g.minY - kTileOverlapMm) / h - 1e-9)));
+  // Far fewer pages than the bounding box's tiles: the gore narrows.
+  EXPECT_LT(PatternTiles(*t).size(), static_cast<std::size_t>(t->columns * t->rows) * 3 / 4);
+  std::vector<std::string> messages;
+  EXPECT_FALSE(
+      TilePattern(g, PaperKind::Single, [&](const std::string& m) { messages.push_back(m); }));
+  EXPECT_EQ(messages.size(), 1U);
+}
+
+}  // namespace
