@@ -2,22 +2,63 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QKeySequence>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QShortcut>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
-void ClickOn(QWidget* window, const QKeySequence& keys, QAbstractButton* button) {
-  auto* shortcut = new QShortcut(keys, window);
-  shortcut->setContext(Qt::WindowShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-    if (button->isVisible() && button->isEnabled()) {
-      button->click();
+// Enter and Esc that no control of the window has taken go to the window's
+// default and cancel buttons. A key a control uses itself (Enter on a
+// focused button, Esc on an open list, whose popup is a window of its own)
+// never gets here.
+class WindowKeys : public QObject {
+ public:
+  explicit WindowKeys(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+  static WindowKeys& Of(QWidget* window) {
+    for (QObject* child : window->children()) {
+      if (auto* keys = dynamic_cast<WindowKeys*>(child)) {
+        return *keys;
+      }
     }
-  });
-}
+    return *new WindowKeys(window);
+  }
+
+  QPointer<QAbstractButton> defaultButton;
+  QPointer<QAbstractButton> cancelButton;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      return false;
+    }
+    QAbstractButton* button = nullptr;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        button = defaultButton;
+        break;
+      case Qt::Key_Escape:
+        button = cancelButton;
+        break;
+      default:
+        return false;
+    }
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
+      return false;
+    }
+    button->click();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -42,6 +83,15 @@ void SetFrame(QWidget* window, Frame frame) {
 
 void ShowModeless(QWidget* window) {
   window->setWindowModality(Qt::NonModal);
+  // A window the user minimised comes back as it was.
+  if (window->isMinimized()) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  }
+  // A window shown before comes back where the user left it: without a
+  // position of its own the window manager would place it anew, as a new one.
+  if (window->testAttribute(Qt::WA_WState_Created) && window->isHidden()) {
+    window->move(window->pos());
+  }
   window->show();
   window->raise();
   window->activateWindow();
@@ -52,12 +102,14 @@ void DeliverPendingEvents() {
 }
 
 void SetDefaultButton(QWidget* window, QAbstractButton* button) {
-  ClickOn(window, QKeySequence(Qt::Key_Return), button);
-  ClickOn(window, QKeySequence(Qt::Key_Enter), button);
+  WindowKeys::Of(window).defaultButton = button;
+  if (auto* push = qobject_cast<QPushButton*>(button)) {
+    push->setDefault(true);
+  }
 }
 
 void SetCancelButton(QWidget* window, QAbstractButton* button) {
-  ClickOn(window, QKeySequence(Qt::Key_Escape), button);
+  WindowKeys::Of(window).cancelButton = button;
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {

@@ -38,15 +38,19 @@ enum class Frame {
 // window's size limits: TwipsLayout::Apply fixes the size it gives.
 void SetFrame(QWidget* window, Frame frame);
 
-// Modeless and without an owner: the caller goes on at once.
+// Modeless and without an owner: the caller goes on at once. A minimised
+// window is restored and raised; one shown before comes back where it was.
 void ShowModeless(QWidget* window);
 
 // Delivers every pending event to its handler, then returns.
 void DeliverPendingEvents();
 
-// Enter clicks the button, wherever the focus is in its window.
+// Enter clicks the button, drawn as the default button, wherever the focus is
+// in its window, unless the focused control takes Enter itself (a focused
+// button that clicks on Enter).
 void SetDefaultButton(QWidget* window, QAbstractButton* button);
-// Esc clicks the button, wherever the focus is in its window.
+// Esc clicks the button, wherever the focus is in its window. An open list
+// takes Esc itself and only closes.
 void SetCancelButton(QWidget* window, QAbstractButton* button);
 
 // Focus moves through the widgets in this order.

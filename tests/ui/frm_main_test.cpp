@@ -207,6 +207,27 @@ TEST_F(FrmMainTest, TabMovesTheFocusInItsOrder) {
   }
 }
 
+// The list's popup is a window of its own: Esc there closes the list, and
+// only an Esc in the main window itself ends the program.
+TEST_F(FrmMainTest, EscOnTheOpenAlgorithmListOnlyClosesTheList) {
+  ASSERT_TRUE(ShowActive(&main_));
+  QComboBox* algorithm = Child<QComboBox>("cboAlgorithm");
+  algorithm->setFocus();
+  algorithm->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_NE(list->windowHandle(), nullptr);
+
+  QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  EXPECT_EQ(ends_, 0) << "Esc on the open list ended the program";
+  EXPECT_EQ(algorithm->currentIndex(), 1);
+  ASSERT_TRUE(ShowActive(&main_));
+  QTest::keyClick(main_.windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ends_ > 0; }));
+}
+
 TEST_F(FrmMainTest, EnterDoesNotGenerate) {
   ASSERT_TRUE(ShowActive(&main_));
   QTest::keyClick(Child<QLineEdit>("txtDiameter"), Qt::Key_Return);

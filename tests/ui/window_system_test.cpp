@@ -264,6 +264,48 @@ TEST_F(WindowSystemTest, OnlyCaptionsThatMustFitScaleTheWindow) {
   }
 }
 
+TEST_F(WindowSystemTest, ShowModelessRestoresAMinimisedWindow) {
+  struct Case {
+    const char* name;
+    bool hiddenAfterwards;
+  };
+  const Case cases[] = {{"minimised", false}, {"minimised, then hidden", true}};
+  for (const Case& c : cases) {
+    QWidget window;
+    ShowModeless(&window);
+    window.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isMinimized(); })) << c.name;
+    if (c.hiddenAfterwards) {
+      window.hide();
+    }
+    ShowModeless(&window);
+    EXPECT_TRUE(window.isVisible()) << c.name;
+    EXPECT_FALSE(window.isMinimized()) << c.name;
+  }
+}
+
+TEST_F(WindowSystemTest, EnterOnAFocusedButtonClicksThatButton) {
+  QWidget window;
+  auto* ok = new QPushButton(QStringLiteral("&OK"), &window);
+  auto* other = new QPushButton(QStringLiteral("&Other"), &window);
+  other->setAutoDefault(true);
+  auto* field = new QLineEdit(&window);
+  SetDefaultButton(&window, ok);
+  QSignalSpy okClicks(ok, &QPushButton::clicked);
+  QSignalSpy otherClicks(other, &QPushButton::clicked);
+  ASSERT_TRUE(ShowActive(&window));
+  EXPECT_TRUE(ok->isDefault()) << "drawn as the default button";
+
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_Return);
+  EXPECT_EQ(otherClicks.count(), 1);
+  EXPECT_EQ(okClicks.count(), 0);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(okClicks.count(), 1);
+  EXPECT_EQ(otherClicks.count(), 1);
+}
+
 TEST_F(WindowSystemTest, ShowModelessReturnsAtOnceAndLeavesOtherWindowsUsable) {
   QWidget main;
   QWidget other;
