@@ -88,6 +88,8 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
 
   auto* cmdSysInfo = PlaceControl(layout, new QPushButton(QStringLiteral("&System Info..."), this),
                                   "cmdSysInfo", 4260, 3075, 1245, 345);
+  // Focused, it takes Enter itself; elsewhere Enter is OK's.
+  cmdSysInfo->setAutoDefault(true);
   connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);
 
   const double scale = layout.Apply(this, QSize(5730, 3555));

@@ -220,6 +220,19 @@ TEST_F(FrmAboutTest, SystemInfoWithoutEntriesShowsTheMessageAndStaysOpen) {
   EXPECT_TRUE(about_->isVisible());
 }
 
+TEST_F(FrmAboutTest, EnterOnTheFocusedSystemInfoButtonStartsSystemInfo) {
+  ASSERT_TRUE(ShowActive(about_));
+  EXPECT_TRUE(Child<QPushButton>("cmdOK")->isDefault()) << "OK is drawn as the default button";
+  QPushButton* sysInfo = Child<QPushButton>("cmdSysInfo");
+  sysInfo->setFocus();
+  QTest::keyClick(sysInfo, Qt::Key_Return);
+  EXPECT_EQ(messages_, std::vector<std::string>{"System Information Is Unavailable At This Time"});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(about_.isNull()) << "Enter went to OK";
+  EXPECT_TRUE(about_->isVisible());
+  EXPECT_TRUE(Child<QPushButton>("cmdOK")->isDefault());
+}
+
 TEST_F(FrmAboutTest, SystemInfoStartsEntryOne) {
   registry_.SetValue(kHKeyLocalMachine, kSysInfoPathKey, "PATH", kRegSz, TextBytes("/usr/bin/x"));
   ASSERT_TRUE(ShowActive(about_));
