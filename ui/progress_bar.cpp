@@ -43,5 +43,15 @@ void ProgressBar::Refresh() {
   if (!std::isfinite(filled)) {
     filled = 0;
   }
-  setValue(static_cast<int>(std::lround(filled * kSteps)));
+  const int steps = static_cast<int>(std::lround(filled * kSteps));
+  if (steps == value()) {
+    return;
+  }
+  // QProgressBar::setValue paints the bar on the spot, in the middle of the
+  // run that reports to it; under X that left the bar showing one line of its
+  // fill. Painted with its window instead, at the next delivery of events,
+  // it shows its whole fill.
+  setUpdatesEnabled(false);
+  setValue(steps);
+  setUpdatesEnabled(true);
 }

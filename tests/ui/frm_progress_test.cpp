@@ -1,11 +1,13 @@
 #include "ui/frm_progress.h"
 
 #include <gtest/gtest.h>
+#include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 
@@ -57,6 +59,37 @@ TEST(ProgressBar, NeverFailsAndKeepsItsValueWithinItsLimits) {
     EXPECT_GE(bar.value(), bar.minimum()) << c.name;
     EXPECT_LE(bar.value(), bar.maximum()) << c.name;
   }
+}
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+// A run reports from inside its computation: the bar is painted with its
+// window when events are next delivered, not on the spot.
+TEST(ProgressBar, IsPaintedAtTheNextDeliveryOfEventsNotAtOnce) {
+  QtApplication app;
+  QWidget window;
+  auto* bar = new ProgressBar(&window);
+  bar->setGeometry(0, 0, 200, 25);
+  bar->SetMin(0);
+  bar->SetMax(100);
+  ASSERT_TRUE(ShowActive(&window));
+  QCoreApplication::processEvents();
+  PaintCounter counter(bar);
+
+  bar->SetValue(42);
+  EXPECT_EQ(counter.paints, 0) << "painted on the spot";
+  EXPECT_EQ(bar->value(), (bar->minimum() + bar->maximum()) * 42 / 100);
+  EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }));
 }
 
 class FrmProgressTest : public testing::Test {
