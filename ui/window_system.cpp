@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -87,10 +88,11 @@ void ShowModeless(QWidget* window) {
   if (window->isMinimized()) {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   }
-  // A window shown before comes back where the user left it: without a
-  // position of its own the window manager would place it anew, as a new one.
-  if (window->testAttribute(Qt::WA_WState_Created) && window->isHidden()) {
-    window->move(window->pos());
+  // A window shown before comes back where the user left it. Qt asks for a
+  // place only for a window whose program has set one; without it the window
+  // manager would place the window anew, as a new one.
+  if (QWindow* handle = window->windowHandle(); handle != nullptr && window->isHidden()) {
+    handle->setPosition(handle->position());
   }
   window->show();
   window->raise();
