@@ -10,6 +10,12 @@ velgora_packages=(
   locales
 )
 
+# The real-window pass (scripts/test-x11): an X server and a window manager of
+# its own, real input through XTEST, window properties and screen grabs.
+velgora_x11_packages=(
+  xvfb openbox xdotool x11-utils imagemagick
+)
+
 ensure_packages() {
   local missing=()
   local pkg

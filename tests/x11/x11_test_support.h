@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/x11/x11_session.h"
+
+// A test of the real-window pass: the program started afresh, with its main
+// window found and active.
+class X11Test : public testing::Test {
+ protected:
+  // Additions to the program's environment.
+  virtual std::vector<std::string> Environment() { return {}; }
+
+  void SetUp() override {
+    program_.emplace(Environment());
+    ASSERT_TRUE(program_->Started()) << "the program could not be started";
+    const std::optional<WindowId> main = program_->WaitForWindow("Velgora");
+    ASSERT_TRUE(main.has_value()) << "the main window did not appear";
+    main_ = *main;
+    ASSERT_TRUE(Activate(main_)) << "the main window could not be made active";
+  }
+
+  // Clicks a control of the main window, given by its twips.
+  void ClickMain(QRect twips, int clicks = 1) {
+    ClickAt(main_, ControlPoint(main_, kMainTwips, twips), clicks);
+  }
+
+  // Replaces the text of one of the main window's fields, as a user types it.
+  void TypeInto(QRect twips, const std::string& text) {
+    ClickMain(twips);
+    PressKeys("ctrl+a");
+    TypeText(text);
+  }
+
+  // The window with the caption, which must appear.
+  WindowId Expect(const std::string& caption) {
+    const std::optional<WindowId> window = program_->WaitForWindow(caption);
+    EXPECT_TRUE(window.has_value()) << caption << " did not appear";
+    return window.value_or(0);
+  }
+
+  std::optional<VelgoraProgram> program_;
+  WindowId main_ = 0;
+};
+
+// Controls of the windows' tables, in twips.
+inline constexpr QRect kTxtPoints(1560, 2040, 735, 375);
+inline constexpr QRect kTxtPrecision(1560, 2520, 735, 375);
+inline constexpr QRect kCboAlgorithm(960, 3000, 1815, 315);
+inline constexpr QRect kLblDiameter(120, 240, 735, 255);
+inline constexpr QRect kPrgPoint(120, 840, 2775, 375);
+inline constexpr QRect kPrgPercent(120, 1560, 2775, 375);
+inline constexpr QRect kCmdSysInfo(4260, 3075, 1245, 345);
+inline constexpr QRect kCmdOK(4245, 2625, 1260, 345);
