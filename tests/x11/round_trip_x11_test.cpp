@@ -34,9 +34,13 @@ Listing PdfFiles(const fs::path& folder) {
   return files;
 }
 
-// A PDF that was not there before, or has been written since.
+// A PDF of the results that was not there before, or has been written since.
+// cups-pdf names its files after the job, and other jobs may share the folder.
 fs::path NewPdf(const fs::path& folder, const Listing& before) {
   for (const auto& [path, time] : PdfFiles(folder)) {
+    if (path.filename().string().find("Results") == std::string::npos) {
+      continue;
+    }
     const auto old = before.find(path);
     if (old == before.end() || old->second != time) {
       return path;
