@@ -30,6 +30,11 @@ struct PatternInfo {
   NumberLocale locale;
 };
 
+// Today's date as the title block prints it, "2026-12-23"; the UTC date of
+// SOURCE_DATE_EPOCH (seconds since 1970) when that is set, so that the same
+// inputs give the same bytes on any day.
+std::string PatternDate();
+
 // Draws page `page` (0 = page 1) of the tiling: its part of the pattern, its
 // label, neighbour arrows and registration crosses; page 1 also the 100 mm
 // and 4 in squares, the assembly map and the title block. The painter's

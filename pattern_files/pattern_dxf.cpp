@@ -1,0 +1,150 @@
+#include <dl_attributes.h>
+#include <dl_codes.h>
+#include <dl_dxf.h>
+#include <dl_entities.h>
+#include <dl_writer_ascii.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "pattern_files/pattern_texts.h"
+#include "pattern_files/pattern_writers.h"
+
+namespace {
+
+struct DxfLayer {
+  const char* name;
+  int colour;  // AutoCAD colour index
+};
+constexpr DxfLayer kCut{"CUT", 7};
+constexpr DxfLayer kSew{"SEW", 5};
+constexpr DxfLayer kMark{"MARK", 1};
+constexpr DxfLayer kText{"TEXT", 3};
+
+// $INSUNITS codes.
+constexpr int kUnitsInches = 1;
+constexpr int kUnitsMillimetres = 4;
+constexpr int kColourByLayer = 256;
+
+DL_Attributes On(const DxfLayer& layer) {
+  return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
+}
+
+class DxfOut {
+ public:
+  DxfOut(DL_Dxf& dxf, DL_WriterA& dw, double scale) : dxf_(dxf), dw_(dw), scale_(scale) {}
+
+  void Polyline(const Outline& outline, const DxfLayer& layer) {
+    // Flag 1: closed.
+    dxf_.writePolyline(dw_, DL_PolylineData(static_cast<int>(outline.size()), 0, 0, 1), On(layer));
+    for (const OutlineVertex& v : outline) {
+      dxf_.writeVertex(dw_, DL_VertexData(v.x * scale_, v.y * scale_, 0, v.bulge));
+    }
+    dxf_.writePolylineEnd(dw_);
+  }
+
+  void Line(double x1, double y1, double x2, double y2, const DxfLayer& layer) {
+    dxf_.writeLine(dw_, DL_LineData(x1 * scale_, y1 * scale_, 0, x2 * scale_, y2 * scale_, 0),
+                   On(layer));
+  }
+  void Line(const PatternLine& line, const DxfLayer& layer) {
+    Line(line.from.x, line.from.y, line.to.x, line.to.y, layer);
+  }
+
+  // Text whose base line is centred on (x, y), turned by angle degrees.
+  void Text(double x, double y, double heightMm, double angleDegrees, bool centred,
+            const std::string& text) {
+    // Horizontal justification 1 (centre) places the text by its second point.
+    const double px = x * scale_;
+    const double py = y * scale_;
+    dxf_.writeText(dw_,
+                   DL_TextData(px, py, 0, px, py, 0, heightMm * scale_, 1, 0, centred ? 1 : 0, 0,
+                               text, "STANDARD", angleDegrees * std::numbers::pi / 180),
+                   On(kText));
+  }
+
+ private:
+  DL_Dxf& dxf_;
+  DL_WriterA& dw_;
+  double scale_;
+};
+
+void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
+  dw.sectionTables();
+  dxf.writeVPort(dw);
+  dw.tableLinetypes(1);
+  dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  dw.tableEnd();
+  dw.tableLayers(5);
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, "CONTINUOUS", 1.0));
+  for (const DxfLayer& layer : {kCut, kSew, kMark, kText}) {
+    dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
+                   DL_Attributes("", layer.colour, -1, "CONTINUOUS", 1.0));
+  }
+  dw.tableEnd();
+  dw.tableStyle(1);
+  dxf.writeStyle(dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw.tableEnd();
+  dxf.writeView(dw);
+  dxf.writeUcs(dw);
+  dw.tableAppid(1);
+  dxf.writeAppid(dw, "ACAD");
+  dw.tableEnd();
+  dw.sectionEnd();
+}
+
+}  // namespace
+
+bool WritePatternDxf(const std::string& path, const DesignRecord& record,
+                     const GorePattern& pattern, const PatternInfo& info, std::string& error) {
+  const bool inches = info.units == PatternUnits::Inches;
+  DL_Dxf dxf;
+  const std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1009));
+  if (!dw || dw->openFailed()) {
+    error = "cannot be opened for writing";
+    return false;
+  }
+  dxf.writeHeader(*dw);
+  // Both variables, so that no reader has to guess the units.
+  dw->dxfString(9, "$INSUNITS");
+  dw->dxfInt(70, inches ? kUnitsInches : kUnitsMillimetres);
+  dw->dxfString(9, "$MEASUREMENT");
+  dw->dxfInt(70, inches ? 0 : 1);
+  dw->sectionEnd();
+  WriteTables(dxf, *dw);
+  dw->sectionBlocks();
+  dw->sectionEnd();
+
+  dw->sectionEntities();
+  DxfOut out(dxf, *dw, inches ? 1 / kMmPerInch : 1);
+  out.Polyline(pattern.cutLine, kCut);
+  out.Polyline(pattern.sewLine, kSew);
+  const PatternLine& grain = pattern.grainLine;
+  out.Line(grain, kMark);
+  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
+  for (double side : {-1.0, 1.0}) {
+    const double a = angle + std::numbers::pi + side * 0.45;
+    out.Line(grain.to.x, grain.to.y, grain.to.x + 5 * std::cos(a), grain.to.y + 5 * std::sin(a),
+             kMark);
+  }
+  for (const PatternLine& notch : pattern.notches) {
+    out.Line(notch, kMark);
+  }
+  constexpr double kTextMm = 5;
+  for (const PatternLabel& label : pattern.labels) {
+    out.Text(label.at.x, label.at.y, kTextMm, label.angleDegrees, true,
+             LabelText(label, info.units, info.locale));
+  }
+  // The title block above the pattern's top-left corner.
+  double y = pattern.maxY + (TitleLines(record, pattern, info).size() + 1) * kTextMm * 1.5;
+  for (const std::string& line : TitleLines(record, pattern, info)) {
+    out.Text(pattern.minX, y, kTextMm, 0, false, line);
+    y -= kTextMm * 1.5;
+  }
+  dw->sectionEnd();
+  dw->dxfEOF();
+  dw->close();
+  return true;
+}

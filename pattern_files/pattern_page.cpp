@@ -1,0 +1,527 @@
+// The one painter routine: a page of the tiled pattern in millimetres.
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_texts.h"
+
+namespace {
+
+constexpr double kCutPenMm = 0.3;
+constexpr double kSewPenMm = 0.2;
+constexpr double kMarkPenMm = 0.2;
+constexpr double kFinePenMm = 0.15;
+constexpr double kTextMm = 3.5;
+constexpr double kSmallTextMm = 2.5;
+constexpr double kPageLabelMm = 9;
+constexpr double kSquareMm = 100;
+constexpr double kInchSquareMm = 4 * kMmPerInch;
+constexpr double kCrossArmMm = 5;
+constexpr double kCrossCircleMm = 2.5;
+constexpr double kArrowHeadMm = 2.5;
+constexpr double kMapMaxMm = 60;
+// Degrees for Qt's arcs only; the geometry's own angles come in radians.
+constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+
+const QColor kInk(0, 0, 0);
+const QColor kSewInk(0, 70, 170);
+const QColor kMarkInk(190, 0, 0);
+const QColor kGuideInk(150, 150, 150);
+
+QPen Pen(const QColor& colour, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
+  QPen pen(colour, widthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  if (style == Qt::DashLine) {
+    // In pen widths: 3 mm dashes, 2 mm gaps.
+    pen.setDashPattern({3 / widthMm, 2 / widthMm});
+  } else if (style == Qt::DotLine) {
+    pen.setDashPattern({1 / widthMm, 1.5 / widthMm});
+  }
+  return pen;
+}
+
+// A font whose em is heightMm in the painter's units (millimetres): Qt sizes
+// fonts by the device's resolution before the painter's scale applies.
+QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
+  // A named family, so that the window and the command line embed the same font.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
+  font.setBold(bold);
+  return font;
+}
+
+enum class Align { Left, Centre, Right };
+
+double TextWidth(const QPainter& painter, const QFont& font, const QString& text) {
+  return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+}
+
+// Text whose base line starts, centres or ends at `at`, turned by angle
+// degrees counter-clockwise as seen on the page.
+void DrawText(QPainter& painter, QPointF at, const QString& text, const QFont& font,
+              Align align = Align::Left, double angleDegrees = 0) {
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(kInk);
+  painter.translate(at);
+  painter.rotate(-angleDegrees);
+  double x = 0;
+  if (align != Align::Left) {
+    const double width = TextWidth(painter, font, text);
+    x = align == Align::Centre ? -width / 2 : -width;
+  }
+  painter.drawText(QPointF(x, 0), text);
+  painter.restore();
+}
+
+void AddArc(QPainterPath& path, const OutlineVertex& from, const OutlineVertex& to) {
+  const EdgeArc arc = ArcOfEdge(from, to);
+  const QRectF box(arc.cx - arc.radius, arc.cy - arc.radius, 2 * arc.radius, 2 * arc.radius);
+  // Qt measures arc angles as seen with y down; the path is in pattern
+  // coordinates, y up, so both angles change sign.
+  path.arcTo(box, -arc.startAngle * kDegreesPerRadian, -arc.sweep * kDegreesPerRadian);
+  path.lineTo(to.x, to.y);
+}
+
+bool EdgeMayReach(const OutlineVertex& a, const OutlineVertex& b, const QRectF& window) {
+  if (a.bulge != 0) {
+    const EdgeArc arc = ArcOfEdge(a, b);
+    return QRectF(arc.cx - arc.radius, arc.cy - arc.radius, 2 * arc.radius, 2 * arc.radius)
+        .intersects(window);
+  }
+  return std::max(a.x, b.x) >= window.left() && std::min(a.x, b.x) <= window.right() &&
+         std::max(a.y, b.y) >= window.top() && std::min(a.y, b.y) <= window.bottom();
+}
+
+// The outline in pattern coordinates, only the edges that may reach window
+// (pattern coordinates, normalised) so that a page of a large design carries
+// only its part.
+QPainterPath OutlinePath(const Outline& outline, const QRectF& window) {
+  QPainterPath path;
+  const std::size_t n = outline.size();
+  std::size_t drawn = 0;
+  bool running = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlineVertex& a = outline[i];
+    const OutlineVertex& b = outline[(i + 1) % n];
+    if (!EdgeMayReach(a, b, window)) {
+      running = false;
+      continue;
+    }
+    if (!running) {
+      path.moveTo(a.x, a.y);
+      running = true;
+    }
+    if (a.bulge != 0) {
+      AddArc(path, a, b);
+    } else {
+      path.lineTo(b.x, b.y);
+    }
+    ++drawn;
+  }
+  if (drawn == n && n > 0) {
+    path.closeSubpath();
+  }
+  return path;
+}
+
+// The outline as a polygon with vertices at least `spacing` apart, arcs
+// sampled: enough for the assembly map and for finding free space.
+QPolygonF CoarseOutline(const Outline& outline, double spacing) {
+  QPolygonF polygon;
+  const std::size_t n = outline.size();
+  const auto keep = [&](double x, double y) {
+    if (polygon.isEmpty() ||
+        std::hypot(x - polygon.back().x(), y - polygon.back().y()) >= spacing) {
+      polygon << QPointF(x, y);
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlineVertex& a = outline[i];
+    keep(a.x, a.y);
+    if (a.bulge != 0) {
+      const EdgeArc arc = ArcOfEdge(a, outline[(i + 1) % n]);
+      constexpr int kSteps = 32;
+      for (int s = 1; s < kSteps; ++s) {
+        const double t = arc.startAngle + arc.sweep * s / kSteps;
+        keep(arc.cx + arc.radius * std::cos(t), arc.cy + arc.radius * std::sin(t));
+      }
+    }
+  }
+  return polygon;
+}
+
+// An arrow from `from` to `to` with its head at `to`, in page coordinates.
+void DrawArrow(QPainter& painter, QPointF from, QPointF to, double headMm) {
+  const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
+  constexpr double kHalfAngle = 0.45;
+  painter.drawLine(from, to);
+  for (double side : {-1.0, 1.0}) {
+    const double a = angle + std::numbers::pi + side * kHalfAngle;
+    painter.drawLine(to, to + QPointF(headMm * std::cos(a), headMm * std::sin(a)));
+  }
+}
+
+const PatternTile* TileLabelled(const PatternTiling& tiling, const std::string& label) {
+  for (const PatternTile& tile : tiling.tiles) {
+    if (tile.label == label) {
+      return &tile;
+    }
+  }
+  return nullptr;
+}
+
+// Where a tile's printable area puts a pattern point: x right, y down.
+QTransform PageFromPattern(const PatternTile& tile) {
+  return QTransform(1, 0, 0, -1, kPageMarginMm - tile.left, kPageMarginMm + tile.top);
+}
+
+void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTile& tile,
+                 const QRectF& window, const PatternInfo& info) {
+  const QTransform toPage = PageFromPattern(tile);
+  painter.save();
+  painter.setTransform(toPage, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(Pen(kInk, kCutPenMm));
+  painter.drawPath(OutlinePath(pattern.cutLine, window));
+  painter.setPen(Pen(kSewInk, kSewPenMm, Qt::DashLine));
+  painter.drawPath(OutlinePath(pattern.sewLine, window));
+  painter.restore();
+
+  painter.setPen(Pen(kMarkInk, kMarkPenMm));
+  const auto page = [&](const PatternPoint& p) { return toPage.map(QPointF(p.x, p.y)); };
+  DrawArrow(painter, page(pattern.grainLine.from), page(pattern.grainLine.to), 2 * kArrowHeadMm);
+  for (const PatternLine& notch : pattern.notches) {
+    painter.drawLine(page(notch.from), page(notch.to));
+  }
+  const QFont font = PatternFont(painter, kTextMm);
+  for (const PatternLabel& label : pattern.labels) {
+    DrawText(painter, page(label.at),
+             QString::fromStdString(LabelText(label, info.units, info.locale)), font, Align::Centre,
+             label.angleDegrees);
+  }
+}
+
+// Dotted lines where the neighbouring sheets' printable areas begin: the
+// overlap bands to lay over each other.
+void DrawOverlapGuides(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
+  const double left = kPageMarginMm;
+  const double top = kPageMarginMm;
+  const double right = left + tiling.printableWidthMm;
+  const double bottom = top + tiling.printableHeightMm;
+  painter.setPen(Pen(kGuideInk, kFinePenMm, Qt::DotLine));
+  if (const PatternTile* n = TileLabelled(tiling, tile.rightOf)) {
+    const double x = left + n->left - tile.left;
+    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+  }
+  if (const PatternTile* n = TileLabelled(tiling, tile.leftOf)) {
+    const double x = left + n->left + tiling.printableWidthMm - tile.left;
+    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+  }
+  if (const PatternTile* n = TileLabelled(tiling, tile.below)) {
+    const double y = top + tile.top - n->top;
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+  }
+  if (const PatternTile* n = TileLabelled(tiling, tile.above)) {
+    const double y = top + tile.top - (n->top - tiling.printableHeightMm);
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+  }
+}
+
+void DrawCrosses(QPainter& painter, const PatternTile& tile) {
+  const QTransform toPage = PageFromPattern(tile);
+  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setBrush(Qt::NoBrush);
+  for (const PatternPoint& p : tile.crosses) {
+    const QPointF c = toPage.map(QPointF(p.x, p.y));
+    painter.drawLine(c - QPointF(kCrossArmMm, 0), c + QPointF(kCrossArmMm, 0));
+    painter.drawLine(c - QPointF(0, kCrossArmMm), c + QPointF(0, kCrossArmMm));
+    painter.drawEllipse(c, kCrossCircleMm, kCrossCircleMm);
+  }
+}
+
+// The page's label in its top-left corner and an arrow to each printed
+// neighbour, in the middle of the edge it shares.
+void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
+                    int page) {
+  const double left = kPageMarginMm;
+  const double top = kPageMarginMm;
+  const double right = left + tiling.printableWidthMm;
+  const double bottom = top + tiling.printableHeightMm;
+  const double midX = (left + right) / 2;
+  const double midY = (top + bottom) / 2;
+  DrawText(painter, QPointF(left + 2, top + 2 + kPageLabelMm * 0.75),
+           QString::fromStdString(tile.label), PatternFont(painter, kPageLabelMm, true));
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  DrawText(painter, QPointF(left + 2, top + 4 + kPageLabelMm),
+           QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size()), small);
+
+  const QFont font = PatternFont(painter, kTextMm, true);
+  painter.setPen(Pen(kInk, kMarkPenMm));
+  constexpr double kInset = 2;
+  constexpr double kLength = 8;
+  if (!tile.rightOf.empty()) {
+    DrawArrow(painter, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
+              kArrowHeadMm);
+    DrawText(painter, QPointF(right - kInset, midY - 2), QString::fromStdString(tile.rightOf), font,
+             Align::Right);
+  }
+  if (!tile.leftOf.empty()) {
+    DrawArrow(painter, QPointF(left + kInset + kLength, midY), QPointF(left + kInset, midY),
+              kArrowHeadMm);
+    DrawText(painter, QPointF(left + kInset, midY - 2), QString::fromStdString(tile.leftOf), font);
+  }
+  if (!tile.above.empty()) {
+    DrawArrow(painter, QPointF(midX, top + kInset + kLength), QPointF(midX, top + kInset),
+              kArrowHeadMm);
+    DrawText(painter, QPointF(midX + 2, top + kInset + kLength), QString::fromStdString(tile.above),
+             font);
+  }
+  if (!tile.below.empty()) {
+    DrawArrow(painter, QPointF(midX, bottom - kInset - kLength), QPointF(midX, bottom - kInset),
+              kArrowHeadMm);
+    DrawText(painter, QPointF(midX + 2, bottom - kInset), QString::fromStdString(tile.below), font);
+  }
+}
+
+// Millimetre cells over the printable area, marked where something is drawn,
+// so that page 1's blocks go where they cover the least of the pattern.
+class FreeSpace {
+ public:
+  FreeSpace(double widthMm, double heightMm)
+      : width_(std::max(1, static_cast<int>(widthMm))),
+        height_(std::max(1, static_cast<int>(heightMm))),
+        image_(width_, height_, QImage::Format_Grayscale8) {
+    image_.fill(255);
+  }
+
+  // Marks a path given in page coordinates, outline and inside, with a
+  // clearance of `clearance` mm around it.
+  void Take(const QPainterPath& path, double clearance) {
+    QPainter p(&image_);
+    p.translate(-kPageMarginMm, -kPageMarginMm);
+    p.setPen(QPen(Qt::black, 2 * clearance));
+    p.setBrush(Qt::black);
+    p.drawPath(path);
+  }
+  void Take(const QRectF& rect, double clearance) {
+    QPainterPath path;
+    path.addRect(rect);
+    Take(path, clearance);
+  }
+
+  // The top-left corner (page coordinates) of the place for a block of this
+  // size that covers the fewest marked cells, the first such in reading order.
+  QPointF Place(const QSizeF& size) {
+    const int w = std::min(width_, static_cast<int>(std::ceil(size.width())));
+    const int h = std::min(height_, static_cast<int>(std::ceil(size.height())));
+    // Summed-area table of the marked cells.
+    std::vector<int> sum(static_cast<std::size_t>((width_ + 1) * (height_ + 1)), 0);
+    const auto at = [&](int x, int y) -> int& {
+      return sum[static_cast<std::size_t>(y * (width_ + 1) + x)];
+    };
+    for (int y = 0; y < height_; ++y) {
+      const uchar* line = image_.constScanLine(y);
+      for (int x = 0; x < width_; ++x) {
+        at(x + 1, y + 1) = (line[x] < 255 ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+      }
+    }
+    int best = -1;
+    int bestX = 0;
+    int bestY = 0;
+    for (int y = 0; y + h <= height_; ++y) {
+      for (int x = 0; x + w <= width_; ++x) {
+        const int covered = at(x + w, y + h) - at(x, y + h) - at(x + w, y) + at(x, y);
+        if (best < 0 || covered < best) {
+          best = covered;
+          bestX = x;
+          bestY = y;
+          if (best == 0) {
+            return QPointF(kPageMarginMm + x, kPageMarginMm + y);
+          }
+        }
+      }
+    }
+    return QPointF(kPageMarginMm + bestX, kPageMarginMm + bestY);
+  }
+
+ private:
+  int width_;
+  int height_;
+  QImage image_;
+};
+
+// The 4 in square around the 100 mm one, sharing its centre: their sides are
+// 0.8 mm apart, which a ruler shows as plainly as either size.
+void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
+  const double inset = (kInchSquareMm - kSquareMm) / 2;
+  painter.setPen(Pen(kInk, kMarkPenMm));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(topLeft, QSizeF(kInchSquareMm, kInchSquareMm)));
+  painter.drawRect(QRectF(topLeft + QPointF(inset, inset), QSizeF(kSquareMm, kSquareMm)));
+  const double midX = topLeft.x() + kInchSquareMm / 2;
+  const QFont font = PatternFont(painter, kTextMm, true);
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  DrawText(painter, QPointF(midX, topLeft.y() + 10), QStringLiteral("Inner square: 100 mm"), font,
+           Align::Centre);
+  DrawText(painter, QPointF(midX, topLeft.y() + 15),
+           QStringLiteral("Print at actual size (100 %) and measure"), small, Align::Centre);
+  DrawText(painter, QPointF(midX, topLeft.y() + kInchSquareMm - 7),
+           QStringLiteral("Outer square: 4 in (101.6 mm)"), font, Align::Centre);
+}
+
+struct MapGeometry {
+  double scale = 1;  // map mm per pattern mm
+  double stepX = 1;  // pattern mm from one column to the next
+  double stepY = 1;
+  double left0 = 0;  // pattern coordinates of the grid's top-left corner
+  double top0 = 0;
+  int columns = 1;
+  int rows = 1;
+};
+
+MapGeometry MapOf(const PatternTiling& tiling) {
+  MapGeometry m;
+  m.columns = std::max(1, tiling.columns);
+  m.rows = std::max(1, tiling.rows);
+  m.stepX = m.columns > 1 ? tiling.printableWidthMm - kTileOverlapMm : tiling.printableWidthMm;
+  m.stepY = m.rows > 1 ? tiling.printableHeightMm - kTileOverlapMm : tiling.printableHeightMm;
+  m.scale = std::min(kMapMaxMm / (m.columns * m.stepX), kMapMaxMm / (m.rows * m.stepY));
+  if (!tiling.tiles.empty()) {
+    const PatternTile& t = tiling.tiles.front();
+    m.left0 = t.left - t.column * m.stepX;
+    m.top0 = t.top + t.row * m.stepY;
+  }
+  return m;
+}
+
+constexpr double kMapHeadingMm = 6;
+
+QSizeF MapSize(const MapGeometry& m) {
+  return QSizeF(m.columns * m.stepX * m.scale, m.rows * m.stepY * m.scale + kMapHeadingMm);
+}
+
+void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
+                     const MapGeometry& m, QPointF topLeft) {
+  DrawText(painter, topLeft + QPointF(0, kTextMm), QStringLiteral("Assembly"),
+           PatternFont(painter, kTextMm, true));
+  const QPointF origin = topLeft + QPointF(0, kMapHeadingMm);
+  const double cellW = m.stepX * m.scale;
+  const double cellH = m.stepY * m.scale;
+  const QFont font = PatternFont(painter, std::min(kSmallTextMm, cellH * 0.4));
+  painter.setPen(Pen(kGuideInk, kFinePenMm, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  for (int r = 0; r < m.rows; ++r) {
+    for (int c = 0; c < m.columns; ++c) {
+      painter.drawRect(QRectF(origin + QPointF(c * cellW, r * cellH), QSizeF(cellW, cellH)));
+    }
+  }
+  for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
+    const PatternTile& t = tiling.tiles[i];
+    const QRectF cell(origin + QPointF(t.column * cellW, t.row * cellH), QSizeF(cellW, cellH));
+    painter.setPen(Pen(kInk, kFinePenMm));
+    painter.setBrush(i == 0 ? QColor(225, 225, 225) : QColor(Qt::transparent));
+    painter.drawRect(cell);
+    DrawText(painter, QPointF(cell.center().x(), cell.center().y() + cellH * 0.15),
+             QString::fromStdString(t.label), font, Align::Centre);
+  }
+  QPolygonF outline = CoarseOutline(pattern.cutLine, 0.3 / m.scale);
+  for (QPointF& p : outline) {
+    p = origin + QPointF((p.x() - m.left0) * m.scale, (m.top0 - p.y()) * m.scale);
+  }
+  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(outline);
+}
+
+constexpr double kTitleLineMm = 5;
+constexpr double kTitlePadMm = 3;
+
+void DrawFirstPageBlocks(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                         const PatternTiling& tiling, const PatternInfo& info) {
+  const PatternTile& tile = tiling.tiles.front();
+  FreeSpace space(tiling.printableWidthMm, tiling.printableHeightMm);
+  QPolygonF outline = CoarseOutline(pattern.cutLine, 0.5);
+  outline = PageFromPattern(tile).map(outline);
+  QPainterPath pathOnPage;
+  pathOnPage.addPolygon(outline);
+  pathOnPage.closeSubpath();
+  space.Take(pathOnPage, 3);
+  // The page label and the neighbour arrows.
+  space.Take(QRectF(kPageMarginMm, kPageMarginMm, 35, 18), 1);
+  const double midX = kPageMarginMm + tiling.printableWidthMm / 2;
+  const double midY = kPageMarginMm + tiling.printableHeightMm / 2;
+  space.Take(QRectF(midX - 3, kPageMarginMm, 20, 12), 1);
+  space.Take(QRectF(midX - 3, kPageMarginMm + tiling.printableHeightMm - 12, 20, 12), 1);
+  space.Take(QRectF(kPageMarginMm, midY - 8, 14, 12), 1);
+  space.Take(QRectF(kPageMarginMm + tiling.printableWidthMm - 14, midY - 8, 14, 12), 1);
+
+  const QSizeF squares(kInchSquareMm, kInchSquareMm);
+  const QPointF squaresAt = space.Place(squares);
+  space.Take(QRectF(squaresAt, squares), 2);
+  DrawScaleSquares(painter, squaresAt);
+
+  const std::vector<std::string> lines = TitleLines(record, pattern, info);
+  const QFont heading = PatternFont(painter, kTextMm + 1, true);
+  const QFont font = PatternFont(painter, kTextMm);
+  const QString title = QStringLiteral("Velgora cutting pattern");
+  double width = TextWidth(painter, heading, title);
+  for (const std::string& line : lines) {
+    width = std::max(width, TextWidth(painter, font, QString::fromStdString(line)));
+  }
+  const QSizeF block(width + 2 * kTitlePadMm,
+                     (static_cast<double>(lines.size()) + 1.5) * kTitleLineMm + 2 * kTitlePadMm);
+  const QPointF blockAt = space.Place(block);
+  space.Take(QRectF(blockAt, block), 2);
+  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(blockAt, block));
+  double y = blockAt.y() + kTitlePadMm + kTitleLineMm;
+  DrawText(painter, QPointF(blockAt.x() + kTitlePadMm, y), title, heading);
+  y += kTitleLineMm * 1.5;
+  for (const std::string& line : lines) {
+    DrawText(painter, QPointF(blockAt.x() + kTitlePadMm, y), QString::fromStdString(line), font);
+    y += kTitleLineMm;
+  }
+
+  const MapGeometry map = MapOf(tiling);
+  const QPointF mapAt = space.Place(MapSize(map));
+  DrawAssemblyMap(painter, pattern, tiling, map, mapAt);
+}
+
+}  // namespace
+
+void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                      const PatternTiling& tiling, int page, const PatternInfo& info) {
+  if (page < 0 || static_cast<std::size_t>(page) >= tiling.tiles.size()) {
+    return;
+  }
+  const PatternTile& tile = tiling.tiles[static_cast<std::size_t>(page)];
+  const QRectF printable(kPageMarginMm, kPageMarginMm, tiling.printableWidthMm,
+                         tiling.printableHeightMm);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(printable, Qt::IntersectClip);
+  const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
+                               tiling.printableWidthMm, tiling.printableHeightMm)
+                            .adjusted(-2, -2, 2, 2);
+  DrawOverlapGuides(painter, tiling, tile);
+  DrawPattern(painter, pattern, tile, window, info);
+  DrawCrosses(painter, tile);
+  DrawPageLabels(painter, tiling, tile, page);
+  if (page == 0) {
+    DrawFirstPageBlocks(painter, record, pattern, tiling, info);
+  }
+  painter.restore();
+}

@@ -1,0 +1,104 @@
+#include <QBuffer>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <charconv>
+#include <string>
+
+#include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_writers.h"
+
+namespace {
+
+// 254 dots per inch is 10 device units per millimetre exactly.
+constexpr int kPdfDpi = 254;
+constexpr double kPointsPerInch = 72;
+
+double PointsOf(double mm) {
+  return mm / kMmPerInch * kPointsPerInch;
+}
+
+QPageLayout LayoutOf(const PatternTiling& tiling) {
+  const double w = tiling.pageWidthMm;
+  const double h = tiling.pageHeightMm;
+  const bool landscape = w > h;
+  const QPageSize size(QSizeF(landscape ? h : w, landscape ? w : h), QPageSize::Millimeter,
+                       QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// `value` written in exactly `length` characters, or nothing where it cannot be.
+std::string NumberInLength(double value, std::size_t length) {
+  for (int decimals = 9; decimals >= 1; --decimals) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const std::string text(buffer, written.ptr);
+    if (text.size() == length) {
+      return text;
+    }
+  }
+  return {};
+}
+
+// Qt writes each page's MediaBox in whole points (A4 as 595 x 842). The box
+// is put right in place, in the same number of bytes so that the file's
+// cross-reference offsets stay valid.
+void SetExactMediaBoxes(QByteArray& pdf, double widthPt, double heightPt) {
+  const QByteArray key("/MediaBox [0 0 ");
+  for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
+    const qsizetype start = at + key.size();
+    const qsizetype space = pdf.indexOf(' ', start);
+    const qsizetype close = pdf.indexOf(']', start);
+    if (space < 0 || close < 0 || space > close) {
+      return;
+    }
+    const std::string width = NumberInLength(widthPt, static_cast<std::size_t>(space - start));
+    const std::string height =
+        NumberInLength(heightPt, static_cast<std::size_t>(close - space - 1));
+    if (width.empty() || height.empty()) {
+      continue;
+    }
+    pdf.replace(start, space - start, QByteArray::fromStdString(width));
+    pdf.replace(space + 1, close - space - 1, QByteArray::fromStdString(height));
+  }
+}
+
+}  // namespace
+
+QByteArray PatternPdf(const DesignRecord& record, const GorePattern& pattern,
+                      const PatternTiling& tiling, const PatternInfo& info) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfDpi);
+    writer.setCreator(QStringLiteral("Velgora"));
+    writer.setTitle(QStringLiteral("Velgora cutting pattern"));
+    const QPageLayout layout = LayoutOf(tiling);
+    writer.setPageLayout(layout);
+    // Qt puts the top of its page at the whole-point height; the drawing
+    // moves by the difference so that it sits on the exact page.
+    const double roundedHeightPt = layout.fullRectPoints().height();
+    const double shiftMm =
+        (roundedHeightPt - PointsOf(tiling.pageHeightMm)) / kPointsPerInch * kMmPerInch;
+    QPainter painter(&writer);
+    for (std::size_t page = 0; page < tiling.tiles.size(); ++page) {
+      if (page > 0) {
+        writer.newPage();
+      }
+      painter.save();
+      painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
+      painter.translate(0, shiftMm);
+      PaintPatternPage(painter, record, pattern, tiling, static_cast<int>(page), info);
+      painter.restore();
+    }
+    painter.end();
+  }
+  SetExactMediaBoxes(bytes, PointsOf(tiling.pageWidthMm), PointsOf(tiling.pageHeightMm));
+  return bytes;
+}

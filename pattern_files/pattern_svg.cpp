@@ -1,0 +1,163 @@
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "pattern_files/pattern_texts.h"
+#include "pattern_files/pattern_writers.h"
+
+namespace {
+
+constexpr double kTextMm = 3.5;
+constexpr double kTitleLineMm = 5;
+
+// Three decimals, point separator whatever the locale, no "-0.000".
+std::string Mm(double v) {
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+  std::string text(buffer, written.ptr);
+  if (text == "-0.000") {
+    text = "0.000";
+  }
+  return text;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Pattern coordinates (y up) to the sheet's (y down), one unit one millimetre.
+struct Sheet {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  std::string X(double x) const { return Mm(x - left); }
+  std::string Y(double y) const { return Mm(top - y); }
+  std::string Point(double x, double y) const { return X(x) + " " + Y(y); }
+};
+
+std::string OutlineData(const Outline& outline, const Sheet& sheet) {
+  std::string d;
+  d.reserve(outline.size() * 20);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const OutlineVertex& a = outline[i];
+    if (i == 0) {
+      d += "M " + sheet.Point(a.x, a.y);
+    }
+    const OutlineVertex& b = outline[(i + 1) % outline.size()];
+    if (a.bulge != 0) {
+      const EdgeArc arc = ArcOfEdge(a, b);
+      // Counter-clockwise on the pattern stays counter-clockwise on the sheet,
+      // which is SVG's negative-angle direction: sweep flag 0.
+      const bool large = std::abs(arc.sweep) > std::numbers::pi;
+      d += " A " + Mm(arc.radius) + " " + Mm(arc.radius) + " 0 " + (large ? "1" : "0") + " " +
+           (arc.sweep > 0 ? "0" : "1") + " " + sheet.Point(b.x, b.y);
+    } else if (i + 1 < outline.size()) {
+      d += " L " + sheet.Point(b.x, b.y);
+    }
+  }
+  if (!outline.empty()) {
+    d += " Z";
+  }
+  return d;
+}
+
+std::string Layer(const std::string& id, const std::string& label, const std::string& style,
+                  const std::string& content) {
+  return "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + label + "\" " +
+         style + ">\n" + content + "  </g>\n";
+}
+
+std::string LineData(const PatternLine& line, const Sheet& sheet) {
+  return "M " + sheet.Point(line.from.x, line.from.y) + " L " + sheet.Point(line.to.x, line.to.y);
+}
+
+}  // namespace
+
+std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
+                       const PatternInfo& info) {
+  Sheet sheet;
+  sheet.left = pattern.minX - kPageMarginMm;
+  sheet.top = pattern.maxY + kPageMarginMm;
+  sheet.width = pattern.maxX - pattern.minX + 2 * kPageMarginMm;
+  sheet.height = pattern.maxY - pattern.minY + 2 * kPageMarginMm;
+
+  std::string marks;
+  const PatternLine& grain = pattern.grainLine;
+  marks += "    <path d=\"" + LineData(grain, sheet);
+  // The arrow's head at `to`, 5 mm long.
+  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
+  for (double side : {-1.0, 1.0}) {
+    const double a = angle + std::numbers::pi + side * 0.45;
+    marks += " M " + sheet.Point(grain.to.x, grain.to.y) + " L " +
+             sheet.Point(grain.to.x + 5 * std::cos(a), grain.to.y + 5 * std::sin(a));
+  }
+  marks += "\"/>\n";
+  if (!pattern.notches.empty()) {
+    marks += "    <path d=\"";
+    for (std::size_t i = 0; i < pattern.notches.size(); ++i) {
+      marks += (i > 0 ? " " : "") + LineData(pattern.notches[i], sheet);
+    }
+    marks += "\"/>\n";
+  }
+
+  std::string text;
+  for (const PatternLabel& label : pattern.labels) {
+    const std::string x = sheet.X(label.at.x);
+    const std::string y = sheet.Y(label.at.y);
+    text += "    <text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"middle\"";
+    if (label.angleDegrees != 0) {
+      text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
+    }
+    text += ">" + Escaped(LabelText(label, info.units, info.locale)) + "</text>\n";
+  }
+  // The title block in the sheet's top-left corner, beside the narrow top.
+  double lineY = kPageMarginMm + kTextMm;
+  for (const std::string& line : TitleLines(record, pattern, info)) {
+    text += "    <text x=\"" + Mm(kPageMarginMm) + "\" y=\"" + Mm(lineY) + "\">" + Escaped(line) +
+            "</text>\n";
+    lineY += kTitleLineMm;
+  }
+
+  std::string svg;
+  svg.reserve((pattern.cutLine.size() + pattern.sewLine.size()) * 24 + 4096);
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+  svg +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+      Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
+      Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
+  svg += "  <title>Velgora cutting pattern</title>\n";
+  svg += Layer("cut", "Cut", "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.3\"",
+               "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");
+  svg += Layer("sew", "Sew",
+               "fill=\"none\" stroke=\"#0046aa\" stroke-width=\"0.2\" stroke-dasharray=\"3 2\"",
+               "    <path d=\"" + OutlineData(pattern.sewLine, sheet) + "\"/>\n");
+  svg += Layer("marks", "Marks", "fill=\"none\" stroke=\"#be0000\" stroke-width=\"0.2\"", marks);
+  svg += Layer("text", "Text",
+               "fill=\"#000000\" stroke=\"none\" font-family=\"DejaVu Sans, sans-serif\" "
+               "font-size=\"" +
+                   Mm(kTextMm) + "\"",
+               text);
+  svg += "</svg>\n";
+  return svg;
+}

@@ -1,0 +1,32 @@
+// What the files and the printed pages say in words, and the arcs behind the
+// outlines' bulges: shared by the painter, the SVG and the DXF writer so that
+// all three state the same numbers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/design_record.h"
+#include "pattern/pattern.h"
+#include "pattern_files/pattern_files.h"
+
+// A length in the units' label unit, two decimals: "78.54 cm", "30.92 in".
+std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale);
+
+// "Centre line 78.54 cm", "Hem 39.27 cm", "Vent 3.93 cm".
+std::string LabelText(const PatternLabel& label, PatternUnits units, const NumberLocale& locale);
+
+// The title block, one line each: the six design inputs, the algorithm, the
+// allowances, the vent, how many to cut, the centre-line length, the date.
+std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
+                                    const PatternInfo& info);
+
+// The circle of an edge with a bulge (not 0), in the outline's coordinates.
+struct EdgeArc {
+  double cx = 0;
+  double cy = 0;
+  double radius = 0;
+  double startAngle = 0;  // radians, counter-clockwise from the x axis
+  double sweep = 0;       // radians, positive counter-clockwise
+};
+EdgeArc ArcOfEdge(const OutlineVertex& from, const OutlineVertex& to);

@@ -1,0 +1,196 @@
+#include "tests/pattern_files/file_readers.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+QByteArray RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not finish";
+    process.kill();
+    process.waitForFinished(5000);
+    return {};
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString();
+  }
+  return process.readAllStandardOutput();
+}
+
+std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
+  const QString out = QString::fromUtf8(
+      RunTool("pdfinfo", {"-f", "1", "-l", "100000", QString::fromStdString(path)}));
+  std::vector<std::pair<double, double>> sizes;
+  static const QRegularExpression line(R"(Page\s+\d+\s+size:\s+([0-9.]+) x ([0-9.]+) pts)");
+  for (auto it = line.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return sizes;
+}
+
+Raster RasterOf(const std::string& path, int page, int dpi, double leftMm, double topMm,
+                double widthMm, double heightMm) {
+  Raster raster;
+  raster.pxPerMm = dpi / 25.4;
+  QStringList args = {"-r", QString::number(dpi),  "-f",   QString::number(page),
+                      "-l", QString::number(page), "-gray"};
+  if (widthMm > 0) {
+    const int x = static_cast<int>(std::floor(leftMm * raster.pxPerMm));
+    const int y = static_cast<int>(std::floor(topMm * raster.pxPerMm));
+    args << "-x" << QString::number(x) << "-y" << QString::number(y) << "-W"
+         << QString::number(static_cast<int>(widthMm * raster.pxPerMm)) << "-H"
+         << QString::number(static_cast<int>(heightMm * raster.pxPerMm));
+    raster.leftMm = x / raster.pxPerMm;
+    raster.topMm = y / raster.pxPerMm;
+  }
+  args << QString::fromStdString(path);
+  const QByteArray pgm = RunTool("pdftoppm", args);
+  // Binary PGM: "P5", width, height, maximum, one whitespace, the bytes.
+  std::istringstream in(pgm.toStdString());
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> raster.width >> raster.height >> maximum;
+  in.get();
+  if (magic != "P5" || maximum != 255) {
+    ADD_FAILURE() << "pdftoppm gave no grey raster";
+    return {};
+  }
+  raster.pixels.resize(static_cast<std::size_t>(raster.width) * raster.height);
+  in.read(reinterpret_cast<char*>(raster.pixels.data()),
+          static_cast<std::streamsize>(raster.pixels.size()));
+  return raster;
+}
+
+namespace {
+
+class DxfCollector : public DL_CreationAdapter {
+ public:
+  explicit DxfCollector(DxfContents& contents) : contents_(contents) {}
+
+  void setVariableInt(const std::string& key, int value, int) override {
+    contents_.intVariables[key] = value;
+  }
+  void addLayer(const DL_LayerData& data) override {
+    contents_.layerColours[data.name] = attributes.getColor();
+  }
+  void addPolyline(const DL_PolylineData& data) override {
+    DxfPolyline polyline;
+    polyline.layer = Layer();
+    polyline.flags = data.flags;
+    contents_.polylines.push_back(polyline);
+  }
+  void addVertex(const DL_VertexData& data) override {
+    if (contents_.polylines.empty()) {
+      ADD_FAILURE() << "a vertex outside a polyline";
+      return;
+    }
+    contents_.polylines.back().vertices.push_back({data.x, data.y, data.bulge});
+  }
+  void addLine(const DL_LineData&) override { contents_.lineLayers.push_back(Layer()); }
+  void addText(const DL_TextData& data) override {
+    contents_.texts.push_back({Layer(), data.text});
+  }
+
+ private:
+  std::string Layer() {
+    const std::string layer = attributes.getLayer();
+    if (layer.empty()) {
+      ++contents_.entitiesWithoutLayer;
+    }
+    return layer;
+  }
+  DxfContents& contents_;
+};
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, DxfContents& contents) {
+  DxfCollector collector(contents);
+  DL_Dxf dxf;
+  return dxf.in(path, &collector);
+}
+
+SvgContents ReadSvg(const std::string& path) {
+  SvgContents svg;
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot open " << path;
+    return svg;
+  }
+  QXmlStreamReader xml(&file);
+  const QString inkscape = "http://www.inkscape.org/namespaces/inkscape";
+  std::vector<std::string> groups;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const auto a = xml.attributes();
+      const QStringView name = xml.name();
+      if (name == QLatin1String("svg")) {
+        svg.width = a.value("width").toString().toStdString();
+        svg.height = a.value("height").toString().toStdString();
+        svg.viewBox = a.value("viewBox").toString().toStdString();
+      } else if (name == QLatin1String("g")) {
+        const std::string id = a.value("id").toString().toStdString();
+        groups.push_back(id);
+        svg.layerIds.push_back(id);
+        svg.layerModes[id] = a.value(inkscape, "groupmode").toString().toStdString();
+        svg.layerLabels[id] = a.value(inkscape, "label").toString().toStdString();
+      } else if (name == QLatin1String("path")) {
+        svg.paths.push_back(
+            {groups.empty() ? "" : groups.back(), a.value("d").toString().toStdString()});
+      } else if (name == QLatin1String("text")) {
+        svg.textLayers.push_back(groups.empty() ? "" : groups.back());
+      }
+    } else if (xml.isEndElement() && xml.name() == QLatin1String("g") && !groups.empty()) {
+      groups.pop_back();
+    }
+  }
+  svg.wellFormed = !xml.hasError();
+  if (xml.hasError()) {
+    ADD_FAILURE() << xml.errorString().toStdString();
+  }
+  return svg;
+}
+
+std::vector<PathCommand> ParsePathData(const std::string& d) {
+  std::vector<PathCommand> commands;
+  std::size_t i = 0;
+  while (i < d.size()) {
+    const char c = d[i];
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      commands.push_back({c, {}});
+      ++i;
+    } else if (c == ' ' || c == ',') {
+      ++i;
+    } else {
+      char* end = nullptr;
+      const double v = std::strtod(d.c_str() + i, &end);
+      if (end == d.c_str() + i || commands.empty()) {
+        ADD_FAILURE() << "bad path data at " << i;
+        return commands;
+      }
+      commands.back().numbers.push_back(v);
+      i = static_cast<std::size_t>(end - d.c_str());
+    }
+  }
+  return commands;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// Real readers for the three formats, for the tests: dxflib's own reader,
+// QXmlStreamReader, and poppler's command-line tools.
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pattern/pattern.h"
+
+// Runs a program and gives its standard output; fails the test on a bad exit.
+QByteArray RunTool(const QString& program, const QStringList& arguments);
+
+// Page sizes in points, one per page, from pdfinfo.
+std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
+
+// A grey raster of (part of) a page from pdftoppm: 0 black, 255 white.
+struct Raster {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+  double pxPerMm = 0;
+  // Where the raster's pixel (0, 0) sits on the page, in mm.
+  double leftMm = 0;
+  double topMm = 0;
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+// page counts from 1; the window is in mm; an empty window is the whole page.
+Raster RasterOf(const std::string& path, int page, int dpi, double leftMm = 0, double topMm = 0,
+                double widthMm = 0, double heightMm = 0);
+
+struct DxfPolyline {
+  std::string layer;
+  int flags = 0;
+  std::vector<OutlineVertex> vertices;
+};
+struct DxfText {
+  std::string layer;
+  std::string text;
+};
+struct DxfContents {
+  std::map<std::string, int> intVariables;  // $INSUNITS, $MEASUREMENT...
+  std::map<std::string, int> layerColours;
+  std::vector<DxfPolyline> polylines;
+  std::vector<std::string> lineLayers;
+  std::vector<DxfText> texts;
+  int entitiesWithoutLayer = 0;
+};
+// Reads through dxflib; false when dxflib cannot read the file.
+bool ReadDxf(const std::string& path, DxfContents& contents);
+
+struct SvgPath {
+  std::string layer;  // the id of the enclosing <g>
+  std::string d;
+};
+struct SvgContents {
+  std::string width;
+  std::string height;
+  std::string viewBox;
+  std::vector<std::string> layerIds;
+  std::map<std::string, std::string> layerModes;   // id -> inkscape:groupmode
+  std::map<std::string, std::string> layerLabels;  // id -> inkscape:label
+  std::vector<SvgPath> paths;
+  std::vector<std::string> textLayers;  // the layer of each <text>
+  bool wellFormed = false;
+};
+SvgContents ReadSvg(const std::string& path);
+
+// One command of a path's data: its letter and its numbers.
+struct PathCommand {
+  char letter = 0;
+  std::vector<double> numbers;
+};
+std::vector<PathCommand> ParsePathData(const std::string& d);
+
+std::string ReadFileBytes(const std::string& path);

@@ -1,0 +1,391 @@
+#include "pattern_files/pattern_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "design/design_record.h"
+#include "tests/pattern_files/file_readers.h"
+#include "tests/pattern_files/hand_pattern.h"
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+struct Written {
+  QTemporaryDir dir;
+  std::string path;
+};
+
+class PatternFilesTest : public testing::Test {
+ protected:
+  PatternFilesTest() : pattern_(HandPattern()), tiling_(HandTiling(pattern_)) {
+    record_.dDiameter = 100;
+    record_.dHeight = 50;
+    record_.dOverhang = 10;
+    record_.nPanels = 8;
+    record_.nPoints = 10;
+    record_.dPrecisionFactor = 3;
+    info_.algorithmCaption = "Tangent Points (10/99)";
+    info_.date = "2026-12-23";
+  }
+
+  std::string Write(const std::string& name) {
+    const std::string path = QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+    std::string error;
+    const std::optional<PatternFormat> format = PatternFormatFor(path);
+    EXPECT_TRUE(format.has_value());
+    EXPECT_TRUE(WritePatternFile(path, *format, record_, pattern_, tiling_, info_, error)) << error;
+    return path;
+  }
+
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  DesignRecord record_;
+  GorePattern pattern_;
+  PatternTiling tiling_;
+  PatternInfo info_;
+  QTemporaryDir dir_;
+};
+
+TEST(PatternFormatTest, FollowsTheExtensionInAnyCase) {
+  const struct {
+    const char* path;
+    std::optional<PatternFormat> format;
+  } cases[] = {{"gore.pdf", PatternFormat::Pdf},
+               {"a/b.c/GORE.SVG", PatternFormat::Svg},
+               {"x.Dxf", PatternFormat::Dxf},
+               {"gore.png", std::nullopt},
+               {"pdf", std::nullopt},
+               {"dir.pdf/gore", std::nullopt}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PatternFormatFor(c.path), c.format) << c.path;
+  }
+}
+
+TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
+  const char* saved = std::getenv("SOURCE_DATE_EPOCH");
+  const std::string previous = saved != nullptr ? saved : "";
+  setenv("SOURCE_DATE_EPOCH", "1797984000", 1);  // 2026-12-23 00:00 UTC
+  EXPECT_EQ(PatternDate(), "2026-12-23");
+  setenv("SOURCE_DATE_EPOCH", "1797983999", 1);
+  EXPECT_EQ(PatternDate(), "2026-12-22");
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(PatternDate().size(), 10u);
+  if (saved != nullptr) {
+    setenv("SOURCE_DATE_EPOCH", previous.c_str(), 1);
+  }
+}
+
+TEST_F(PatternFilesTest, PdfHasOneExactA4PagePerTile) {
+  const std::string path = Write("gore.pdf");
+  const auto sizes = PdfPageSizes(path);
+  ASSERT_EQ(sizes.size(), tiling_.tiles.size());
+  for (const auto& [w, h] : sizes) {
+    EXPECT_NEAR(w, 595.276, 0.001);
+    EXPECT_NEAR(h, 841.890, 0.001);
+  }
+}
+
+TEST_F(PatternFilesTest, PdfLetterLandscapePagesAreExact) {
+  tiling_.paper = PaperKind::Letter;
+  tiling_.landscape = true;
+  tiling_.pageWidthMm = 279.4;
+  tiling_.pageHeightMm = 215.9;
+  const std::string path = Write("gore.pdf");
+  const auto sizes = PdfPageSizes(path);
+  ASSERT_EQ(sizes.size(), tiling_.tiles.size());
+  EXPECT_DOUBLE_EQ(sizes[0].first, 792);
+  EXPECT_DOUBLE_EQ(sizes[0].second, 612);
+}
+
+// The darkness-weighted centre of a line crossing the window [from, to) of
+// one raster row (horizontal = true) or column, in pixels.
+double LineCentre(const Raster& r, bool alongRow, int fixed, int from, int to) {
+  double sum = 0;
+  double weighted = 0;
+  for (int i = from; i < to; ++i) {
+    const int ink = 255 - (alongRow ? r.At(i, fixed) : r.At(fixed, i));
+    sum += ink;
+    weighted += ink * (i + 0.5);
+  }
+  EXPECT_GT(sum, 0) << "no line at " << fixed;
+  return sum > 0 ? weighted / sum : 0;
+}
+
+TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
+  const std::string path = Write("gore.pdf");
+  const Raster r = RasterOf(path, 1, 254);  // 10 px per mm
+  ASSERT_GT(r.width, 0);
+  // The inner square's top side: the first row with a dark run 100 mm long
+  // (its line width adds a little).
+  int top = -1;
+  int left = 0;
+  for (int y = 0; y < r.height && top < 0; ++y) {
+    int run = 0;
+    for (int x = 0; x < r.width; ++x) {
+      run = r.At(x, y) < 128 ? run + 1 : 0;
+      if (run >= 1000 && run <= 1004 && (x + 1 == r.width || r.At(x + 1, y) >= 128)) {
+        top = y;
+        left = x - run + 1;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(top, 0) << "no 100 mm square on page 1";
+  const int midY = top + 500;
+  const int midX = left + 500;
+  // Inner sides 8 px inside the outer ones: windows of +-3 px keep them apart.
+  const double innerW = LineCentre(r, true, midY, left + 998, left + 1005) -
+                        LineCentre(r, true, midY, left - 2, left + 5);
+  const double innerH = LineCentre(r, false, midX, top + 998, top + 1005) -
+                        LineCentre(r, false, midX, top - 2, top + 5);
+  const double outerW = LineCentre(r, true, midY, left + 1006, left + 1013) -
+                        LineCentre(r, true, midY, left - 10, left - 3);
+  EXPECT_NEAR(innerW / 10, 100.0, 0.05);
+  EXPECT_NEAR(innerH / 10, 100.0, 0.05);
+  EXPECT_NEAR(outerW / 10, 101.6, 0.05);
+}
+
+// A registration cross's centre on a page, in mm, from a 100 px/mm raster of
+// its neighbourhood: the arms' centres between 3 and 4.5 mm from the middle,
+// clear of the circle.
+std::pair<double, double> CrossCentre(const std::string& path, int page, double xMm, double yMm) {
+  const Raster r = RasterOf(path, page, 2540, xMm - 6, yMm - 6, 12, 12);
+  const double px = r.pxPerMm;
+  const int cx = static_cast<int>((xMm - r.leftMm) * px);
+  const int cy = static_cast<int>((yMm - r.topMm) * px);
+  double x = 0;
+  double y = 0;
+  int n = 0;
+  for (int d = static_cast<int>(3 * px); d < static_cast<int>(4.5 * px); d += 10) {
+    x += LineCentre(r, true, cy - d, cx - 100, cx + 100);
+    y += LineCentre(r, false, cx - d, cy - 100, cy + 100);
+    ++n;
+  }
+  return {r.leftMm + x / n / px, r.topMm + y / n / px};
+}
+
+TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
+  const std::string path = Write("gore.pdf");
+  // B2 and its right neighbour C2 share the crosses of their overlap band;
+  // B2 and its lower neighbour B3 those of theirs.
+  for (const auto& [a, b] : {std::pair{"B2", "C2"}, std::pair{"B2", "B3"}}) {
+    int pageA = -1;
+    int pageB = -1;
+    for (std::size_t i = 0; i < tiling_.tiles.size(); ++i) {
+      if (tiling_.tiles[i].label == a)
+        pageA = static_cast<int>(i);
+      if (tiling_.tiles[i].label == b)
+        pageB = static_cast<int>(i);
+    }
+    ASSERT_GE(pageA, 0);
+    ASSERT_GE(pageB, 0);
+    const PatternTile& ta = tiling_.tiles[static_cast<std::size_t>(pageA)];
+    const PatternTile& tb = tiling_.tiles[static_cast<std::size_t>(pageB)];
+    int shared = 0;
+    for (const PatternPoint& p : ta.crosses) {
+      bool onB = false;
+      for (const PatternPoint& q : tb.crosses) {
+        onB = onB || (q.x == p.x && q.y == p.y);
+      }
+      if (!onB) {
+        continue;
+      }
+      ++shared;
+      const double ax = kPageMarginMm + p.x - ta.left;
+      const double ay = kPageMarginMm + ta.top - p.y;
+      const double bx = kPageMarginMm + p.x - tb.left;
+      const double by = kPageMarginMm + tb.top - p.y;
+      const auto onA = CrossCentre(path, pageA + 1, ax, ay);
+      const auto onBPage = CrossCentre(path, pageB + 1, bx, by);
+      EXPECT_NEAR(onA.first, ax, 0.02) << a;
+      EXPECT_NEAR(onA.second, ay, 0.02) << a;
+      EXPECT_NEAR(onA.first - onBPage.first, tb.left - ta.left, 0.01) << a << " " << b;
+      EXPECT_NEAR(onA.second - onBPage.second, ta.top - tb.top, 0.01) << a << " " << b;
+    }
+    EXPECT_EQ(shared, 2) << a << " " << b;
+  }
+}
+
+TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
+  const SvgContents svg = ReadSvg(Write("gore.svg"));
+  ASSERT_TRUE(svg.wellFormed);
+  const double w = pattern_.maxX - pattern_.minX + 20;
+  const double h = pattern_.maxY - pattern_.minY + 20;
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%.3fmm", w);
+  EXPECT_EQ(svg.width, expected);
+  std::snprintf(expected, sizeof expected, "%.3fmm", h);
+  EXPECT_EQ(svg.height, expected);
+  std::snprintf(expected, sizeof expected, "0 0 %.3f %.3f", w, h);
+  EXPECT_EQ(svg.viewBox, expected);
+  EXPECT_EQ(svg.layerIds, (std::vector<std::string>{"cut", "sew", "marks", "text"}));
+  for (const std::string& id : svg.layerIds) {
+    EXPECT_EQ(svg.layerModes.at(id), "layer") << id;
+    EXPECT_FALSE(svg.layerLabels.at(id).empty()) << id;
+  }
+  EXPECT_GE(svg.textLayers.size(), pattern_.labels.size());
+  for (const std::string& layer : svg.textLayers) {
+    EXPECT_EQ(layer, "text");
+  }
+}
+
+// The path's vertices, in pattern coordinates, and its arcs' radii.
+struct PathVertices {
+  std::vector<OutlineVertex> vertices;
+  std::vector<double> radii;
+  bool closed = false;
+};
+
+PathVertices VerticesOf(const std::string& d, double left, double top) {
+  PathVertices out;
+  for (const PathCommand& c : ParsePathData(d)) {
+    const std::size_t n = c.numbers.size();
+    if (c.letter == 'Z') {
+      out.closed = true;
+      continue;
+    }
+    if (n < 2 || (c.letter == 'A' && n != 7)) {
+      ADD_FAILURE() << "bad " << c.letter << " command";
+      return out;
+    }
+    if (c.letter == 'A') {
+      out.radii.push_back(c.numbers[0]);
+      if (!out.vertices.empty()) {
+        // Sweep flag 0 is counter-clockwise on the sheet and on the pattern.
+        out.vertices.back().bulge = c.numbers[4] == 0 ? 1 : -1;
+      }
+    }
+    out.vertices.push_back({c.numbers[n - 2] + left, top - c.numbers[n - 1], 0});
+  }
+  // The last command comes back to the first vertex when it is an arc.
+  if (out.vertices.size() > 1 && std::abs(out.vertices.back().x - out.vertices.front().x) < 1e-9 &&
+      std::abs(out.vertices.back().y - out.vertices.front().y) < 1e-9) {
+    out.vertices.front().bulge = out.vertices.back().bulge;
+    out.vertices.pop_back();
+  }
+  return out;
+}
+
+TEST_F(PatternFilesTest, SvgCutAndSewAreClosedPathsThroughTheVertices) {
+  const SvgContents svg = ReadSvg(Write("gore.svg"));
+  const double left = pattern_.minX - 10;
+  const double top = pattern_.maxY + 10;
+  for (const auto& [layer, outline] :
+       {std::pair{"cut", &pattern_.cutLine}, std::pair{"sew", &pattern_.sewLine}}) {
+    int paths = 0;
+    for (const SvgPath& path : svg.paths) {
+      if (path.layer != layer) {
+        continue;
+      }
+      ++paths;
+      const PathVertices v = VerticesOf(path.d, left, top);
+      EXPECT_TRUE(v.closed) << layer;
+      ASSERT_EQ(v.vertices.size(), outline->size()) << layer;
+      for (std::size_t i = 0; i < outline->size(); ++i) {
+        const OutlineVertex& want = (*outline)[i];
+        EXPECT_NEAR(v.vertices[i].x, want.x, 0.0005) << layer << " " << i;
+        EXPECT_NEAR(v.vertices[i].y, want.y, 0.0005) << layer << " " << i;
+        EXPECT_EQ(v.vertices[i].bulge > 0, want.bulge > 0) << layer << " " << i;
+      }
+      // One arc, whose radius is the chord's over 2 sin(a / 2).
+      ASSERT_EQ(v.radii.size(), 1u);
+      const double chord =
+          std::hypot((*outline)[1].x - (*outline)[0].x, (*outline)[1].y - (*outline)[0].y);
+      const double a = 4 * std::atan((*outline)[0].bulge);
+      EXPECT_NEAR(v.radii[0], chord / (2 * std::sin(a / 2)), 0.0005) << layer;
+    }
+    EXPECT_EQ(paths, 1) << layer;
+  }
+}
+
+TEST_F(PatternFilesTest, DxfHasUnitsLayersAndClosedPolylines) {
+  const struct {
+    PatternUnits units;
+    int insUnits;
+    int measurement;
+    double scale;
+  } cases[] = {{PatternUnits::Metric, 4, 1, 1}, {PatternUnits::Inches, 1, 0, 1 / 25.4}};
+  for (const auto& c : cases) {
+    info_.units = c.units;
+    DxfContents dxf;
+    ASSERT_TRUE(ReadDxf(Write("gore.dxf"), dxf));
+    EXPECT_EQ(dxf.intVariables["$INSUNITS"], c.insUnits);
+    EXPECT_EQ(dxf.intVariables["$MEASUREMENT"], c.measurement);
+    std::set<int> colours;
+    for (const char* layer : {"CUT", "SEW", "MARK", "TEXT"}) {
+      ASSERT_TRUE(dxf.layerColours.contains(layer)) << layer;
+      colours.insert(dxf.layerColours[layer]);
+    }
+    EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(dxf.entitiesWithoutLayer, 0);
+    ASSERT_EQ(dxf.polylines.size(), 2u);
+    for (const DxfPolyline& polyline : dxf.polylines) {
+      const Outline& want = polyline.layer == "CUT" ? pattern_.cutLine : pattern_.sewLine;
+      EXPECT_TRUE(polyline.layer == "CUT" || polyline.layer == "SEW") << polyline.layer;
+      EXPECT_EQ(polyline.flags & 1, 1) << polyline.layer;
+      ASSERT_EQ(polyline.vertices.size(), want.size()) << polyline.layer;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(polyline.vertices[i].x, want[i].x * c.scale, 0.001 * c.scale);
+        EXPECT_NEAR(polyline.vertices[i].y, want[i].y * c.scale, 0.001 * c.scale);
+        EXPECT_NEAR(polyline.vertices[i].bulge, want[i].bulge, 1e-9);
+      }
+    }
+    EXPECT_NE(dxf.polylines[0].layer, dxf.polylines[1].layer);
+    EXPECT_EQ(dxf.lineLayers.size(), 3 + pattern_.notches.size());
+    for (const std::string& layer : dxf.lineLayers) {
+      EXPECT_EQ(layer, "MARK");
+    }
+    ASSERT_FALSE(dxf.texts.empty());
+    for (const DxfText& text : dxf.texts) {
+      EXPECT_EQ(text.layer, "TEXT") << text.text;
+    }
+  }
+}
+
+TEST_F(PatternFilesTest, SameInputsGiveTheSameBytes) {
+  for (const char* name : {"gore.svg", "gore.dxf"}) {
+    const std::string first = ReadFileBytes(Write(std::string("a") + name));
+    EXPECT_EQ(ReadFileBytes(Write(std::string("b") + name)), first) << name;
+  }
+  // The PDF differs in its creation date only.
+  std::string a = ReadFileBytes(Write("a.pdf"));
+  std::string b = ReadFileBytes(Write("b.pdf"));
+  ASSERT_EQ(a.size(), b.size());
+  const std::size_t date = a.find("/CreationDate (");
+  ASSERT_NE(date, std::string::npos);
+  const std::size_t end = a.find(')', date);
+  a.erase(date, end - date);
+  b.erase(date, end - date);
+  EXPECT_TRUE(a == b);
+}
+
+TEST_F(PatternFilesTest, FailureLeavesNoFileBehind) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.svg"));
+  const struct {
+    const char* name;
+    PatternFormat format;
+  } cases[] = {{"missing/gore.pdf", PatternFormat::Pdf},
+               {"missing/gore.dxf", PatternFormat::Dxf},
+               {"taken.svg", PatternFormat::Svg}};
+  for (const auto& c : cases) {
+    std::string error;
+    const std::string path = QDir(dir_.path()).filePath(c.name).toStdString();
+    EXPECT_FALSE(WritePatternFile(path, c.format, record_, pattern_, tiling_, info_, error))
+        << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_EQ(Entries(), QStringList{"taken.svg"}) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
