@@ -17,6 +17,7 @@
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
 #include "tools/cli_locale.h"
+#include "tools/pattern_command.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ const char* const kUsage =
     "usage: velgora-cli [all|coordinates|analysis|material|record]\n"
     "                   [--diameter N] [--height N] [--overhang N] [--panels N]\n"
     "                   [--points N] [--precision N] [--algorithm 0|angle|1|tangent]\n"
-    "                   [--thickness N] [--density N] [--locale NAME] [--progress]\n";
+    "                   [--thickness N] [--density N] [--locale NAME] [--progress]\n"
+    "       velgora-cli pattern --output FILE.pdf|.svg|.dxf [--paper a4|letter|a3|legal|single]\n"
+    "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
+    "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n";
 
 const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "analysis", "material",
                                                       "record"};
@@ -214,6 +218,9 @@ std::string WithLineBreak(std::string text) {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const volatile std::sig_atomic_t* interrupted) {
+  if (IsPatternCommand(args)) {
+    return RunPatternCommand(args, out, err, interrupted);
+  }
   const std::optional<Options> options = ParseOptions(args, err);
   if (!options) {
     return kExitUsage;
