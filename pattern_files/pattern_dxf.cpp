@@ -5,9 +5,11 @@
 #include <dl_writer_ascii.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
@@ -27,6 +29,29 @@ constexpr DxfLayer kText{"TEXT", 3};
 constexpr int kUnitsInches = 1;
 constexpr int kUnitsMillimetres = 4;
 constexpr int kColourByLayer = 256;
+
+// dxflib's own file writer flushes after every number, a system call each:
+// a quarter of a million for the largest designs. This one keeps dxflib's
+// formatting (its numbers come through dxfString) and collects the text.
+class DxfBuffer final : public DL_WriterA {
+ public:
+  explicit DxfBuffer(DL_Codes::version version) : DL_WriterA("", version) {}
+  void dxfInt(int gc, int value) const override { Put(gc, std::to_string(value)); }
+  void dxfString(int gc, const char* value) const override { Put(gc, value); }
+  void dxfString(int gc, const std::string& value) const override { Put(gc, value); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  // The group code right-aligned in three characters, as dxflib writes it.
+  void Put(int gc, std::string_view value) const {
+    text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
+    text_ += std::to_string(gc);
+    text_ += '\n';
+    text_ += value;
+    text_ += '\n';
+  }
+  mutable std::string text_;
+};
 
 DL_Attributes On(const DxfLayer& layer) {
   return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
@@ -101,11 +126,14 @@ bool WritePatternDxf(const std::string& path, const DesignRecord& record,
                      const GorePattern& pattern, const PatternInfo& info, std::string& error) {
   const bool inches = info.units == PatternUnits::Inches;
   DL_Dxf dxf;
-  const std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1009));
-  if (!dw || dw->openFailed()) {
-    error = "cannot be opened for writing";
+  // out() is how dxflib learns which version to write; its file is
+  // written over below.
+  delete dxf.out(path.c_str(), DL_Codes::AC1009);
+  if (dxf.getVersion() != DL_Codes::AC1009) {
+    error = "the DXF library cannot write R12";
     return false;
   }
+  const auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
   dxf.writeHeader(*dw);
   // Both variables, so that no reader has to guess the units.
   dw->dxfString(9, "$INSUNITS");
@@ -145,6 +173,12 @@ bool WritePatternDxf(const std::string& path, const DesignRecord& record,
   }
   dw->sectionEnd();
   dw->dxfEOF();
-  dw->close();
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(dw->Text().data(), static_cast<std::streamsize>(dw->Text().size()));
+  file.close();
+  if (!file) {
+    error = "the file could not be written completely";
+    return false;
+  }
   return true;
 }

@@ -69,16 +69,6 @@ bool WriteBytes(const QString& name, const QByteArray& bytes, std::string& error
   return true;
 }
 
-// dxflib reports no write errors: a complete file ends with its EOF marker.
-bool EndsWithEof(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly) || file.size() < 4) {
-    return false;
-  }
-  file.seek(std::max<qint64>(0, file.size() - 8));
-  return file.readAll().trimmed().endsWith("EOF");
-}
-
 }  // namespace
 
 std::optional<PatternFormat> PatternFormatFor(const std::string& path) {
@@ -129,14 +119,7 @@ bool WritePatternFile(const std::string& path, PatternFormat format, const Desig
             return WriteBytes(name, QByteArray::fromStdString(PatternSvg(record, pattern, info)),
                               reason);
           case PatternFormat::Dxf:
-            if (!WritePatternDxf(name.toStdString(), record, pattern, info, reason)) {
-              return false;
-            }
-            if (!EndsWithEof(name)) {
-              reason = "the file could not be written completely";
-              return false;
-            }
-            return true;
+            return WritePatternDxf(name.toStdString(), record, pattern, info, reason);
         }
         return false;
       },

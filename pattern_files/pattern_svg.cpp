@@ -128,7 +128,10 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     if (label.angleDegrees != 0) {
       text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
     }
-    text += ">" + Escaped(LabelText(label, info.units, info.locale)) + "</text>\n";
+    // Appended piece by piece: GCC 12 warns falsely about ">" + a string.
+    text += '>';
+    text += Escaped(LabelText(label, info.units, info.locale));
+    text += "</text>\n";
   }
   // The title block in the sheet's top-left corner, beside the narrow top.
   double lineY = kPageMarginMm + kTextMm;
