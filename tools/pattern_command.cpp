@@ -175,21 +175,30 @@ class InterruptSink final : public ProgressSink {
   const volatile std::sig_atomic_t* interrupted_;
 };
 
-// The PDF's fonts need a GUI application; without a display it runs on the
-// offscreen platform. One made here lives until the command ends.
-std::unique_ptr<QGuiApplication> GuiApplicationIfNone() {
-  if (QCoreApplication::instance() != nullptr) {
-    return nullptr;
+// The PDF's fonts need a GUI application: one is made here, while the
+// command runs, unless there is one. Without a display it runs on the
+// offscreen platform, asked for by argument so that the environment stays.
+class GuiApplicationIfNone {
+ public:
+  GuiApplicationIfNone() {
+    if (QCoreApplication::instance() != nullptr) {
+      return;
+    }
+    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                           qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    argc_ = noDisplay ? 3 : 1;
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "velgora-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
+
+ private:
+  char name_[12] = "velgora-cli";
+  char platform_[10] = "-platform";
+  char offscreen_[10] = "offscreen";
+  char* argv_[4] = {name_, platform_, offscreen_, nullptr};
+  int argc_ = 1;
+  std::unique_ptr<QGuiApplication> application_;
+};
 
 std::string PaperName(const PatternTiling& tiling) {
   switch (tiling.paper) {
@@ -287,8 +296,10 @@ int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, s
   info.date = PatternDate();
   info.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
   info.locale = *locale;
-  const std::unique_ptr<QGuiApplication> application =
-      *format == PatternFormat::Pdf ? GuiApplicationIfNone() : nullptr;
+  std::optional<GuiApplicationIfNone> application;
+  if (*format == PatternFormat::Pdf) {
+    application.emplace();
+  }
   std::string error;
   if (!WritePatternFile(path, *format, record, pattern, *tiling, info, error)) {
     err << "velgora-cli: cannot write " << path << ": " << error << "\n";

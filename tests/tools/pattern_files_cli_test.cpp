@@ -1,0 +1,264 @@
+// velgora-cli pattern in the Qt build: the files it writes, read back by real
+// readers, and its refusals.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/design_record.h"
+#include "pattern/pattern.h"
+#include "pattern_files/pattern_files.h"
+#include "tests/pattern_files/file_readers.h"
+#include "tests/support/design_inputs.h"
+#include "tests/support/scoped_locale.h"
+#include "tools/cli.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunVelgoraCli(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
+  std::ostringstream out;
+  std::ostringstream err;
+  volatile std::sig_atomic_t flag = interrupt;
+  const int status = RunCli(args, out, err, &flag);
+  return {status, out.str(), err.str()};
+}
+
+// Pins SOURCE_DATE_EPOCH (the title block's date) while it lives.
+class ScopedSourceDate {
+ public:
+  explicit ScopedSourceDate(const char* epoch) {
+    if (const char* current = std::getenv("SOURCE_DATE_EPOCH")) {
+      previous_ = current;
+    }
+    setenv("SOURCE_DATE_EPOCH", epoch, 1);
+  }
+  ~ScopedSourceDate() {
+    if (previous_) {
+      setenv("SOURCE_DATE_EPOCH", previous_->c_str(), 1);
+    } else {
+      unsetenv("SOURCE_DATE_EPOCH");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+class PatternCliTest : public testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const {
+    return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  Result Pattern(const std::string& name, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"pattern", "--locale", "C", "--output", PathOf(name)};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunVelgoraCli(args);
+  }
+
+  QTemporaryDir dir_;
+  ScopedSourceDate date_{"1797984000"};
+};
+
+// The default design's pattern and tiling as the geometry makes them.
+struct DefaultGore {
+  DefaultGore() {
+    GenerateDesign(record);
+    pattern = BuildPattern(record, PatternOptions{});
+    tiling = *TilePattern(pattern, PaperKind::A4, [](const std::string&) {});
+  }
+  DesignRecord record;
+  GorePattern pattern;
+  PatternTiling tiling;
+};
+
+TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
+  const DefaultGore gore;
+  const Result r = Pattern("gore.pdf", {"--paper", "a4"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t pages = gore.tiling.tiles.size();
+  EXPECT_EQ(r.out, PathOf("gore.pdf") + ": " + std::to_string(pages) + " pages, A4 " +
+                       (gore.tiling.landscape ? "landscape" : "portrait") + "\n");
+  const auto sizes = PdfPageSizes(PathOf("gore.pdf"));
+  ASSERT_EQ(sizes.size(), pages);
+  for (const auto& [w, h] : sizes) {
+    EXPECT_NEAR(gore.tiling.landscape ? h : w, 595.276, 0.001);
+    EXPECT_NEAR(gore.tiling.landscape ? w : h, 841.890, 0.001);
+  }
+  EXPECT_EQ(Entries(), QStringList{"gore.pdf"});
+}
+
+TEST_F(PatternCliTest, PaperFollowsTheOptionElseTheLocale) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* lcAll;
+    double shortSidePt;
+  } cases[] = {{"Letter by option", {"--paper", "letter"}, "de_DE.UTF-8", 612},
+               {"A4 in Germany", {}, "de_DE.UTF-8", 595.276},
+               {"Letter in the United States", {}, "en_US.UTF-8", 612}};
+  for (const auto& c : cases) {
+    const ScopedLocale locale(c.lcAll);
+    // No --locale: the environment's decides.
+    std::vector<std::string> args = {"pattern", "--output", PathOf("gore.pdf")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunVelgoraCli(args);
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+    const auto sizes = PdfPageSizes(PathOf("gore.pdf"));
+    ASSERT_FALSE(sizes.empty()) << c.name;
+    EXPECT_NEAR(std::min(sizes[0].first, sizes[0].second), c.shortSidePt, 0.001) << c.name;
+  }
+}
+
+TEST_F(PatternCliTest, DxfHoldsTheGeometrysOutlinesInTheChosenUnits) {
+  const DefaultGore gore;
+  for (const auto& [units, insUnits, scale] :
+       {std::tuple{"mm", 4, 1.0}, std::tuple{"in", 1, 1 / 25.4}}) {
+    const Result r = Pattern("gore.dxf", {"--units", units});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, PathOf("gore.dxf") + ": 1 sheet\n");
+    DxfContents dxf;
+    ASSERT_TRUE(ReadDxf(PathOf("gore.dxf"), dxf));
+    EXPECT_EQ(dxf.intVariables["$INSUNITS"], insUnits);
+    ASSERT_EQ(dxf.polylines.size(), 2u);
+    for (const DxfPolyline& polyline : dxf.polylines) {
+      const Outline& want = polyline.layer == "CUT" ? gore.pattern.cutLine : gore.pattern.sewLine;
+      ASSERT_EQ(polyline.vertices.size(), want.size()) << polyline.layer;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(polyline.vertices[i].x, want[i].x * scale, 0.001 * scale);
+        EXPECT_NEAR(polyline.vertices[i].y, want[i].y * scale, 0.001 * scale);
+        EXPECT_NEAR(polyline.vertices[i].bulge, want[i].bulge, 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
+  const DefaultGore gore;
+  const Result r = Pattern("gore.svg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SvgContents svg = ReadSvg(PathOf("gore.svg"));
+  const double w = gore.pattern.maxX - gore.pattern.minX + 2 * kPageMarginMm;
+  EXPECT_NEAR(std::stod(svg.width), w, 0.0005);
+  EXPECT_EQ(svg.width.substr(svg.width.size() - 2), "mm");
+  EXPECT_EQ(svg.layerIds, (std::vector<std::string>{"cut", "sew", "marks", "text"}));
+}
+
+// What the window's Save writes: WritePatternFile with the same inputs.
+TEST_F(PatternCliTest, FilesAreTheBytesWritePatternFileGives) {
+  const DefaultGore gore;
+  PatternInfo info;
+  info.algorithmCaption = "Tangent Points (10/99)";
+  info.date = PatternDate();
+  for (const char* name : {"gore.svg", "gore.dxf", "gore.pdf"}) {
+    const Result r = Pattern(name, {"--paper", "a4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string error;
+    const std::string direct = PathOf(std::string("direct-") + name);
+    // As in the window, a GUI application stands while the file is written.
+    int argc = 3;
+    char program[] = "tools_tests";
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* argv[] = {program, platform, offscreen, nullptr};
+    const QGuiApplication application(argc, argv);
+    ASSERT_TRUE(WritePatternFile(direct, *PatternFormatFor(name), gore.record, gore.pattern,
+                                 gore.tiling, info, error))
+        << error;
+    std::string a = ReadFileBytes(PathOf(name));
+    std::string b = ReadFileBytes(direct);
+    // A PDF's creation date is the moment it was written.
+    if (const std::size_t at = a.find("/CreationDate ("); at != std::string::npos) {
+      a.erase(at, a.find(')', at) - at);
+      b.erase(at, b.find(')', at) - at);
+    }
+    EXPECT_TRUE(a == b) << name;
+  }
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string errStart;
+};
+
+class PatternCliRefusalTest : public PatternCliTest,
+                              public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PatternCliRefusalTest, SaysWhyAndLeavesNoFile) {
+  const RefusalCase& c = GetParam();
+  std::vector<std::string> args = {"pattern", "--locale", "C"};
+  for (const std::string& arg : c.args) {
+    args.push_back(arg.starts_with("DIR/") ? PathOf(arg.substr(4)) : arg);
+  }
+  const Result r = RunVelgoraCli(args);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with(c.errStart)) << r.err;
+  // One line.
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_EQ(Entries(), QStringList{}) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatternCliRefusalTest,
+    testing::Values(
+        RefusalCase{"NoOutput", {}, 64, "velgora-cli: pattern needs --output FILE"},
+        RefusalCase{"OtherExtension", {"--output", "DIR/gore.png"}, 64, "velgora-cli: "},
+        RefusalCase{"UnknownPaper",
+                    {"--output", "DIR/gore.pdf", "--paper", "a5"},
+                    64,
+                    "velgora-cli: --paper takes a4, letter, a3, legal or single"},
+        RefusalCase{"UnknownUnits",
+                    {"--output", "DIR/gore.dxf", "--units", "cm"},
+                    64,
+                    "velgora-cli: --units takes mm or in"},
+        RefusalCase{"UnknownOption",
+                    {"--output", "DIR/gore.pdf", "--thickness", "1"},
+                    64,
+                    "velgora-cli: unknown option --thickness"},
+        RefusalCase{"DesignRefused",
+                    {"--output", "DIR/gore.pdf", "--diameter", "abc"},
+                    2,
+                    "The parachute cannot be generated because the diameter is not a number."},
+        RefusalCase{"SeamNotANumber", {"--output", "DIR/gore.pdf", "--seam-allowance", "x"}, 2, ""},
+        RefusalCase{"HemNegative", {"--output", "DIR/gore.svg", "--hem-allowance", "-1"}, 2, ""},
+        RefusalCase{
+            "CommaInTheCLocale", {"--output", "DIR/gore.svg", "--vent-allowance", "0,5"}, 2, ""},
+        RefusalCase{
+            "VentAsWideAsTheCanopy", {"--output", "DIR/gore.dxf", "--vent-diameter", "100"}, 2, ""},
+        RefusalCase{"MissingFolder",
+                    {"--output", "DIR/missing/gore.pdf"},
+                    1,
+                    "velgora-cli: cannot write "}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PatternCliTest, ExtensionRefusalNamesTheThreeFormats) {
+  const Result r = Pattern("gore.png");
+  EXPECT_EQ(r.status, 64);
+  EXPECT_EQ(r.err, "velgora-cli: " + PathOf("gore.png") +
+                       ": the pattern is written as .pdf, .svg or .dxf\n");
+}
+
+TEST_F(PatternCliTest, InterruptStopsBeforeAnyFile) {
+  const Result r = RunVelgoraCli({"pattern", "--output", PathOf("gore.pdf")}, 1);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+}  // namespace
