@@ -37,7 +37,9 @@ bool IsPatternCommand(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
     if (word.starts_with("--")) {
-      if (!IsFlag(word) && word.find('=') == std::string_view::npos) {
+      // As the other commands read them: a value never starts with "--".
+      if (!IsFlag(word) && word.find('=') == std::string_view::npos && i + 1 < args.size() &&
+          !args[i + 1].starts_with("--")) {
         ++i;
       }
       continue;
@@ -78,11 +80,7 @@ std::map<std::string, std::string, std::less<> > DefaultValues() {
 }
 
 struct PatternCommandOptions {
-  std::map<std::string, std::string, std::less<> > values{
-      {"diameter", "100"},    {"height", "50"},        {"overhang", "10"},
-      {"panels", "8"},        {"points", "10"},        {"precision", "3"},
-      {"algorithm", "1"},     {"seam-allowance", "1"}, {"hem-allowance", "2"},
-      {"vent-diameter", "0"}, {"vent-allowance", "1"}, {"units", "mm"}};
+  std::map<std::string, std::string, std::less<> > values = DefaultValues();
   std::optional<std::string> output;
   std::optional<std::string> paper;
   std::optional<std::string> locale;
@@ -110,7 +108,7 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
     if (const auto eq = name.find('='); eq != std::string::npos) {
       value = name.substr(eq + 1);
       name.resize(eq);
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
       value = args[++i];
     } else {
       err << "velgora-cli: --" << name << " needs a value\n";

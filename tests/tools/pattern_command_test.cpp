@@ -20,6 +20,7 @@ TEST(PatternCommandTest, TheCommandWordIsFoundAmongTheOptions) {
                {{"--progress", "pattern"}, true},
                {{"--output=pattern", "record"}, false},
                {{"--diameter", "pattern"}, false},
+               {{"--diameter", "--progress", "pattern"}, true},
                {{"record", "pattern"}, false},
                {{}, false}};
   for (const auto& c : cases) {
