@@ -86,26 +86,32 @@ TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
   }
 }
 
-TEST_F(PatternFilesTest, PdfHasOneExactA4PagePerTile) {
-  const std::string path = Write("gore.pdf");
-  const auto sizes = PdfPageSizes(path);
-  ASSERT_EQ(sizes.size(), tiling_.tiles.size());
-  for (const auto& [w, h] : sizes) {
-    EXPECT_NEAR(w, 595.276, 0.001);
-    EXPECT_NEAR(h, 841.890, 0.001);
+TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {
+  const struct {
+    const char* name;
+    double widthMm;
+    double heightMm;
+    double widthPt;
+    double heightPt;
+  } cases[] = {{"A4 portrait", 210, 297, 595.276, 841.890},
+               {"Letter landscape", 279.4, 215.9, 792, 612},
+               {"A3 portrait", 297, 420, 841.890, 1190.551},
+               {"Legal portrait", 215.9, 355.6, 612, 1008},
+               // A single sheet whose size rounds up to a whole number of
+               // points with one digit more: 999.694 pt.
+               {"single sheet", 352.67, 1244.39, 999.694, 3527.405}};
+  for (const auto& c : cases) {
+    tiling_.pageWidthMm = c.widthMm;
+    tiling_.pageHeightMm = c.heightMm;
+    const auto sizes = PdfPageSizes(Write("gore.pdf"));
+    ASSERT_EQ(sizes.size(), tiling_.tiles.size()) << c.name;
+    // pdfinfo prints six significant digits.
+    const auto near = [](double v) { return v < 1000 ? 0.001 : 0.006; };
+    for (const auto& [w, h] : sizes) {
+      EXPECT_NEAR(w, c.widthPt, near(w)) << c.name;
+      EXPECT_NEAR(h, c.heightPt, near(h)) << c.name;
+    }
   }
-}
-
-TEST_F(PatternFilesTest, PdfLetterLandscapePagesAreExact) {
-  tiling_.paper = PaperKind::Letter;
-  tiling_.landscape = true;
-  tiling_.pageWidthMm = 279.4;
-  tiling_.pageHeightMm = 215.9;
-  const std::string path = Write("gore.pdf");
-  const auto sizes = PdfPageSizes(path);
-  ASSERT_EQ(sizes.size(), tiling_.tiles.size());
-  EXPECT_DOUBLE_EQ(sizes[0].first, 792);
-  EXPECT_DOUBLE_EQ(sizes[0].second, 612);
 }
 
 // The darkness-weighted centre of a line crossing the window [from, to) of
