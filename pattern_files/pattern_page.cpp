@@ -2,7 +2,6 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -24,13 +23,11 @@ constexpr double kMarkPenMm = 0.2;
 constexpr double kFinePenMm = 0.15;
 constexpr double kTextMm = 3.5;
 constexpr double kSmallTextMm = 2.5;
-constexpr double kPageLabelMm = 9;
+constexpr double kPageLabelMm = 6;
 constexpr double kSquareMm = 100;
 constexpr double kInchSquareMm = 4 * kMmPerInch;
-constexpr double kCrossArmMm = 5;
-constexpr double kCrossCircleMm = 2.5;
+constexpr double kCrossCircleMm = 2;
 constexpr double kArrowHeadMm = 2.5;
-constexpr double kMapMaxMm = 60;
 // Degrees for Qt's arcs only; the geometry's own angles come in radians.
 constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
@@ -251,8 +248,9 @@ void DrawCrosses(QPainter& painter, const PatternTile& tile) {
   }
 }
 
-// The page's label in its top-left corner and an arrow to each printed
-// neighbour, in the middle of the edge it shares.
+// The page's label in the band's top-left corner, its number beside it and
+// an arrow to each printed neighbour in the middle of the edge they share;
+// all within the band that the registration crosses leave free.
 void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
                     int page) {
   const double left = kPageMarginMm;
@@ -261,16 +259,16 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   const double bottom = top + tiling.printableHeightMm;
   const double midX = (left + right) / 2;
   const double midY = (top + bottom) / 2;
-  DrawText(painter, QPointF(left + 2, top + 2 + kPageLabelMm * 0.75),
+  DrawText(painter, QPointF(left + 1, top + 1 + kPageLabelMm * 0.75),
            QString::fromStdString(tile.label), PatternFont(painter, kPageLabelMm, true));
-  const QFont small = PatternFont(painter, kSmallTextMm);
-  DrawText(painter, QPointF(left + 2, top + 4 + kPageLabelMm),
-           QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size()), small);
+  DrawText(painter, QPointF(left + 2 * kPageBandMm + 1, top + kPageBandMm / 2 + 1),
+           QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size()),
+           PatternFont(painter, kSmallTextMm));
 
   const QFont font = PatternFont(painter, kTextMm, true);
   painter.setPen(Pen(kInk, kMarkPenMm));
-  constexpr double kInset = 2;
-  constexpr double kLength = 8;
+  constexpr double kInset = 1.5;
+  constexpr double kLength = kPageBandMm - 2 * kInset;
   if (!tile.rightOf.empty()) {
     DrawArrow(painter, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
               kArrowHeadMm);
@@ -295,73 +293,6 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   }
 }
 
-// Millimetre cells over the printable area, marked where something is drawn,
-// so that page 1's blocks go where they cover the least of the pattern.
-class FreeSpace {
- public:
-  FreeSpace(double widthMm, double heightMm)
-      : width_(std::max(1, static_cast<int>(widthMm))),
-        height_(std::max(1, static_cast<int>(heightMm))),
-        image_(width_, height_, QImage::Format_Grayscale8) {
-    image_.fill(255);
-  }
-
-  // Marks a path given in page coordinates, outline and inside, with a
-  // clearance of `clearance` mm around it.
-  void Take(const QPainterPath& path, double clearance) {
-    QPainter p(&image_);
-    p.translate(-kPageMarginMm, -kPageMarginMm);
-    p.setPen(QPen(Qt::black, 2 * clearance));
-    p.setBrush(Qt::black);
-    p.drawPath(path);
-  }
-  void Take(const QRectF& rect, double clearance) {
-    QPainterPath path;
-    path.addRect(rect);
-    Take(path, clearance);
-  }
-
-  // The top-left corner (page coordinates) of the place for a block of this
-  // size that covers the fewest marked cells, the first such in reading order.
-  QPointF Place(const QSizeF& size) {
-    const int w = std::min(width_, static_cast<int>(std::ceil(size.width())));
-    const int h = std::min(height_, static_cast<int>(std::ceil(size.height())));
-    // Summed-area table of the marked cells.
-    std::vector<int> sum(static_cast<std::size_t>((width_ + 1) * (height_ + 1)), 0);
-    const auto at = [&](int x, int y) -> int& {
-      return sum[static_cast<std::size_t>(y * (width_ + 1) + x)];
-    };
-    for (int y = 0; y < height_; ++y) {
-      const uchar* line = image_.constScanLine(y);
-      for (int x = 0; x < width_; ++x) {
-        at(x + 1, y + 1) = (line[x] < 255 ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
-      }
-    }
-    int best = -1;
-    int bestX = 0;
-    int bestY = 0;
-    for (int y = 0; y + h <= height_; ++y) {
-      for (int x = 0; x + w <= width_; ++x) {
-        const int covered = at(x + w, y + h) - at(x, y + h) - at(x + w, y) + at(x, y);
-        if (best < 0 || covered < best) {
-          best = covered;
-          bestX = x;
-          bestY = y;
-          if (best == 0) {
-            return QPointF(kPageMarginMm + x, kPageMarginMm + y);
-          }
-        }
-      }
-    }
-    return QPointF(kPageMarginMm + bestX, kPageMarginMm + bestY);
-  }
-
- private:
-  int width_;
-  int height_;
-  QImage image_;
-};
-
 // The 4 in square around the 100 mm one, sharing its centre: their sides are
 // 0.8 mm apart, which a ruler shows as plainly as either size.
 void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
@@ -372,13 +303,16 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
   painter.drawRect(QRectF(topLeft + QPointF(inset, inset), QSizeF(kSquareMm, kSquareMm)));
   const double midX = topLeft.x() + kInchSquareMm / 2;
   const QFont font = PatternFont(painter, kTextMm, true);
-  const QFont small = PatternFont(painter, kSmallTextMm);
-  DrawText(painter, QPointF(midX, topLeft.y() + 10), QStringLiteral("Inner square: 100 mm"), font,
+  DrawText(painter, QPointF(midX, topLeft.y() + 10), QStringLiteral("100 mm"), font, Align::Centre);
+  DrawText(painter, QPointF(midX, topLeft.y() + kInchSquareMm - 7), QStringLiteral("4 in"), font,
            Align::Centre);
-  DrawText(painter, QPointF(midX, topLeft.y() + 15),
-           QStringLiteral("Print at actual size (100 %) and measure"), small, Align::Centre);
-  DrawText(painter, QPointF(midX, topLeft.y() + kInchSquareMm - 7),
-           QStringLiteral("Outer square: 4 in (101.6 mm)"), font, Align::Centre);
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  const double below = topLeft.y() + kInchSquareMm + 5;
+  DrawText(painter, QPointF(topLeft.x(), below),
+           QStringLiteral("Print at actual size (100 %), never fit to page."), small);
+  DrawText(painter, QPointF(topLeft.x(), below + 4),
+           QStringLiteral("The inner square must measure 100 mm, the outer 4 in (101.6 mm)."),
+           small);
 }
 
 struct MapGeometry {
@@ -391,35 +325,37 @@ struct MapGeometry {
   int rows = 1;
 };
 
-MapGeometry MapOf(const PatternTiling& tiling) {
+// Fits the grid of tiles into a width and height (mm).
+MapGeometry MapOf(const PatternTiling& tiling, double widthMm, double heightMm) {
   MapGeometry m;
   m.columns = std::max(1, tiling.columns);
   m.rows = std::max(1, tiling.rows);
   m.stepX = m.columns > 1 ? tiling.printableWidthMm - kTileOverlapMm : tiling.printableWidthMm;
   m.stepY = m.rows > 1 ? tiling.printableHeightMm - kTileOverlapMm : tiling.printableHeightMm;
-  m.scale = std::min(kMapMaxMm / (m.columns * m.stepX), kMapMaxMm / (m.rows * m.stepY));
-  if (!tiling.tiles.empty()) {
-    const PatternTile& t = tiling.tiles.front();
-    m.left0 = t.left - t.column * m.stepX;
-    m.top0 = t.top + t.row * m.stepY;
+  m.scale = std::min(widthMm / (m.columns * m.stepX), heightMm / (m.rows * m.stepY));
+  for (const PatternTile& t : tiling.tiles) {
+    if (t.holdsPattern) {
+      m.left0 = t.left - t.column * m.stepX;
+      m.top0 = t.top + t.row * m.stepY;
+      break;
+    }
   }
   return m;
 }
 
-constexpr double kMapHeadingMm = 6;
+constexpr double kMapHeadingMm = 5;
 
-QSizeF MapSize(const MapGeometry& m) {
-  return QSizeF(m.columns * m.stepX * m.scale, m.rows * m.stepY * m.scale + kMapHeadingMm);
-}
-
+// The tiles as they are taped together, page 1's shaded, and the cut line
+// over them.
 void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
-                     const MapGeometry& m, QPointF topLeft) {
-  DrawText(painter, topLeft + QPointF(0, kTextMm), QStringLiteral("Assembly"),
+                     const QRectF& area) {
+  DrawText(painter, area.topLeft() + QPointF(0, kTextMm), QStringLiteral("Assembly"),
            PatternFont(painter, kTextMm, true));
-  const QPointF origin = topLeft + QPointF(0, kMapHeadingMm);
+  const MapGeometry m = MapOf(tiling, area.width(), area.height() - kMapHeadingMm);
+  const QPointF origin = area.topLeft() + QPointF(0, kMapHeadingMm);
   const double cellW = m.stepX * m.scale;
   const double cellH = m.stepY * m.scale;
-  const QFont font = PatternFont(painter, std::min(kSmallTextMm, cellH * 0.4));
+  const QFont font = PatternFont(painter, std::min(kSmallTextMm, std::min(cellW, cellH) * 0.4));
   painter.setPen(Pen(kGuideInk, kFinePenMm, Qt::DotLine));
   painter.setBrush(Qt::NoBrush);
   for (int r = 0; r < m.rows; ++r) {
@@ -429,11 +365,14 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
   }
   for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
     const PatternTile& t = tiling.tiles[i];
+    if (!t.holdsPattern) {
+      continue;
+    }
     const QRectF cell(origin + QPointF(t.column * cellW, t.row * cellH), QSizeF(cellW, cellH));
     painter.setPen(Pen(kInk, kFinePenMm));
     painter.setBrush(i == 0 ? QColor(225, 225, 225) : QColor(Qt::transparent));
     painter.drawRect(cell);
-    DrawText(painter, QPointF(cell.center().x(), cell.center().y() + cellH * 0.15),
+    DrawText(painter, QPointF(cell.center().x(), cell.center().y() + 1),
              QString::fromStdString(t.label), font, Align::Centre);
   }
   QPolygonF outline = CoarseOutline(pattern.cutLine, 0.3 / m.scale);
@@ -445,59 +384,61 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
   painter.drawPolygon(outline);
 }
 
-constexpr double kTitleLineMm = 5;
-constexpr double kTitlePadMm = 3;
+constexpr double kTitleTextMm = 2.8;
+constexpr double kTitleLineMm = 3.8;
+constexpr double kTitlePadMm = 2;
+constexpr double kBlockGapMm = 4;
 
-void DrawFirstPageBlocks(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
-                         const PatternTiling& tiling, const PatternInfo& info) {
-  const PatternTile& tile = tiling.tiles.front();
-  FreeSpace space(tiling.printableWidthMm, tiling.printableHeightMm);
-  QPolygonF outline = CoarseOutline(pattern.cutLine, 0.5);
-  outline = PageFromPattern(tile).map(outline);
-  QPainterPath pathOnPage;
-  pathOnPage.addPolygon(outline);
-  pathOnPage.closeSubpath();
-  space.Take(pathOnPage, 3);
-  // The page label and the neighbour arrows.
-  space.Take(QRectF(kPageMarginMm, kPageMarginMm, 35, 18), 1);
-  const double midX = kPageMarginMm + tiling.printableWidthMm / 2;
-  const double midY = kPageMarginMm + tiling.printableHeightMm / 2;
-  space.Take(QRectF(midX - 3, kPageMarginMm, 20, 12), 1);
-  space.Take(QRectF(midX - 3, kPageMarginMm + tiling.printableHeightMm - 12, 20, 12), 1);
-  space.Take(QRectF(kPageMarginMm, midY - 8, 14, 12), 1);
-  space.Take(QRectF(kPageMarginMm + tiling.printableWidthMm - 14, midY - 8, 14, 12), 1);
-
-  const QSizeF squares(kInchSquareMm, kInchSquareMm);
-  const QPointF squaresAt = space.Place(squares);
-  space.Take(QRectF(squaresAt, squares), 2);
-  DrawScaleSquares(painter, squaresAt);
-
+// The title block in a framed box at `topLeft`, as wide as `width`; its text
+// shrinks to fit. Returns its height.
+double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                      const PatternInfo& info, QPointF topLeft, double width) {
   const std::vector<std::string> lines = TitleLines(record, pattern, info);
-  const QFont heading = PatternFont(painter, kTextMm + 1, true);
-  const QFont font = PatternFont(painter, kTextMm);
   const QString title = QStringLiteral("Velgora cutting pattern");
-  double width = TextWidth(painter, heading, title);
-  for (const std::string& line : lines) {
-    width = std::max(width, TextWidth(painter, font, QString::fromStdString(line)));
-  }
-  const QSizeF block(width + 2 * kTitlePadMm,
-                     (static_cast<double>(lines.size()) + 1.5) * kTitleLineMm + 2 * kTitlePadMm);
-  const QPointF blockAt = space.Place(block);
-  space.Take(QRectF(blockAt, block), 2);
+  const auto widest = [&](double textMm) {
+    double w = TextWidth(painter, PatternFont(painter, textMm * 1.25, true), title);
+    for (const std::string& line : lines) {
+      w = std::max(w,
+                   TextWidth(painter, PatternFont(painter, textMm), QString::fromStdString(line)));
+    }
+    return w;
+  };
+  const double textMm =
+      kTitleTextMm * std::min(1.0, (width - 2 * kTitlePadMm) / widest(kTitleTextMm));
+  const double lineMm = kTitleLineMm * textMm / kTitleTextMm;
+  const double height = (static_cast<double>(lines.size()) + 1.5) * lineMm + 2 * kTitlePadMm;
   painter.setPen(Pen(kInk, kFinePenMm));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(blockAt, block));
-  double y = blockAt.y() + kTitlePadMm + kTitleLineMm;
-  DrawText(painter, QPointF(blockAt.x() + kTitlePadMm, y), title, heading);
-  y += kTitleLineMm * 1.5;
+  painter.drawRect(QRectF(topLeft, QSizeF(width, height)));
+  double y = topLeft.y() + kTitlePadMm + lineMm;
+  DrawText(painter, QPointF(topLeft.x() + kTitlePadMm, y), title,
+           PatternFont(painter, textMm * 1.25, true));
+  y += lineMm * 1.5;
+  const QFont font = PatternFont(painter, textMm);
   for (const std::string& line : lines) {
-    DrawText(painter, QPointF(blockAt.x() + kTitlePadMm, y), QString::fromStdString(line), font);
-    y += kTitleLineMm;
+    DrawText(painter, QPointF(topLeft.x() + kTitlePadMm, y), QString::fromStdString(line), font);
+    y += lineMm;
   }
+  return height;
+}
 
-  const MapGeometry map = MapOf(tiling);
-  const QPointF mapAt = space.Place(MapSize(map));
-  DrawAssemblyMap(painter, pattern, tiling, map, mapAt);
+// Page 1's info block, in the place the tiling keeps for it: the squares on
+// the left, the title block and the assembly map on the right.
+void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                   const PatternTiling& tiling, const PatternInfo& info) {
+  const PageRect& r = tiling.infoBlock;
+  if (r.width <= 0 || r.height <= 0) {
+    return;
+  }
+  const QPointF topLeft(r.left, r.top);
+  DrawScaleSquares(painter, topLeft);
+  const double rightX = r.left + kInchSquareMm + kBlockGapMm;
+  const double rightWidth = r.left + r.width - rightX;
+  const double titleHeight =
+      DrawTitleBlock(painter, record, pattern, info, QPointF(rightX, r.top), rightWidth);
+  const double mapTop = r.top + titleHeight + kBlockGapMm;
+  DrawAssemblyMap(painter, pattern, tiling,
+                  QRectF(rightX, mapTop, rightWidth, r.top + r.height - mapTop));
 }
 
 }  // namespace
@@ -513,15 +454,17 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(printable, Qt::IntersectClip);
-  const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
-                               tiling.printableWidthMm, tiling.printableHeightMm)
-                            .adjusted(-2, -2, 2, 2);
-  DrawOverlapGuides(painter, tiling, tile);
-  DrawPattern(painter, pattern, tile, window, info);
-  DrawCrosses(painter, tile);
+  if (tile.holdsPattern) {
+    const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
+                                 tiling.printableWidthMm, tiling.printableHeightMm)
+                              .adjusted(-2, -2, 2, 2);
+    DrawOverlapGuides(painter, tiling, tile);
+    DrawPattern(painter, pattern, tile, window, info);
+    DrawCrosses(painter, tile);
+  }
   DrawPageLabels(painter, tiling, tile, page);
   if (page == 0) {
-    DrawFirstPageBlocks(painter, record, pattern, tiling, info);
+    DrawInfoBlock(painter, record, pattern, tiling, info);
   }
   painter.restore();
 }

@@ -9,7 +9,8 @@
 // A gore and its tiling built by hand, so that the files are tested apart
 // from the geometry: a panel 400 mm wide and 800 mm long with a bottom arc,
 // its cut line 15 mm outside, tiled on A4 portrait (printable 190 x 277 mm,
-// 10 mm overlap) in 3 columns and 4 rows with tile A1 left out.
+// 10 mm overlap) in 3 columns and 4 rows with tile A1 left out, and page 1
+// a sheet of its own for the info block.
 inline GorePattern HandPattern() {
   GorePattern p;
   const double bulge = std::tan(1.88 / 4);
@@ -82,5 +83,14 @@ inline PatternTiling HandTiling(const GorePattern& p) {
       t.tiles.push_back(tile);
     }
   }
+  PatternTile info;
+  info.holdsPattern = false;
+  info.column = -1;
+  info.row = -1;
+  info.left = p.maxX + t.printableWidthMm;
+  info.top = p.maxY;
+  t.tiles.insert(t.tiles.begin(), info);
+  t.infoBlock = {kPageMarginMm + kPageBandMm, kPageMarginMm + kPageBandMm, kInfoBlockWidthMm,
+                 kInfoBlockHeightMm};
   return t;
 }

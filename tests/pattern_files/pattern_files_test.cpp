@@ -163,8 +163,8 @@ TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
 }
 
 // A registration cross's centre on a page, in mm, from a 100 px/mm raster of
-// its neighbourhood: the arms' centres between 3 and 4.5 mm from the middle,
-// clear of the circle.
+// its neighbourhood: the arms' centres between 60 % and 90 % of their length
+// from the middle, clear of the circle around it.
 std::pair<double, double> CrossCentre(const std::string& path, int page, double xMm, double yMm) {
   const Raster r = RasterOf(path, page, 2540, xMm - 6, yMm - 6, 12, 12);
   const double px = r.pxPerMm;
@@ -173,7 +173,8 @@ std::pair<double, double> CrossCentre(const std::string& path, int page, double 
   double x = 0;
   double y = 0;
   int n = 0;
-  for (int d = static_cast<int>(3 * px); d < static_cast<int>(4.5 * px); d += 10) {
+  for (int d = static_cast<int>(0.6 * kCrossArmMm * px);
+       d < static_cast<int>(0.9 * kCrossArmMm * px); d += 10) {
     x += LineCentre(r, true, cy - d, cx - 100, cx + 100);
     y += LineCentre(r, false, cx - d, cy - 100, cy + 100);
     ++n;
