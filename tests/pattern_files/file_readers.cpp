@@ -73,6 +73,58 @@ Raster RasterOf(const std::string& path, int page, int dpi, double leftMm, doubl
   return raster;
 }
 
+// The darkness-weighted centre of a line crossing the window [from, to) of
+// one raster row (horizontal = true) or column, in pixels.
+double LineCentre(const Raster& r, bool alongRow, int fixed, int from, int to) {
+  double sum = 0;
+  double weighted = 0;
+  for (int i = from; i < to; ++i) {
+    const int ink = 255 - (alongRow ? r.At(i, fixed) : r.At(fixed, i));
+    sum += ink;
+    weighted += ink * (i + 0.5);
+  }
+  EXPECT_GT(sum, 0) << "no line at " << fixed;
+  return sum > 0 ? weighted / sum : 0;
+}
+
+ScaleSquares MeasureScaleSquares(const std::string& pdf, int page) {
+  ScaleSquares squares;
+  const Raster r = RasterOf(pdf, page, 254);  // 10 px per mm
+  // The inner square's top side: the first row with a dark run 100 mm long
+  // (its line width adds a little).
+  int top = -1;
+  int left = 0;
+  for (int y = 0; y < r.height && top < 0; ++y) {
+    int run = 0;
+    for (int x = 0; x < r.width; ++x) {
+      run = r.At(x, y) < 128 ? run + 1 : 0;
+      if (run >= 1000 && run <= 1004 && (x + 1 == r.width || r.At(x + 1, y) >= 128)) {
+        top = y;
+        left = x - run + 1;
+        break;
+      }
+    }
+  }
+  if (top < 0) {
+    return squares;
+  }
+  squares.found = true;
+  const int midY = top + 500;
+  const int midX = left + 500;
+  // The inner sides lie 8 px inside the outer ones: windows of +-3 px around
+  // each keep them apart.
+  squares.innerWidthMm = (LineCentre(r, true, midY, left + 998, left + 1005) -
+                          LineCentre(r, true, midY, left - 2, left + 5)) /
+                         10;
+  squares.innerHeightMm = (LineCentre(r, false, midX, top + 998, top + 1005) -
+                           LineCentre(r, false, midX, top - 2, top + 5)) /
+                          10;
+  squares.outerWidthMm = (LineCentre(r, true, midY, left + 1006, left + 1013) -
+                          LineCentre(r, true, midY, left - 10, left - 3)) /
+                         10;
+  return squares;
+}
+
 namespace {
 
 class DxfCollector : public DL_CreationAdapter {

@@ -34,6 +34,20 @@ struct Raster {
 Raster RasterOf(const std::string& path, int page, int dpi, double leftMm = 0, double topMm = 0,
                 double widthMm = 0, double heightMm = 0);
 
+// The darkness-weighted centre, in pixels, of a line crossing the window
+// [from, to) of one raster row (alongRow) or column.
+double LineCentre(const Raster& r, bool alongRow, int fixed, int from, int to);
+
+// Page 1's scale check measured from a 10 px/mm raster: the inner square's
+// sides and the outer square's width, between the lines' centres.
+struct ScaleSquares {
+  bool found = false;
+  double innerWidthMm = 0;
+  double innerHeightMm = 0;
+  double outerWidthMm = 0;
+};
+ScaleSquares MeasureScaleSquares(const std::string& pdf, int page);
+
 struct DxfPolyline {
   std::string layer;
   int flags = 0;

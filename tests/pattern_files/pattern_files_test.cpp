@@ -114,52 +114,12 @@ TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {
   }
 }
 
-// The darkness-weighted centre of a line crossing the window [from, to) of
-// one raster row (horizontal = true) or column, in pixels.
-double LineCentre(const Raster& r, bool alongRow, int fixed, int from, int to) {
-  double sum = 0;
-  double weighted = 0;
-  for (int i = from; i < to; ++i) {
-    const int ink = 255 - (alongRow ? r.At(i, fixed) : r.At(fixed, i));
-    sum += ink;
-    weighted += ink * (i + 0.5);
-  }
-  EXPECT_GT(sum, 0) << "no line at " << fixed;
-  return sum > 0 ? weighted / sum : 0;
-}
-
 TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
-  const std::string path = Write("gore.pdf");
-  const Raster r = RasterOf(path, 1, 254);  // 10 px per mm
-  ASSERT_GT(r.width, 0);
-  // The inner square's top side: the first row with a dark run 100 mm long
-  // (its line width adds a little).
-  int top = -1;
-  int left = 0;
-  for (int y = 0; y < r.height && top < 0; ++y) {
-    int run = 0;
-    for (int x = 0; x < r.width; ++x) {
-      run = r.At(x, y) < 128 ? run + 1 : 0;
-      if (run >= 1000 && run <= 1004 && (x + 1 == r.width || r.At(x + 1, y) >= 128)) {
-        top = y;
-        left = x - run + 1;
-        break;
-      }
-    }
-  }
-  ASSERT_GE(top, 0) << "no 100 mm square on page 1";
-  const int midY = top + 500;
-  const int midX = left + 500;
-  // Inner sides 8 px inside the outer ones: windows of +-3 px keep them apart.
-  const double innerW = LineCentre(r, true, midY, left + 998, left + 1005) -
-                        LineCentre(r, true, midY, left - 2, left + 5);
-  const double innerH = LineCentre(r, false, midX, top + 998, top + 1005) -
-                        LineCentre(r, false, midX, top - 2, top + 5);
-  const double outerW = LineCentre(r, true, midY, left + 1006, left + 1013) -
-                        LineCentre(r, true, midY, left - 10, left - 3);
-  EXPECT_NEAR(innerW / 10, 100.0, 0.05);
-  EXPECT_NEAR(innerH / 10, 100.0, 0.05);
-  EXPECT_NEAR(outerW / 10, 101.6, 0.05);
+  const ScaleSquares squares = MeasureScaleSquares(Write("gore.pdf"), 1);
+  ASSERT_TRUE(squares.found) << "no 100 mm square on page 1";
+  EXPECT_NEAR(squares.innerWidthMm, 100.0, 0.05);
+  EXPECT_NEAR(squares.innerHeightMm, 100.0, 0.05);
+  EXPECT_NEAR(squares.outerWidthMm, 101.6, 0.05);
 }
 
 // A registration cross's centre on a page, in mm, from a 100 px/mm raster of

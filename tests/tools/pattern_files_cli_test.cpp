@@ -100,6 +100,11 @@ TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
     EXPECT_NEAR(gore.tiling.landscape ? w : h, 841.890, 0.001);
   }
   EXPECT_EQ(Entries(), QStringList{"gore.pdf"});
+  const ScaleSquares squares = MeasureScaleSquares(PathOf("gore.pdf"), 1);
+  ASSERT_TRUE(squares.found) << "no 100 mm square on page 1";
+  EXPECT_NEAR(squares.innerWidthMm, 100.0, 0.05);
+  EXPECT_NEAR(squares.innerHeightMm, 100.0, 0.05);
+  EXPECT_NEAR(squares.outerWidthMm, 101.6, 0.05);
 }
 
 TEST_F(PatternCliTest, PaperFollowsTheOptionElseTheLocale) {
