@@ -311,8 +311,7 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
   DrawText(painter, QPointF(topLeft.x(), below),
            QStringLiteral("Print at actual size (100 %), never fit to page."), small);
   DrawText(painter, QPointF(topLeft.x(), below + 4),
-           QStringLiteral("The inner square must measure 100 mm, the outer 4 in (101.6 mm)."),
-           small);
+           QStringLiteral("Then measure: inner square 100 mm, outer 4 in (101.6 mm)."), small);
 }
 
 struct MapGeometry {
