@@ -11,6 +11,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef VELGORA_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "design/inputs.h"
 #include "ui/program_icon.h"
 #include "ui/twips_layout.h"
@@ -100,6 +104,13 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
 }
 
 void FrmMain::EndProgramAtOnce() {
+#ifdef VELGORA_SANITIZE
+  // _Exit skips the leak check LeakSanitizer makes at a normal exit: make it
+  // here, and end with its own status when it finds a leak.
+  if (__lsan_do_recoverable_leak_check() != 0) {
+    std::_Exit(kLeaksFoundStatus);
+  }
+#endif
   std::_Exit(EXIT_SUCCESS);
 }
 

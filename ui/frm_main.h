@@ -42,7 +42,11 @@ class FrmMain : public QWidget, private RunSettings {
 
   // No handler of any window runs after it, no step of a run, no destructor:
   // the program keeps nothing that would need saving or closing.
+  // In a sanitizer build it first checks for leaks and ends with
+  // kLeaksFoundStatus when it finds one.
   [[noreturn]] static void EndProgramAtOnce();
+  // LeakSanitizer's own exit status.
+  static constexpr int kLeaksFoundStatus = 23;
 
   DesignRecord& Record() { return record_; }
   // The results window, or null when it does not exist.

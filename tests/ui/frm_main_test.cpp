@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef VELGORA_SANITIZE
 #include <malloc.h>
 #endif
 
@@ -480,14 +480,14 @@ TEST_F(FrmMainTest, AboutTwiceGivesOneWindow) {
   EXPECT_EQ(CountTopLevel("frmAbout"), 1) << "made afresh after a close";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef VELGORA_SANITIZE
 // AddressSanitizer's allocator; GCC ships no header that declares it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Bytes of heap in use, as the allocator counts them.
 int64_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef VELGORA_SANITIZE
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
   return static_cast<int64_t>(mallinfo2().uordblks);
@@ -545,6 +545,39 @@ void CloseDuringARun() {
   DuringRun([&] { main.close(); });
   QTest::mouseClick(main.findChild<QPushButton*>("cmdGenerate"), Qt::LeftButton);
   std::fputs("the run returned\n", stderr);
+}
+
+#ifdef VELGORA_SANITIZE
+// Memory that nothing points to any more, several blocks so that no stray
+// copy of a pointer in a register keeps all of them reachable.
+[[gnu::noinline]] void LoseMemory() {
+  for (int block = 0; block < 16; ++block) {
+    volatile char* lost = new char[48];
+    lost[0] = 1;
+  }
+}
+
+void LeakThenClose() {
+  QtApplication app;
+  MemoryRegistry registry;
+  NoLauncher launcher;
+  FrmMain main(registry, launcher, [](const std::string&) {});
+  main.show();
+  LoseMemory();
+  main.close();
+  std::fputs("the close returned\n", stderr);
+}
+#endif
+
+TEST(FrmMainEndTest, ALeakShowsInTheExitStatusOfTheSanitizerBuild) {
+#ifndef VELGORA_SANITIZE
+  GTEST_SKIP() << "only the sanitizer build checks for leaks as the program ends";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LeakThenClose(), testing::ExitedWithCode(FrmMain::kLeaksFoundStatus),
+              testing::AllOf(testing::HasSubstr("LeakSanitizer"),
+                             testing::Not(testing::HasSubstr("the close returned"))));
+#endif
 }
 
 TEST(FrmMainEndTest, ClosingDuringARunEndsTheProgramAtOnce) {
