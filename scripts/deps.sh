@@ -16,6 +16,10 @@ velgora_x11_packages=(
   xvfb openbox xdotool x11-utils imagemagick
 )
 
+# What scripts/test-package needs besides: dpkg-shlibdeps works out the
+# package's dependencies, lintian checks it.
+velgora_package_tools=(dpkg-dev lintian)
+
 ensure_packages() {
   local missing=()
   local pkg
