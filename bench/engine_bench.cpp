@@ -8,13 +8,9 @@
 #include "design/constants.h"
 #include "design/design_record.h"
 #include "engine/generation.h"
+#include "generation_timing.h"
 
 namespace {
-
-void SetStepRate(benchmark::State& state, double stepsPerRun) {
-  state.counters["steps/s"] = benchmark::Counter(
-      stepsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
 
 void BM_BareTangentPoints(benchmark::State& state) {
   const auto precision = static_cast<int>(state.range(0));
@@ -44,37 +40,18 @@ void BM_BareAngleRepetition(benchmark::State& state) {
 // GenerateParachute with a sink that does nothing: the engine's own cost of
 // the progress-and-cancel contract over the bare loop.
 void BM_GenerateHeadless(benchmark::State& state, int algorithm) {
-  const auto precision = static_cast<int>(state.range(0));
   DesignRecord record;
   NullProgressSink sink;
-  FixedRunSettings settings(std::to_string(precision), algorithm);
-  Generator generator(record, sink, settings);
-  for (auto _ : state) {
-    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
-                                kBenchPoints);
-    benchmark::DoNotOptimize(record.dPercentError);
-  }
-  SetStepRate(state, BenchSteps(algorithm, precision));
+  TimeGeneration(state, record, sink, algorithm);
 }
 
 // The same through a sink the generator knows only as a ProgressSink, so that
 // every step makes two virtual calls: what the template over the sink's type
 // saves.
 void BM_GenerateHeadlessVirtualSink(benchmark::State& state, int algorithm) {
-  const auto precision = static_cast<int>(state.range(0));
   DesignRecord record;
-  NullProgressSink nullSink;
-  ProgressSink* sink = &nullSink;
-  // The compiler must not see which sink it is.
-  benchmark::DoNotOptimize(sink);
-  FixedRunSettings settings(std::to_string(precision), algorithm);
-  Generator<ProgressSink> generator(record, *sink, settings);
-  for (auto _ : state) {
-    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
-                                kBenchPoints);
-    benchmark::DoNotOptimize(record.dPercentError);
-  }
-  SetStepRate(state, BenchSteps(algorithm, precision));
+  NullProgressSink sink;
+  TimeGeneration(state, record, Opaque(sink), algorithm);
 }
 
 }  // namespace

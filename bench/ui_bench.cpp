@@ -13,6 +13,7 @@
 #include "bare_loops.h"
 #include "design/design_record.h"
 #include "engine/generation.h"
+#include "generation_timing.h"
 #include "sysinfo/process.h"
 #include "tests/support/memory_registry.h"
 #include "ui/frm_main.h"
@@ -25,39 +26,17 @@ using Clock = std::chrono::steady_clock;
 // GenerateParachute through the real progress window: to compare with the
 // bare loops of the engine benchmark.
 void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
-  const auto precision = static_cast<int>(state.range(0));
   DesignRecord record;
   ProgressWindowSink sink(record);
-  FixedRunSettings settings(std::to_string(precision), algorithm);
-  Generator<ProgressWindowSink> generator(record, sink, settings);
-  for (auto _ : state) {
-    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
-                                kBenchPoints);
-    benchmark::DoNotOptimize(record.dPercentError);
-  }
-  state.counters["steps/s"] =
-      benchmark::Counter(BenchSteps(algorithm, precision) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  TimeGeneration(state, record, sink, algorithm);
 }
 
 // The same with the progress window's sink known to the generator only as a
 // ProgressSink: two virtual calls on every step.
 void BM_GenerateWithProgressWindowVirtualSink(benchmark::State& state, int algorithm) {
-  const auto precision = static_cast<int>(state.range(0));
   DesignRecord record;
-  ProgressWindowSink windowSink(record);
-  ProgressSink* sink = &windowSink;
-  benchmark::DoNotOptimize(sink);
-  FixedRunSettings settings(std::to_string(precision), algorithm);
-  Generator<ProgressSink> generator(record, *sink, settings);
-  for (auto _ : state) {
-    generator.GenerateParachute(kBenchDiameter, kBenchHeight, kBenchOverhang, kBenchPanels,
-                                kBenchPoints);
-    benchmark::DoNotOptimize(record.dPercentError);
-  }
-  state.counters["steps/s"] =
-      benchmark::Counter(BenchSteps(algorithm, precision) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  ProgressWindowSink sink(record);
+  TimeGeneration(state, record, Opaque(sink), algorithm);
 }
 
 // From a click on Cancel, posted from another thread as the window system

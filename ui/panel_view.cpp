@@ -54,16 +54,7 @@ void DrawPanelView(const DesignRecord& record, PictureArea& picture) {
   picture.DrawLine({0, p}, {0, -o});
   picture.SetLineStyle(LineStyle::kSolid);
 
-  for (auto i = static_cast<int16_t>(n - 2); i >= 0; --i) {
-    picture.SetLineStyle(LineStyle::kSolid);
-    picture.DrawLine({px[i + 1], py[i + 1]}, {px[i], py[i]});
-    picture.DrawLine({-px[i + 1], py[i + 1]}, {-px[i], py[i]});
-    if (record.nPoints <= kMostPointsWithWidthLines) {
-      picture.SetLineStyle(LineStyle::kDotted);
-      picture.DrawLine({-px[i], py[i]}, {px[i], py[i]});
-      picture.SetLineStyle(LineStyle::kSolid);
-    }
-  }
+  DrawMirroredOutline(picture, px, py, n, record.nPoints <= kMostPointsWithWidthLines);
 
   if (o > 0) {
     const double ro = record.dOverhangRadius;

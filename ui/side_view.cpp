@@ -31,14 +31,5 @@ void DrawSideView(const DesignRecord& record, PictureArea& picture) {
   }
   picture.SetCoordinates({-(m + 1), m + 1}, {m + 1, -1});
 
-  for (auto i = static_cast<int16_t>(n - 2); i >= 0; --i) {
-    picture.SetLineStyle(LineStyle::kSolid);
-    picture.DrawLine({x[i + 1], y[i + 1]}, {x[i], y[i]});
-    picture.DrawLine({-x[i + 1], y[i + 1]}, {-x[i], y[i]});
-    if (record.nPoints <= kMostPointsWithChords) {
-      picture.SetLineStyle(LineStyle::kDotted);
-      picture.DrawLine({-x[i], y[i]}, {x[i], y[i]});
-      picture.SetLineStyle(LineStyle::kSolid);
-    }
-  }
+  DrawMirroredOutline(picture, x, y, n, record.nPoints <= kMostPointsWithChords);
 }
