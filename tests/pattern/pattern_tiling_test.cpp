@@ -135,12 +135,13 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
   ASSERT_TRUE(t);
   const double w = t->printableWidthMm;
   const double h = t->printableHeightMm;
+  const std::vector<PatternTile> tiles = PatternTiles(*t);
   std::set<std::pair<int, int>> printed;
-  for (const PatternTile& tile : PatternTiles(*t)) {
+  for (const PatternTile& tile : tiles) {
     printed.insert({tile.column, tile.row});
   }
   const std::vector<P> triangle{{0, 0}, {1000, 0}, {0, 1000}};
-  const PatternTile& any = PatternTiles(*t).front();
+  const PatternTile& any = tiles.front();
   int skipped = 0;
   int inside = 0;
   for (int r = 0; r < t->rows; ++r) {
