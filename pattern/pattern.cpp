@@ -422,6 +422,9 @@ void Extend(GorePattern& g, PatternPoint p) {
 
 void SetBounds(GorePattern& g) {
   const Outline& cut = g.cutLine;
+  if (cut.empty()) {
+    return;
+  }
   g.minX = g.maxX = cut.front().x;
   g.minY = g.maxY = cut.front().y;
   for (std::size_t i = 0; i < cut.size(); ++i) {
@@ -506,6 +509,11 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   GorePattern g;
   g.options = options;
   g.nPanels = record.nPanels;
+  const auto n = static_cast<std::size_t>(std::max<int>(record.nPoints, 0));
+  if (n < 2 || record.dPanelPointArrayX.size() < n || record.dPanelPointArrayY.size() < n ||
+      record.nPanels < 1) {
+    return g;  // no completed run: nothing to cut
+  }
   const SewOutline sew = BuildSewOutline(record, options);
   for (const SewVertex& v : sew.vertices) {
     g.sewLine.push_back({v.p.x, v.p.y, v.bulge});

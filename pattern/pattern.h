@@ -174,7 +174,7 @@ struct PatternTile {
   std::vector<PatternPoint> crosses;
   // False only for a sheet of its own that carries page 1's info block when
   // no printed tile had room for it: no label, no neighbours, no crosses,
-  // nothing of the pattern.
+  // column and row -1, and nothing of the pattern (left lies beyond it).
   bool holdsPattern = true;
 };
 

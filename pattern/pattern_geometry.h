@@ -25,7 +25,8 @@ inline double Cross(PatternPoint a, PatternPoint b) {
   return a.x * b.y - a.y * b.x;
 }
 inline double Length(PatternPoint a) {
-  return std::hypot(a.x, a.y);
+  // Lengths here stay far from overflow; hypot would cost several times more.
+  return std::sqrt(a.x * a.x + a.y * a.y);
 }
 // The outward normal of an edge running along unit direction d of a
 // counter-clockwise outline: d turned clockwise.

@@ -54,6 +54,9 @@ bool SegmentTouches(PatternPoint a, PatternPoint b, const Rect& r) {
 bool Inside(const std::vector<PatternPoint>& polygon, PatternPoint p) {
   bool inside = false;
   const std::size_t n = polygon.size();
+  if (n < 3) {
+    return false;
+  }
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
     const PatternPoint a = polygon[i];
     const PatternPoint b = polygon[j];
