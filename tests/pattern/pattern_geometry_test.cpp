@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -403,6 +404,45 @@ TEST_P(PatternGeometryTest, NotchesCrossTheSeamAllowanceAtComputedPoints) {
   }
 }
 
+TEST_P(PatternGeometryTest, GrainLineAndLabelsLieOnThePanel) {
+  const Outline& sew = pattern_.sewLine;
+  const std::vector<P> polygon = outline_checks::Points(SampleOutline(sew));
+  // The grain line runs up the centre line, inside the panel, arrow at the top.
+  EXPECT_EQ(pattern_.grainLine.from.x, 0);
+  EXPECT_EQ(pattern_.grainLine.to.x, 0);
+  EXPECT_GT(pattern_.grainLine.to.y, pattern_.grainLine.from.y);
+  EXPECT_TRUE(outline_checks::Inside(polygon, Of(pattern_.grainLine.from)));
+  EXPECT_TRUE(outline_checks::Inside(polygon, Of(pattern_.grainLine.to)));
+  // One label per length, stating the pattern's own numbers.
+  int kinds[3] = {0, 0, 0};
+  for (const PatternLabel& label : pattern_.labels) {
+    ++kinds[static_cast<int>(label.kind)];
+    switch (label.kind) {
+      case LabelKind::CentreLineLength:
+        EXPECT_EQ(label.lengthMm, pattern_.dCentreLineLengthMm);
+        EXPECT_EQ(label.angleDegrees, 90);
+        break;
+      case LabelKind::HemWidth:
+        EXPECT_EQ(label.lengthMm, pattern_.dHemWidthMm);
+        EXPECT_EQ(label.angleDegrees, 0);
+        break;
+      case LabelKind::VentWidth:
+        EXPECT_EQ(label.lengthMm, pattern_.dVentWidthMm);
+        EXPECT_EQ(label.angleDegrees, 0);
+        break;
+    }
+    // Where the panel is large enough for text, the label sits on it.
+    if (pattern_.dHemWidthMm > 200 && pattern_.dCentreLineLengthMm > 200 &&
+        (label.kind != LabelKind::VentWidth || pattern_.dVentWidthMm > 60)) {
+      EXPECT_TRUE(outline_checks::Inside(polygon, Of(label.at))) << static_cast<int>(label.kind);
+    }
+  }
+  EXPECT_EQ(kinds[0], 1);
+  EXPECT_EQ(kinds[1], 1);
+  EXPECT_EQ(kinds[2], HasVent() ? 1 : 0);
+  EXPECT_EQ(pattern_.nPanels, record_.nPanels);
+}
+
 // A mitred corner is the intersection of its two offset edges, worked out
 // here from the edges' ends alone.
 P OffsetLineMeeting(P a1, P b1, double off1, P a2, P b2, double off2) {
@@ -595,6 +635,24 @@ TEST(PatternHandMadeTest, InwardCornersAndTinyEdgesKeepTheCutLineSimple) {
     EXPECT_TRUE(outline_checks::IsSimple(cut));
     EXPECT_TRUE(outline_checks::Contains(cut, sew));
   }
+}
+
+TEST(PatternHandMadeTest, RecordsTheChecksRefuseStillGiveFiniteNumbers) {
+  // BuildPattern's callers check the design first; what it returns for one
+  // that fails must still be safe to draw and tile.
+  DesignRecord crossing;
+  GenerateDesign(crossing, Design(100, 50, 10, 8, 10, "0", kAngleRepetition));
+  DesignRecord never;
+  for (const DesignRecord* record : {&crossing, &never}) {
+    const GorePattern g = BuildPattern(*record, Options(1, 2, 30, 1));
+    for (const OutlineVertex& v : g.cutLine) {
+      EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.bulge));
+    }
+    const std::optional<PatternTiling> t = TilePattern(g, PaperKind::A4, [](const std::string&) {});
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->tiles.empty());
+  }
+  EXPECT_TRUE(BuildPattern(never, {}).cutLine.empty());
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(PatternOptionsTest, RefusesADesignWhoseOutlineCrossesItsCentreLine) {
   // Angle Repetition at precision 0 sweeps past the apex: half-widths below zero.
   DesignRecord record;
   DesignInputs in;
-  in.precision = "0";
+  in.precision = std::string(1, '0');  // not = "0": GCC 12 warns wrongly of overlap (-Wrestrict)
   in.algorithm = kAngleRepetition;
   GenerateDesign(record, in);
   Shown shown;
