@@ -14,6 +14,7 @@
 #include "design/design_record.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
+#include "tests/support/scoped_locale.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ class PatternFilesTest : public testing::Test {
     return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
 
+  // The readers and the expected texts go through strtod and snprintf,
+  // which follow the C library's locale; the files are the same in any.
+  ScopedLocale cLocale_{"C"};
   DesignRecord record_;
   GorePattern pattern_;
   PatternTiling tiling_;
