@@ -1,0 +1,127 @@
+// frmPattern, the "Cutting Pattern" window: the true-scale pattern of the
+// design that its owner, the results window, shows.
+//
+//   texts of the four allowances -> ReadPatternOptions -> BuildPattern
+//     -> TilePattern(paper) -> the preview, the printer and the files,
+//   all three drawn by PaintPatternPage; Save writes what the command line's
+//   `pattern` command writes for the same inputs (WritePatternFile).
+//
+// The window reads the design record whenever it opens; it changes nothing
+// in it. Its last allowances, paper and units are kept in the settings.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "design/design_record.h"
+#include "design/number_locale.h"
+#include "pattern/pattern.h"
+#include "pattern_files/pattern_files.h"
+#include "ui/window_system.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class PatternPreview;
+
+inline constexpr const char* kActualSizeMessage =
+    "Print at actual size (100 %). Check the 100 mm square on page 1.";
+inline constexpr const char* kPatternNoPrinterMessage =
+    "The pattern could not be printed because no printer is available.";
+inline constexpr const char* kPatternPrintFailedMessage = "The pattern could not be printed.";
+inline constexpr const char* kPatternDocumentName = "Velgora Cutting Pattern";
+
+enum class PrintAnswer { kPrint, kCancel, kNoPrinter };
+
+// The dialogs the window opens; tests put in their own answers.
+struct PatternDialogs {
+  // The print dialog for printer, pages 1 to lastPage; kNoPrinter, without
+  // a dialog, when the system has no printer.
+  using AskPrinter = std::function<PrintAnswer(QWidget* parent, QPrinter& printer, int lastPage)>;
+  // The save dialog; the chosen path, or empty when cancelled.
+  using AskSavePath = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+  AskPrinter askPrinter;
+  AskSavePath askSavePath;
+};
+// QPrintDialog and QFileDialog.
+PatternDialogs StandardPatternDialogs();
+
+class FrmPattern : public QWidget {
+  Q_OBJECT
+
+ public:
+  using AlgorithmCaption = std::function<std::string()>;
+
+  FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCaption, NumberLocale locale,
+             ShowMessage showMessage, PatternDialogs dialogs, QWidget* owner);
+
+  // Builds the pattern of the record's design afresh and shows the window
+  // in front; activate: it also takes the keyboard.
+  void Open(bool activate = true);
+  // Hides it for its owner; the next Open of the owner's shows it again.
+  void HideWithOwner();
+  // Shown by the user and not closed by the user since.
+  bool IsOpen() const { return open_; }
+
+  const GorePattern& Pattern() const { return pattern_; }
+  const PatternTiling& Tiling() const { return tiling_; }
+  const PatternOptions& Options() const { return options_; }
+  PaperKind Paper() const;
+  PatternUnits Units() const;
+  // The line under the preview.
+  QString Summary() const;
+
+  // Reads the four entries; on a refusal shows its message, puts the focus
+  // on the field, changes nothing and returns false.
+  bool ApplyEntries();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LoadSettings();
+  void SaveSettings() const;
+  void Rebuild();
+  void PaperChosen();
+  void UnitsChosen();
+  void Dismiss();
+  void Print();
+  void Save();
+  PatternTexts Texts() const;
+  PatternInfo Info() const;
+
+  const DesignRecord& record_;
+  AlgorithmCaption algorithmCaption_;
+  NumberLocale locale_;
+  ShowMessage showMessage_;
+  PatternDialogs dialogs_;
+
+  PatternOptions options_;
+  GorePattern pattern_;
+  PatternTiling tiling_;
+  int paperIndex_ = 0;  // the paper the tiling is for
+  QString lastSavePath_;
+  bool open_ = false;
+  bool reading_ = false;
+
+  QLineEdit* txtSeamAllowance_;
+  QLineEdit* txtHemAllowance_;
+  QLineEdit* txtVentDiameter_;
+  QLineEdit* txtVentAllowance_;
+  QComboBox* cboPaper_;
+  QComboBox* cboUnits_;
+  PatternPreview* picPreview_;
+  QLabel* lblSummary_;
+  QPushButton* cmdFit_;
+  QPushButton* cmdPrint_;
+  QPushButton* cmdSave_;
+  QPushButton* cmdClose_;
+};
