@@ -1,8 +1,10 @@
 #include "ui/frm_results.h"
 
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QString>
 
 #include <utility>
@@ -42,13 +44,14 @@ QLineEdit* TextBox(QWidget* parent, const QString& text) {
 
 FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCaption,
                        NumberLocale locale, ShowMessage showMessage, PrintJob printJob,
-                       QWidget* parent)
+                       PatternDialogs patternDialogs, QWidget* parent)
     : QWidget(parent),
       record_(record),
       algorithmCaption_(std::move(algorithmCaption)),
       locale_(std::move(locale)),
       showMessage_(std::move(showMessage)),
-      printJob_(std::move(printJob)) {
+      printJob_(std::move(printJob)),
+      patternDialogs_(std::move(patternDialogs)) {
   setObjectName(QStringLiteral("frmResults"));
   SetFrame(this, Frame::kResizableToolWindow);
   setWindowTitle(QStringLiteral("Results"));
@@ -64,6 +67,8 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
                                 7200, 360, 1455, 375);
   auto* cmdClose = PlaceControl(layout, new QPushButton(QStringLiteral("&Close"), this), "cmdClose",
                                 7200, 960, 1455, 375);
+  auto* cmdPattern = PlaceControl(layout, new QPushButton(QStringLiteral("Pa&ttern..."), this),
+                                  "cmdPattern", 7200, 1560, 1455, 375);
   AddLabel(layout, this, "lblPanelCoordinates", QStringLiteral("Panel Coordinates"), 2160, 2280,
            1335, 255);
   txtPoints_ = PlaceControl(layout, ReadOnlyTextBox(this), "txtPoints", 2160, 2520, 3495, 1695);
@@ -105,10 +110,11 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   connect(cmdPrint, &QPushButton::clicked, this, &FrmResults::Print);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
   connect(cmdCalculate, &QPushButton::clicked, this, &FrmResults::Calculate);
+  connect(cmdPattern, &QPushButton::clicked, this, &FrmResults::ShowPattern);
   SetCancelButton(this, cmdClose);
 
   SetTabOrder({picSideView_, txtPoints_, txtAnalysis_, picPanelView_, txtThickness_, txtDensity_,
-               cmdCalculate, txtVolume_, txtMass_, cmdPrint, cmdClose});
+               cmdCalculate, txtVolume_, txtMass_, cmdPrint, cmdClose, cmdPattern});
   picSideView_->setFocus();
 }
 
@@ -136,4 +142,28 @@ void FrmResults::Calculate() {
 
 void FrmResults::Print() {
   PrintWindow(*this, printJob_, showMessage_);
+}
+
+void FrmResults::ShowPattern() {
+  if (frmPattern_.isNull()) {
+    frmPattern_ =
+        new FrmPattern(record_, algorithmCaption_, locale_, showMessage_, patternDialogs_, this);
+  }
+  frmPattern_->Open();
+}
+
+void FrmResults::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown after a completed run: the pattern window left open comes back
+  // with the new design.
+  if (!event->spontaneous() && frmPattern_ && frmPattern_->IsOpen()) {
+    frmPattern_->Open(false);
+  }
+}
+
+void FrmResults::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && frmPattern_) {
+    frmPattern_->HideWithOwner();
+  }
 }

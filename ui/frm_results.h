@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
+#include "ui/frm_pattern.h"
 #include "ui/printing.h"
 #include "ui/window_system.h"
 
@@ -18,7 +20,8 @@ class PictureWidget;
 // coordinate list, the analysis and the material calculator. It reads the
 // design record only when Redraw or the calculator runs, and changes
 // nothing in it. Close and Esc hide it; a close through its frame discards
-// it (its holder creates it anew with the initial texts).
+// it (its holder creates it anew with the initial texts). It owns the
+// Cutting Pattern window of its design, which hides and shows with it.
 class FrmResults : public QWidget {
   Q_OBJECT
 
@@ -29,20 +32,30 @@ class FrmResults : public QWidget {
 
   FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCaption, NumberLocale locale,
              ShowMessage showMessage = ShowMessageBox, PrintJob printJob = PrintOnDefaultPrinter,
-             QWidget* parent = nullptr);
+             PatternDialogs patternDialogs = StandardPatternDialogs(), QWidget* parent = nullptr);
 
   // Both drawings, both texts and the calculator, from the design record.
   void Redraw();
 
+  // The Cutting Pattern window, or null before its first opening.
+  FrmPattern* Pattern() { return frmPattern_.data(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void Calculate();
   void Print();
+  void ShowPattern();
 
   const DesignRecord& record_;
   AlgorithmCaption algorithmCaption_;
   NumberLocale locale_;
   ShowMessage showMessage_;
   PrintJob printJob_;
+  PatternDialogs patternDialogs_;
+  QPointer<FrmPattern> frmPattern_;
   PictureWidget* picPanelView_;
   PictureWidget* picSideView_;
   QPlainTextEdit* txtPoints_;
