@@ -156,13 +156,14 @@ TEST_F(FrmResultsTest, FocusMovesInItsOrder) {
   ASSERT_TRUE(ShowActive(&Window()));
   Control<QWidget>("picSideView")->setFocus();
   std::vector<QString> visited{QApplication::focusWidget()->objectName()};
-  for (int i = 0; i < 11; ++i) {
+  for (int i = 0; i < 12; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget()->objectName());
   }
   const std::vector<QString> order{"picSideView",  "txtPoints",  "txtAnalysis",  "picPanelView",
                                    "txtThickness", "txtDensity", "cmdCalculate", "txtVolume",
-                                   "txtMass",      "cmdPrint",   "cmdClose",     "picSideView"};
+                                   "txtMass",      "cmdPrint",   "cmdClose",     "cmdPattern",
+                                   "picSideView"};
   EXPECT_EQ(visited, order);
 }
 

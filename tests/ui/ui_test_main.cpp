@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "tests/ui/private_cups.h"
 
@@ -14,5 +16,13 @@ int main(int argc, char** argv) {
   const PrivateCupsFolder cups;
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
+  // The windows keep their settings in the user's folder; the tests keep
+  // theirs in a folder of their own, so that no test reads or changes the
+  // user's.
+  const QTemporaryDir settings;
+  if (!settings.isValid()) {
+    return 1;
+  }
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,499 @@
+#include "ui/frm_pattern.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/inputs.h"
+#include "tests/support/design_inputs.h"
+#include "tests/ui/pdf_pages.h"
+#include "tests/ui/qt_application.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/frm_results.h"
+#include "ui/pattern_preview.h"
+
+namespace {
+
+// The settings the window keeps, emptied: a fresh profile.
+void ForgetPatternSettings() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromLatin1(kApplicationTitle),
+                     QString::fromLatin1(kApplicationTitle));
+  settings.clear();
+  settings.sync();
+}
+
+// Puts the default locale back when the test ends.
+class DefaultLocaleGuard {
+ public:
+  explicit DefaultLocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~DefaultLocaleGuard() { QLocale::setDefault(before_); }
+
+ private:
+  QLocale before_;
+};
+
+void Retype(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+void Choose(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+int PagesOf(const GorePattern& pattern, PaperKind paper) {
+  const std::optional<PatternTiling> tiling =
+      TilePattern(pattern, paper, [](const std::string& m) { ADD_FAILURE() << m; });
+  return tiling ? static_cast<int>(tiling->tiles.size()) : -1;
+}
+
+class FrmPatternTest : public testing::Test {
+ protected:
+  FrmPatternTest() {
+    ForgetPatternSettings();
+    GenerateDesign(record_);
+  }
+  ~FrmPatternTest() override { ForgetPatternSettings(); }
+
+  FrmResults& Results() {
+    if (!results_) {
+      PatternDialogs dialogs{[this](QWidget*, QPrinter& printer, int lastPage) {
+                               lastPage_ = lastPage;
+                               return askPrinter_ ? askPrinter_(printer) : PrintAnswer::kCancel;
+                             },
+                             [this](QWidget*, const QString&) { return savePath_; }};
+      results_ = std::make_unique<FrmResults>(
+          record_, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
+          locale_, [this](const std::string& m) { messages_.push_back(m); },
+          [](QWidget&) { return PrintOutcome::kPrinted; }, dialogs);
+      results_->show();
+      results_->Redraw();
+    }
+    return *results_;
+  }
+
+  // Opens the pattern window as a click on the results window's button does.
+  FrmPattern& Pattern() {
+    if (Results().Pattern() == nullptr || !Results().Pattern()->isVisible()) {
+      QTest::mouseClick(Child<QPushButton>(Results(), "cmdPattern"), Qt::LeftButton);
+    }
+    EXPECT_NE(Results().Pattern(), nullptr);
+    return *Results().Pattern();
+  }
+
+  template <typename T>
+  T* Control(const char* name) {
+    return Child<T>(Pattern(), name);
+  }
+  PatternPreview* Preview() { return Control<PatternPreview>("picPreview"); }
+  QImage PreviewLook() { return Preview()->widget()->grab().toImage(); }
+
+  QtApplication app_;
+  DesignRecord record_;
+  NumberLocale locale_;
+  std::vector<std::string> messages_;
+  std::function<PrintAnswer(QPrinter&)> askPrinter_;
+  int lastPage_ = 0;
+  QString savePath_;
+  std::unique_ptr<FrmResults> results_;
+};
+
+TEST_F(FrmPatternTest, TheResultsButtonSitsBelowCloseAndComesLastInTheFocusOrder) {
+  auto* button = Child<QPushButton>(Results(), "cmdPattern");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Pa&ttern...");
+  EXPECT_EQ(button->geometry(), Placed(Results(), QRect(7200, 1560, 1455, 375)));
+  EXPECT_EQ(button->size(), Child<QPushButton>(Results(), "cmdClose")->size());
+  EXPECT_FALSE(button->isDefault());
+  EXPECT_LE(button->sizeHint().width(), button->width()) << "the caption is cut off";
+  ASSERT_TRUE(ShowActive(&Results()));
+  Child<QWidget>(Results(), "cmdClose")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdPattern");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "picSideView");
+}
+
+TEST_F(FrmPatternTest, AltTOpensTheWindowForTheDesignAndASecondClickRaisesTheSameOne) {
+  ASSERT_TRUE(ShowActive(&Results()));
+  QTest::keyClick(Results().windowHandle(), Qt::Key_T, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Results().Pattern() != nullptr; }));
+  FrmPattern* window = Results().Pattern();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->objectName(), "frmPattern");
+  EXPECT_EQ(window->windowTitle(), "Cutting Pattern");
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(window->parentWidget(), &Results()) << "the results window owns it";
+  EXPECT_FALSE(window->isModal());
+  EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+  EXPECT_NE(window->minimumSize(), window->maximumSize()) << "resizable";
+  EXPECT_EQ(window->Pattern().nPanels, record_.nPanels);
+  const GorePattern expected = BuildPattern(record_, PatternOptions());
+  EXPECT_EQ(window->Pattern().maxY, expected.maxY);
+  EXPECT_EQ(static_cast<int>(window->Tiling().tiles.size()), PagesOf(expected, window->Paper()));
+  EXPECT_TRUE(messages_.empty());
+
+  ASSERT_TRUE(ShowActive(&Results()));
+  QTest::mouseClick(Child<QPushButton>(Results(), "cmdPattern"), Qt::LeftButton);
+  EXPECT_EQ(Results().Pattern(), window) << "one window";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "brought to the front";
+  EXPECT_EQ(Results().findChildren<FrmPattern*>().size(), 1);
+}
+
+TEST_F(FrmPatternTest, HidesWithTheResultsAndComesBackWithTheNextDesign) {
+  FrmPattern& window = Pattern();
+  ASSERT_TRUE(window.isVisible());
+  Results().hide();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(window.IsOpen());
+
+  DesignInputs other;
+  other.panels = 12;
+  other.diameter = 80;
+  GenerateDesign(record_, other);
+  Results().show();
+  Results().Redraw();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Pattern().nPanels, 12);
+  const GorePattern expected = BuildPattern(record_, PatternOptions());
+  EXPECT_EQ(window.Pattern().maxX, expected.maxX);
+  EXPECT_EQ(static_cast<int>(window.Tiling().tiles.size()), PagesOf(expected, window.Paper()));
+
+  // Closed by the user, it stays closed through the next run.
+  QTest::mouseClick(Control<QPushButton>("cmdClose"), Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+  Results().hide();
+  Results().show();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.IsOpen());
+}
+
+TEST_F(FrmPatternTest, EscClosesTheWindow) {
+  FrmPattern& window = Pattern();
+  ASSERT_TRUE(ShowActive(&window));
+  QTest::keyClick(Control<QWidget>("txtSeamAllowance"), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }));
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_TRUE(Results().isVisible());
+}
+
+TEST_F(FrmPatternTest, AFreshProfileStartsWithTheCommandLineDefaults) {
+  struct Case {
+    const char* locale;
+    const char* paper;
+  };
+  for (const Case c : {Case{"de_DE", "A4"}, Case{"en_US", "Letter"}}) {
+    const DefaultLocaleGuard guard{QLocale(QString::fromLatin1(c.locale))};
+    ForgetPatternSettings();
+    results_.reset();
+    EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1") << c.locale;
+    EXPECT_EQ(Control<QLineEdit>("txtHemAllowance")->text(), "2") << c.locale;
+    EXPECT_EQ(Control<QLineEdit>("txtVentDiameter")->text(), "0") << c.locale;
+    EXPECT_EQ(Control<QLineEdit>("txtVentAllowance")->text(), "1") << c.locale;
+    EXPECT_EQ(Control<QComboBox>("cboPaper")->currentText(), c.paper) << c.locale;
+    EXPECT_EQ(Control<QComboBox>("cboUnits")->currentText(), "cm") << c.locale;
+  }
+}
+
+TEST_F(FrmPatternTest, TheLastEntriesPaperAndUnitsAreRemembered) {
+  locale_ = NumberLocale{","};
+  Retype(Control<QLineEdit>("txtSeamAllowance"), "1,5");
+  Retype(Control<QLineEdit>("txtHemAllowance"), "3");
+  Retype(Control<QLineEdit>("txtVentDiameter"), "12,5");
+  Retype(Control<QLineEdit>("txtVentAllowance"), "0,5");
+  Choose(Control<QComboBox>("cboPaper"), 2);
+  Choose(Control<QComboBox>("cboUnits"), 1);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Pattern().Options().dSeamAllowance, 1.5);
+  EXPECT_EQ(Pattern().Options().dVentDiameter, 12.5);
+
+  results_.reset();
+  EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1,5");
+  EXPECT_EQ(Control<QLineEdit>("txtHemAllowance")->text(), "3");
+  EXPECT_EQ(Control<QLineEdit>("txtVentDiameter")->text(), "12,5");
+  EXPECT_EQ(Control<QLineEdit>("txtVentAllowance")->text(), "0,5");
+  EXPECT_EQ(Control<QComboBox>("cboPaper")->currentText(), "A3");
+  EXPECT_EQ(Control<QComboBox>("cboUnits")->currentText(), "in");
+  EXPECT_EQ(Pattern().Paper(), PaperKind::A3);
+  EXPECT_EQ(Pattern().Units(), PatternUnits::Inches);
+  const PatternOptions& options = Pattern().Options();
+  EXPECT_EQ(options.dSeamAllowance, 1.5);
+  EXPECT_EQ(options.dHemAllowance, 3);
+  EXPECT_EQ(options.dVentDiameter, 12.5);
+  EXPECT_EQ(options.dVentAllowance, 0.5);
+}
+
+TEST_F(FrmPatternTest, AnAcceptedEntryChangesThePreview) {
+  const QImage before = PreviewLook();
+  const double width = Pattern().Pattern().maxX - Pattern().Pattern().minX;
+  Retype(Control<QLineEdit>("txtSeamAllowance"), "4");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Pattern().Options().dSeamAllowance, 4);
+  EXPECT_NEAR(Pattern().Pattern().maxX - Pattern().Pattern().minX, width + 2 * 30, 1e-9);
+  EXPECT_NE(PreviewLook(), before);
+}
+
+struct Refusal {
+  const char* field;
+  const char* text;
+};
+
+TEST_F(FrmPatternTest, EveryRefusedEntryNamesItsFieldKeepsThePreviewAndTakesTheFocus) {
+  const Refusal refusals[] = {
+      {"txtSeamAllowance", "abc"}, {"txtSeamAllowance", "-1"},  {"txtSeamAllowance", ""},
+      {"txtHemAllowance", "x"},    {"txtHemAllowance", "-0.5"}, {"txtVentDiameter", "-1"},
+      {"txtVentDiameter", "100"},  {"txtVentDiameter", "1e9"},  {"txtVentAllowance", "-2"},
+      {"txtVentAllowance", "1,5"},
+  };
+  ASSERT_TRUE(ShowActive(&Pattern()));
+  const QImage look = PreviewLook();
+  const PatternOptions options = Pattern().Options();
+  for (const Refusal& r : refusals) {
+    messages_.clear();
+    auto* field = Control<QLineEdit>(r.field);
+    const QString before = field->text();
+    Control<QComboBox>("cboPaper")->setFocus();
+    Retype(field, QString::fromLatin1(r.text));
+
+    PatternTexts texts;
+    std::string* const entries[] = {&texts.seamAllowance, &texts.hemAllowance, &texts.ventDiameter,
+                                    &texts.ventAllowance};
+    const char* const names[] = {"txtSeamAllowance", "txtHemAllowance", "txtVentDiameter",
+                                 "txtVentAllowance"};
+    for (int i = 0; i < 4; ++i) {
+      if (std::string(names[i]) == r.field) {
+        *entries[i] = r.text;
+      }
+    }
+    std::vector<std::string> expected;
+    EXPECT_FALSE(ReadPatternOptions(texts, record_, locale_,
+                                    [&expected](const std::string& m) { expected.push_back(m); }));
+    EXPECT_EQ(messages_, expected) << r.field << " " << r.text;
+    EXPECT_EQ(QApplication::focusWidget(), field) << r.field << " " << r.text;
+    EXPECT_EQ(Pattern().Options().dSeamAllowance, options.dSeamAllowance);
+    EXPECT_EQ(Pattern().Options().dHemAllowance, options.dHemAllowance);
+    EXPECT_EQ(Pattern().Options().dVentDiameter, options.dVentDiameter);
+    EXPECT_EQ(Pattern().Options().dVentAllowance, options.dVentAllowance);
+    EXPECT_EQ(PreviewLook(), look) << r.field << " " << r.text;
+
+    // Leaving the field with Tab reads it again.
+    messages_.clear();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(messages_, expected) << r.field << " " << r.text;
+    EXPECT_EQ(QApplication::focusWidget(), field) << r.field << " " << r.text;
+    field->setText(before);
+  }
+}
+
+TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
+  const PaperKind papers[] = {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal,
+                              PaperKind::Single};
+  const char* const names[] = {"A4", "Letter", "A3", "Legal", nullptr};
+  FrmPattern& window = Pattern();
+  window.resize(900, 700);
+  for (int i = 0; i < 5; ++i) {
+    Choose(Control<QComboBox>("cboPaper"), i);
+    ASSERT_EQ(window.Paper(), papers[i]);
+    const GorePattern pattern = BuildPattern(record_, PatternOptions());
+    const std::optional<PatternTiling> tiling =
+        TilePattern(pattern, papers[i], [](const std::string&) {});
+    ASSERT_TRUE(tiling);
+    const int pages = static_cast<int>(tiling->tiles.size());
+    PreviewLook();
+    EXPECT_EQ(Preview()->PagesDrawn(), pages) << i;
+    EXPECT_EQ(static_cast<int>(window.Tiling().tiles.size()), pages) << i;
+    EXPECT_EQ(window.Tiling().landscape, tiling->landscape) << i;
+
+    const QString times(QChar(0x00D7));
+    QString sheets = QStringLiteral("%1 %2 (%3 %4 %5), ")
+                         .arg(pages)
+                         .arg(pages == 1 ? "page" : "pages")
+                         .arg(tiling->columns)
+                         .arg(times)
+                         .arg(tiling->rows);
+    if (names[i] != nullptr) {
+      sheets += QString::fromLatin1(names[i]) + (tiling->landscape ? " landscape" : " portrait");
+    } else {
+      sheets += QStringLiteral("one sheet %1 %2 %3 mm")
+                    .arg(QString::number(tiling->pageWidthMm, 'f', 0), times,
+                         QString::number(tiling->pageHeightMm, 'f', 0));
+    }
+    sheets += QStringLiteral("; pattern %1 cm wide, %2 cm long")
+                  .arg(QString::number((pattern.maxX - pattern.minX) / 10, 'f', 1),
+                       QString::number((pattern.maxY - pattern.minY) / 10, 'f', 1));
+    EXPECT_EQ(Control<QLabel>("lblSummary")->text(), sheets);
+    // Taped together, the sheets cover the whole pattern.
+    QRectF covered;
+    for (int page = 0; page < pages; ++page) {
+      covered |= Preview()->SheetRect(page).adjusted(kPageMarginMm, kPageMarginMm, -kPageMarginMm,
+                                                     -kPageMarginMm);
+    }
+    EXPECT_TRUE(covered.contains(QRectF(pattern.minX, -pattern.maxY, pattern.maxX - pattern.minX,
+                                        pattern.maxY - pattern.minY)))
+        << i;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(FrmPatternTest, TheWheelZoomsAndFitShowsEverySheet) {
+  FrmPattern& window = Pattern();
+  window.resize(900, 700);
+  QCoreApplication::processEvents();
+  PatternPreview* preview = Preview();
+  const double fitted = preview->Zoom();
+  ASSERT_TRUE(preview->Fitted());
+  const QPoint middle = preview->viewport()->rect().center();
+  QWheelEvent in(middle, preview->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 240),
+                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(preview->viewport(), &in);
+  EXPECT_NEAR(preview->Zoom(), fitted * 1.25 * 1.25, 1e-9);
+  EXPECT_FALSE(preview->Fitted());
+  QTest::mouseClick(Control<QPushButton>("cmdFit"), Qt::LeftButton);
+  EXPECT_NEAR(preview->Zoom(), fitted, 1e-9);
+  EXPECT_TRUE(preview->Fitted());
+  QWidget* sheets = preview->widget();
+  EXPECT_LE(sheets->width(), preview->viewport()->width());
+  EXPECT_LE(sheets->height(), preview->viewport()->height());
+}
+
+struct PrintCase {
+  const char* name;
+  PaperKind chosen;
+  // What the print dialog leaves in the printer.
+  std::optional<QPageSize::PageSizeId> printerPaper;
+  int fromPage = 0;  // 0: all pages
+  int toPage = 0;
+};
+
+TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled) {
+  if (!HavePdftoppm()) {
+    GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
+  }
+  const PrintCase cases[] = {
+      {"AllPagesOnA4", PaperKind::A4, std::nullopt},
+      {"Pages2To3", PaperKind::A4, std::nullopt, 2, 3},
+      {"A4ChosenLetterInThePrinter", PaperKind::A4, QPageSize::Letter},
+      {"OneSheetChosenA4InThePrinter", PaperKind::Single, QPageSize::A4},
+  };
+  const PaperKind papers[] = {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal,
+                              PaperKind::Single};
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const PrintCase& c : cases) {
+    messages_.clear();
+    for (int i = 0; i < 5; ++i) {
+      if (papers[i] == c.chosen) {
+        Choose(Control<QComboBox>("cboPaper"), i);
+      }
+    }
+    const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+    askPrinter_ = [&](QPrinter& printer) {
+      EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage}) << "said first";
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      if (c.printerPaper) {
+        printer.setPageSize(QPageSize(*c.printerPaper));
+      }
+      if (c.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(c.fromPage, c.toPage);
+      }
+      return PrintAnswer::kPrint;
+    };
+    QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+    EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage}) << c.name;
+
+    const GorePattern& pattern = Pattern().Pattern();
+    const PatternTiling tiling =
+        c.printerPaper ? TilePatternOnPaper(pattern, c.printerPaper == QPageSize::Letter
+                                                         ? PaperSizeOf(PaperKind::Letter)
+                                                         : PaperSizeOf(PaperKind::A4))
+                       : Pattern().Tiling();
+    const int all = static_cast<int>(tiling.tiles.size());
+    EXPECT_GE(lastPage_, all) << c.name << ": the dialog's range reaches the last page";
+    const int expectedPages = c.fromPage > 0 ? c.toPage - c.fromPage + 1 : all;
+    const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
+    ASSERT_EQ(static_cast<int>(sizes.size()), expectedPages) << c.name;
+    const double points = 72 / kMmPerInch;
+    for (const QSizeF& size : sizes) {
+      EXPECT_NEAR(size.width(), tiling.pageWidthMm * points, 0.5) << c.name;
+      EXPECT_NEAR(size.height(), tiling.pageHeightMm * points, 0.5) << c.name;
+    }
+    if (c.fromPage <= 1) {
+      // 254 dots an inch: ten pixels a millimetre.
+      const QSizeF square = MeasureSquare(RenderFirstPage(pdf, 254), 10, 100);
+      EXPECT_NEAR(square.width(), 100, 0.1) << c.name;
+      EXPECT_NEAR(square.height(), 100, 0.1) << c.name;
+    }
+  }
+}
+
+TEST_F(FrmPatternTest, ACancelledOrImpossiblePrintPrintsNothing) {
+  struct Case {
+    PrintAnswer answer;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {PrintAnswer::kCancel, {kActualSizeMessage}},
+      {PrintAnswer::kNoPrinter, {kActualSizeMessage, kPatternNoPrinterMessage}},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    askPrinter_ = [&c](QPrinter&) { return c.answer; };
+    QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+    EXPECT_EQ(messages_, c.messages);
+    EXPECT_TRUE(Pattern().isVisible());
+  }
+}
+
+TEST_F(FrmPatternTest, APrinterThatCannotBeWrittenShowsTheFailure) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  askPrinter_ = [&folder](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("no/such/folder/gore.pdf"));
+    return PrintAnswer::kPrint;
+  };
+  QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(messages_, (std::vector<std::string>{kActualSizeMessage, kPatternPrintFailedMessage}));
+}
+
+TEST_F(FrmPatternTest, PrintAndSaveReadTheEntriesFirst) {
+  int asked = 0;
+  askPrinter_ = [&asked](QPrinter&) {
+    ++asked;
+    return PrintAnswer::kCancel;
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  savePath_ = folder.filePath("gore.svg");
+  auto* seam = Control<QLineEdit>("txtSeamAllowance");
+  seam->setText("-3");
+  QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(QFile::exists(savePath_));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], messages_[1]);
+}
+
+}  // namespace
