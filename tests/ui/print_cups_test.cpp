@@ -1,9 +1,10 @@
-// Prints the results window for real: through a CUPS scheduler of the test's
-// own (tests/ui/private_cups.sh) to a cups-pdf queue, its default printer.
-// Where that scheduler cannot start (it needs root and the packages cups,
-// cups-client, printer-driver-cups-pdf and poppler-utils) the test skips,
-// unless CI or VELGORA_REQUIRE_PRINT_TEST is set: there it must run.
+// Prints the results window and the cutting pattern for real: through a CUPS scheduler of the
+// test's own (tests/ui/private_cups.sh) to a cups-pdf queue, its default printer. Where that
+// scheduler cannot start (it needs root and the packages cups, cups-client, printer-driver-cups-pdf
+// and poppler-utils) the test skips, unless CI or VELGORA_REQUIRE_PRINT_TEST is set: there it must
+// run.
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,16 +19,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "design/inputs.h"
+#include "pattern/pattern.h"
 #include "tests/support/design_inputs.h"
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/private_cups.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/frm_pattern.h"
 #include "ui/frm_results.h"
 
 namespace {
@@ -57,11 +62,16 @@ Listing PdfFiles(const fs::path& folder) {
   return files;
 }
 
-// A PDF that was not in before, or has been written since.
-fs::path NewPdf(const fs::path& folder, const Listing& before) {
+// A PDF of the document that was not in before, or has been written since.
+// cups-pdf names its file after the document, spaces as underscores: the
+// name tells one test's job from another's printed at the same time.
+fs::path NewPdf(const fs::path& folder, const Listing& before,
+                std::string document = kPrintDocumentName) {
+  std::replace(document.begin(), document.end(), ' ', '_');
   for (const auto& [path, time] : PdfFiles(folder)) {
     const auto old = before.find(path);
-    if (old == before.end() || old->second != time) {
+    if ((old == before.end() || old->second != time) &&
+        path.filename().string().find(document) != std::string::npos) {
       return path;
     }
   }
@@ -216,13 +226,14 @@ class PrintCupsTest : public testing::Test {
     return results_;
   }
 
-  // The page that cups-pdf writes for the job, once it has settled; empty
-  // when none arrives.
-  QImage PrintedPage(const Listing& before, int dotsPerInch) {
+  // The first page that cups-pdf writes for the document's job, once it has
+  // settled; empty when none arrives.
+  QImage PrintedPage(const Listing& before, int dotsPerInch,
+                     const std::string& document = kPrintDocumentName) {
     // The job goes through the scheduler's filters on its own time.
     QElapsedTimer waited;
     waited.start();
-    while ((printed_ = NewPdf(output_, before)).empty() && waited.elapsed() < 120000) {
+    while ((printed_ = NewPdf(output_, before, document)).empty() && waited.elapsed() < 120000) {
       QTest::qWait(200);
     }
     if (printed_.empty()) {
@@ -329,6 +340,89 @@ TEST_F(PrintCupsTest, AQueueThatRefusesJobsShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(messages_, std::vector<std::string>{"The results could not be printed."});
   EXPECT_TRUE(results.isVisible());
   EXPECT_EQ(Child<QPlainTextEdit>(results, "txtPoints")->toPlainText(), points);
+}
+
+// The pattern window of a design, opened from its results window, printing
+// through the standard dialog's answer: the default printer.
+class PatternPrintCupsTest : public PrintCupsTest {
+ protected:
+  FrmPattern& Pattern(const DesignRecord& record) {
+    PatternDialogs answers{[this](QWidget*, QPrinter&, int) {
+                             ++dialogs_;
+                             return PrintAnswer::kPrint;
+                           },
+                           [](QWidget*, const QString&) { return QString(); }};
+    results_ = std::make_unique<FrmResults>(
+        record, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
+        NumberLocale{}, [this](const std::string& m) { messages_.push_back(m); },
+        PrintOnDefaultPrinter, answers);
+    results_->show();
+    results_->Redraw();
+    QTest::mouseClick(Child<QPushButton>(*results_, "cmdPattern"), Qt::LeftButton);
+    EXPECT_NE(results_->Pattern(), nullptr);
+    FrmPattern& pattern = *results_->Pattern();
+    auto* paper = Child<QComboBox>(pattern, "cboPaper");
+    paper->setCurrentIndex(0);
+    emit paper->activated(0);
+    EXPECT_EQ(pattern.Paper(), PaperKind::A4);
+    return pattern;
+  }
+
+  int dialogs_ = 0;
+  std::unique_ptr<FrmResults> results_;
+};
+
+TEST_F(PatternPrintCupsTest, ThePatternPrintsItsPagesAtActualSize) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  // A narrow, tall canopy: one gore on three A4 sheets.
+  DesignInputs inputs;
+  inputs.diameter = 30;
+  inputs.height = 60;
+  inputs.overhang = 0;
+  inputs.panels = 12;
+  DesignRecord record;
+  GenerateDesign(record, inputs);
+  const std::optional<PatternTiling> tiling =
+      TilePattern(BuildPattern(record, PatternOptions()), PaperKind::A4, [](const std::string&) {});
+  ASSERT_TRUE(tiling);
+  ASSERT_EQ(tiling->tiles.size(), 3u) << "the design must tile on three A4 pages";
+  FrmPattern& pattern = Pattern(record);
+  const Listing before = PdfFiles(output_);
+
+  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
+
+  // 254 dots an inch: ten pixels a millimetre.
+  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
+  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
+  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
+  ASSERT_EQ(sizes.size(), 3u);
+  for (const QSizeF& size : sizes) {
+    EXPECT_NEAR(size.width(), 595.276, 1) << "A4";
+    EXPECT_NEAR(size.height(), 841.890, 1) << "A4";
+  }
+  const QSizeF square = MeasureSquare(page, 10, 100);
+  EXPECT_NEAR(square.width(), 100, 0.1);
+  EXPECT_NEAR(square.height(), 100, 0.1);
+}
+
+TEST_F(PatternPrintCupsTest, AQueueThatRefusesThePatternShowsTheMessage) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  std::string error;
+  ASSERT_TRUE(scheduler_.RejectJobs(error)) << error;
+  DesignRecord record;
+  GenerateDesign(record);
+  FrmPattern& pattern = Pattern(record);
+  const Listing before = PdfFiles(output_);
+  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(messages_, (std::vector<std::string>{kActualSizeMessage, kPatternPrintFailedMessage}));
+  EXPECT_TRUE(pattern.isVisible());
+  EXPECT_TRUE(NewPdf(output_, before, kPatternDocumentName).empty());
 }
 
 }  // namespace
