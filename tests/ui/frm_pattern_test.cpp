@@ -21,6 +21,7 @@
 
 #include "design/inputs.h"
 #include "tests/support/design_inputs.h"
+#include "tests/support/scoped_locale.h"
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
@@ -37,16 +38,6 @@ void ForgetPatternSettings() {
   settings.clear();
   settings.sync();
 }
-
-// Puts the default locale back when the test ends.
-class DefaultLocaleGuard {
- public:
-  explicit DefaultLocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~DefaultLocaleGuard() { QLocale::setDefault(before_); }
-
- private:
-  QLocale before_;
-};
 
 void Retype(QLineEdit* field, const QString& text) {
   field->selectAll();
@@ -201,8 +192,9 @@ TEST_F(FrmPatternTest, AFreshProfileStartsWithTheCommandLineDefaults) {
     const char* locale;
     const char* paper;
   };
-  for (const Case c : {Case{"de_DE", "A4"}, Case{"en_US", "Letter"}}) {
-    const DefaultLocaleGuard guard{QLocale(QString::fromLatin1(c.locale))};
+  // The paper follows the environment's locale, as on the command line.
+  for (const Case c : {Case{"de_DE.UTF-8", "A4"}, Case{"en_US.UTF-8", "Letter"}}) {
+    const ScopedLocale locale(c.locale);
     ForgetPatternSettings();
     results_.reset();
     EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1") << c.locale;
