@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -486,6 +489,104 @@ TEST_F(FrmPatternTest, PrintAndSaveReadTheEntriesFirst) {
   EXPECT_FALSE(QFile::exists(savePath_));
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], messages_[1]);
+}
+
+// Sets an environment variable while it lives and puts back what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnvironment() {
+    if (had_) {
+      qputenv(name_, before_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray before_;
+};
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PDF's creation time is the moment it was written.
+QByteArray WithoutCreationTime(QByteArray pdf) {
+  static const QRegularExpression date(QStringLiteral("/CreationDate ?\\(D:[^)]*\\)"));
+  return QString::fromLatin1(pdf).replace(date, QStringLiteral("/CreationDate ()")).toLatin1();
+}
+
+struct SaveCase {
+  const char* file;
+  int paper;  // cboPaper's index
+  int units;  // cboUnits's index
+  const char* cliPaper;
+  const char* cliUnits;
+};
+
+TEST_F(FrmPatternTest, SaveWritesTheBytesTheCommandLineWrites) {
+  // One date for both, whatever the day.
+  const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1766448000");
+  const SaveCase cases[] = {
+      {"gore.pdf", 0, 0, "a4", "mm"},       {"gore-letter.pdf", 1, 1, "letter", "in"},
+      {"sheet.pdf", 4, 0, "single", "mm"},  {"gore.svg", 2, 0, "a3", "mm"},
+      {"gore-in.svg", 0, 1, "a4", "in"},    {"gore.dxf", 0, 0, "a4", "mm"},
+      {"gore-in.DXF", 3, 1, "legal", "in"},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Retype(Control<QLineEdit>("txtSeamAllowance"), "1.5");
+  Retype(Control<QLineEdit>("txtHemAllowance"), "2.5");
+  Retype(Control<QLineEdit>("txtVentDiameter"), "12");
+  Retype(Control<QLineEdit>("txtVentAllowance"), "0.75");
+  for (const SaveCase& c : cases) {
+    Choose(Control<QComboBox>("cboPaper"), c.paper);
+    Choose(Control<QComboBox>("cboUnits"), c.units);
+    savePath_ = folder.filePath(QStringLiteral("window-") + c.file);
+    QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << c.file << ": " << messages_.front();
+
+    const QString cliPath = folder.filePath(QStringLiteral("cli-") + c.file);
+    QProcess cli;
+    cli.start(QStringLiteral(VELGORA_CLI),
+              {"pattern", "--output", cliPath, "--paper", c.cliPaper, "--units", c.cliUnits,
+               "--seam-allowance", "1.5", "--hem-allowance", "2.5", "--vent-diameter", "12",
+               "--vent-allowance", "0.75", "--locale", "C"});
+    ASSERT_TRUE(cli.waitForFinished(60000)) << c.file;
+    ASSERT_EQ(cli.exitCode(), 0) << c.file << ": " << cli.readAllStandardError().toStdString();
+
+    const QByteArray window = Contents(savePath_);
+    const QByteArray command = Contents(cliPath);
+    ASSERT_FALSE(window.isEmpty()) << c.file;
+    if (QString::fromLatin1(c.file).endsWith(QLatin1String(".pdf"))) {
+      EXPECT_EQ(WithoutCreationTime(window), WithoutCreationTime(command)) << c.file;
+    } else {
+      EXPECT_EQ(window, command) << c.file;
+    }
+  }
+}
+
+TEST_F(FrmPatternTest, ASaveThatFailsSaysWhyAndACancelledOneWritesNothing) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  savePath_ = folder.filePath(QStringLiteral("no/such/folder/gore.svg"));
+  QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("The pattern could not be saved: ", 0), 0u) << messages_[0];
+  EXPECT_GT(messages_[0].size(), std::string("The pattern could not be saved: ").size());
+
+  messages_.clear();
+  savePath_.clear();
+  QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 }  // namespace
