@@ -24,8 +24,8 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "design/number_reading.h"
@@ -312,9 +312,7 @@ PatternInfo FrmPattern::Info() const {
 void FrmPattern::Open(bool activate) {
   // A new design may refuse what the last one took (a vent as wide as the
   // canopy); the pattern then falls back to the defaults until corrected.
-  if (!ApplyEntries()) {
-    options_ = PatternOptions();
-  }
+  options_ = ReadEntries().value_or(PatternOptions());
   // The record may hold a new run's design.
   Rebuild();
   open_ = true;
@@ -357,10 +355,10 @@ bool FrmPattern::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool FrmPattern::ApplyEntries() {
+std::optional<PatternOptions> FrmPattern::ReadEntries() {
   // The message box takes the focus from the field, which would read it again.
   if (reading_) {
-    return false;
+    return std::nullopt;
   }
   const PatternTexts texts = Texts();
   std::string message;
@@ -391,6 +389,14 @@ bool FrmPattern::ApplyEntries() {
     reading_ = false;
     refused->setFocus(Qt::OtherFocusReason);
     refused->selectAll();
+    return std::nullopt;
+  }
+  return options;
+}
+
+bool FrmPattern::ApplyEntries() {
+  const std::optional<PatternOptions> options = ReadEntries();
+  if (!options) {
     return false;
   }
   const bool changed = options->dSeamAllowance != options_.dSeamAllowance ||
@@ -409,8 +415,8 @@ void FrmPattern::Rebuild() {
   pattern_ = BuildPattern(record_, options_);
   std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
   if (!tiling) {
-    // Only one sheet of the pattern's size can be refused; go back to the
-    // paper before, or to the locale's.
+    // Only one sheet of the pattern's size can be refused (a new design too
+    // large for it): the locale's paper takes its place.
     paperIndex_ = PaperIndex(DefaultPaperFor(PaperLocaleName()));
     cboPaper_->setCurrentIndex(paperIndex_);
     tiling = TilePattern(pattern_, Paper(), showMessage_);
@@ -443,7 +449,6 @@ void FrmPattern::PaperChosen() {
 }
 
 void FrmPattern::UnitsChosen() {
-  picPreview_->update();
   picPreview_->widget()->update();
   lblSummary_->setText(Summary());
   SaveSettings();

@@ -87,6 +87,8 @@ class FrmPattern : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The four entries read, or nothing after the refusal's message.
+  std::optional<PatternOptions> ReadEntries();
   void LoadSettings();
   void SaveSettings() const;
   void Rebuild();
