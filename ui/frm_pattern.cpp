@@ -249,6 +249,7 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   SetTabOrder({txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_, cboPaper_,
                cboUnits_, cmdPrint_, cmdSave_, cmdClose_, picPreview_, cmdFit_});
 
+  txtSeamAllowance_->setFocus();
   LoadSettings();
   resize(980, 640);
 }

@@ -145,6 +145,10 @@ TEST_F(FrmPatternTest, AltTOpensTheWindowForTheDesignAndASecondClickRaisesTheSam
   EXPECT_EQ(window->Pattern().maxY, expected.maxY);
   EXPECT_EQ(static_cast<int>(window->Tiling().tiles.size()), PagesOf(expected, window->Paper()));
   EXPECT_TRUE(messages_.empty());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* seam = Child<QWidget>(*window, "txtSeamAllowance");
+  EXPECT_TRUE(QTest::qWaitFor([seam] { return QApplication::focusWidget() == seam; }))
+      << "the first field takes the keyboard";
 
   ASSERT_TRUE(ShowActive(&Results()));
   QTest::mouseClick(Child<QPushButton>(Results(), "cmdPattern"), Qt::LeftButton);
