@@ -5,6 +5,7 @@
 #include "ui/window_system.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QPrinterInfo;
 class QWidget;
 
@@ -25,6 +26,14 @@ PrintOutcome PrintWidget(QWidget& window, QPagedPaintDevice& page);
 PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer);
 // The same on the system's default printer.
 PrintOutcome PrintOnDefaultPrinter(QWidget& window);
+
+// Draws every page of a document into device, starting a new page between
+// them, and ends the painting; false when that failed.
+using PaintPages = std::function<bool(QPagedPaintDevice& device)>;
+// The document on the printer that a print dialog has set up (its paper,
+// copies, or a file to print into), handed to its queue by the same road as
+// a window's page; kPrinted means that the queue has taken the job.
+PrintOutcome PrintPages(QPrinter& printer, const QString& documentName, const PaintPages& paint);
 
 // What a window hands itself to for printing.
 using PrintJob = std::function<PrintOutcome(QWidget&)>;

@@ -16,7 +16,8 @@ namespace {
 
 // True when the queue took the file as a job. The queue's own and the user's
 // saved options go with it, as the lp command sends them.
-bool SubmitToQueue(const QString& printerName, const QString& file) {
+bool SubmitToQueue(const QString& printerName, const QString& file, const QString& title,
+                   int copies = 1) {
   // A printer's name may carry an instance after a slash; the queue is the
   // part before it.
   const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
@@ -32,9 +33,13 @@ bool SubmitToQueue(const QString& printerName, const QString& file) {
     }
     cupsFreeDests(1, dest);
   }
+  if (copies > 1) {
+    optionCount =
+        cupsAddOption("copies", QByteArray::number(copies).constData(), optionCount, &options);
+  }
   const int job =
       cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.toLocal8Bit().constData(),
-                     kPrintDocumentName, optionCount, options);
+                     title.toUtf8().constData(), optionCount, options);
   cupsFreeOptions(optionCount, options);
   return job > 0;
 }
@@ -65,6 +70,33 @@ PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer) {
   if (drawn != PrintOutcome::kPrinted) {
     return drawn;
   }
-  return SubmitToQueue(printer.printerName(), file) ? PrintOutcome::kPrinted
-                                                    : PrintOutcome::kFailed;
+  return SubmitToQueue(printer.printerName(), file, QString::fromLatin1(kPrintDocumentName))
+             ? PrintOutcome::kPrinted
+             : PrintOutcome::kFailed;
+}
+
+PrintOutcome PrintPages(QPrinter& printer, const QString& documentName, const PaintPages& paint) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    return paint(printer) ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
+  }
+  if (printer.printerName().isEmpty()) {
+    return PrintOutcome::kNoPrinter;
+  }
+  const QTemporaryDir folder;
+  if (!folder.isValid()) {
+    return PrintOutcome::kFailed;
+  }
+  const QString file = folder.filePath(QStringLiteral("document.pdf"));
+  {
+    QPdfWriter pages(file);
+    pages.setTitle(documentName);
+    pages.setResolution(printer.resolution());
+    pages.setPageLayout(printer.pageLayout());
+    if (!paint(pages)) {
+      return PrintOutcome::kFailed;
+    }
+  }
+  return SubmitToQueue(printer.printerName(), file, documentName, printer.copyCount())
+             ? PrintOutcome::kPrinted
+             : PrintOutcome::kFailed;
 }

@@ -18,3 +18,11 @@ PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer) {
   // resolution.
   return PrintWidget(window, device);
 }
+
+PrintOutcome PrintPages(QPrinter& printer, const QString& documentName, const PaintPages& paint) {
+  if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) {
+    return PrintOutcome::kNoPrinter;
+  }
+  printer.setDocName(documentName);
+  return paint(printer) ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
+}
