@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +34,7 @@
 #include "design/number_reading.h"
 #include "design/number_text.h"
 #include "ui/pattern_preview.h"
+#include "ui/printing.h"
 
 namespace {
 
@@ -490,6 +494,7 @@ void FrmPattern::Print() {
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromLatin1(kPatternDocumentName));
+  printer.setFullPage(true);
   if (Paper() != PaperKind::Single) {
     printer.setPageSize(QPageSize(kPapers[paperIndex_].pageSize));
   }
@@ -523,35 +528,46 @@ void FrmPattern::Print() {
           : TilePatternOnPaper(pattern_,
                                PaperSize{std::min(printerPaper.width(), printerPaper.height()),
                                          std::max(printerPaper.width(), printerPaper.height())});
-  printer.setFullPage(true);
-  printer.setPageOrientation(tiling.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  const bool someOnly =
-      printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+  const QPageRanges ranges =
+      printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
   const PatternInfo info = Info();
-
-  QPainter painter;
-  bool printed = painter.begin(&printer);
-  bool first = true;
-  for (int page = 0; printed && page < static_cast<int>(tiling.tiles.size()); ++page) {
-    if (someOnly && !printer.pageRanges().contains(page + 1)) {
-      continue;
+  const auto paint = [&](QPagedPaintDevice& device) {
+    // The whole sheet: the painter's origin is its corner, not the printable
+    // area's, and nothing moves the pattern by the printer's margins.
+    QPageLayout layout = device.pageLayout();
+    layout.setOrientation(tiling.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+      return false;
     }
-    if (!first && !printer.newPage()) {
-      printed = false;
+    const double dotsPerMm = device.logicalDpiX() / kMmPerInch;
+    bool first = true;
+    for (int page = 0; page < static_cast<int>(tiling.tiles.size()); ++page) {
+      if (!ranges.isEmpty() && !ranges.contains(page + 1)) {
+        continue;
+      }
+      if (!first && !device.newPage()) {
+        return false;
+      }
+      first = false;
+      painter.save();
+      painter.scale(dotsPerMm, dotsPerMm);
+      PaintPatternPage(painter, record_, pattern_, tiling, page, info);
+      painter.restore();
+    }
+    return painter.end();
+  };
+  switch (PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint)) {
+    case PrintOutcome::kPrinted:
       break;
-    }
-    first = false;
-    painter.save();
-    // The full page: the painter's origin is the sheet's corner.
-    painter.scale(printer.resolution() / kMmPerInch, printer.resolution() / kMmPerInch);
-    PaintPatternPage(painter, record_, pattern_, tiling, page, info);
-    painter.restore();
-  }
-  if (painter.isActive() && !painter.end()) {
-    printed = false;
-  }
-  if (!printed) {
-    showMessage_(kPatternPrintFailedMessage);
+    case PrintOutcome::kNoPrinter:
+      showMessage_(kPatternNoPrinterMessage);
+      break;
+    case PrintOutcome::kFailed:
+      showMessage_(kPatternPrintFailedMessage);
+      break;
   }
 }
 
