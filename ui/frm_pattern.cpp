@@ -315,6 +315,11 @@ PatternInfo FrmPattern::Info() const {
 }
 
 void FrmPattern::Open(bool activate) {
+  // A design that no fabric can follow has no pattern to show.
+  if (!CheckPatternDesign(record_, showMessage_)) {
+    hide();
+    return;
+  }
   // A new design may refuse what the last one took (a vent as wide as the
   // canopy); the pattern then falls back to the defaults until corrected.
   options_ = ReadEntries().value_or(PatternOptions());

@@ -63,7 +63,8 @@ class FrmPattern : public QWidget {
              ShowMessage showMessage, PatternDialogs dialogs, QWidget* owner);
 
   // Builds the pattern of the record's design afresh and shows the window
-  // in front; activate: it also takes the keyboard.
+  // in front; activate: it also takes the keyboard. A design that cannot be
+  // cut gets its message instead, and the window stays hidden.
   void Open(bool activate = true);
   // Hides it for its owner; the next Open of the owner's shows it again.
   void HideWithOwner();

@@ -13,6 +13,7 @@ namespace {
 
 // Room around the sheets, in millimetres, so that their edges show.
 constexpr double kSceneBorderMm = 5;
+constexpr double kLooseSheetGapMm = 20;
 constexpr double kMinZoom = 0.05;  // pixels per millimetre
 constexpr double kMaxZoom = 40;
 
@@ -57,10 +58,21 @@ void PatternPreview::SetPages(const PatternTiling& tiling, PaintPage paintPage) 
 
 QRectF PatternPreview::SheetRect(int page) const {
   const PatternTile& tile = tiling_.tiles.at(static_cast<std::size_t>(page));
-  // A pattern point p sits on the sheet at (margin + p.x - left,
-  // margin + top - p.y); the layout puts p at (p.x, -p.y).
-  return QRectF(tile.left - kPageMarginMm, -tile.top - kPageMarginMm, tiling_.pageWidthMm,
-                tiling_.pageHeightMm);
+  const QSizeF sheet(tiling_.pageWidthMm, tiling_.pageHeightMm);
+  if (tile.holdsPattern) {
+    // A pattern point p sits on the sheet at (margin + p.x - left,
+    // margin + top - p.y); the layout puts p at (p.x, -p.y).
+    return QRectF(QPointF(tile.left - kPageMarginMm, -tile.top - kPageMarginMm), sheet);
+  }
+  // A sheet that holds only page 1's block is not taped to the others: it
+  // lies to their left.
+  QRectF taped;
+  for (const PatternTile& other : tiling_.tiles) {
+    if (other.holdsPattern) {
+      taped |= QRectF(QPointF(other.left - kPageMarginMm, -other.top - kPageMarginMm), sheet);
+    }
+  }
+  return QRectF(QPointF(taped.left() - kLooseSheetGapMm - sheet.width(), taped.top()), sheet);
 }
 
 QRectF PatternPreview::Scene() const {

@@ -247,7 +247,12 @@ TEST_F(FrmPatternTest, AnAcceptedEntryChangesThePreview) {
   Retype(Control<QLineEdit>("txtSeamAllowance"), "4");
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Pattern().Options().dSeamAllowance, 4);
-  EXPECT_NEAR(Pattern().Pattern().maxX - Pattern().Pattern().minX, width + 2 * 30, 1e-9);
+  PatternOptions wider;
+  wider.dSeamAllowance = 4;
+  const GorePattern expected = BuildPattern(record_, wider);
+  EXPECT_EQ(Pattern().Pattern().maxX, expected.maxX);
+  EXPECT_EQ(Pattern().Pattern().minX, expected.minX);
+  EXPECT_GT(Pattern().Pattern().maxX - Pattern().Pattern().minX, width + 2 * 30 - 1e-6);
   EXPECT_NE(PreviewLook(), before);
 }
 
@@ -351,6 +356,59 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
         << i;
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(FrmPatternTest, ASheetOfPageOnesBlockAloneLiesBesideTheTapedSheets) {
+  DesignInputs small;
+  small.diameter = 20;
+  small.height = 10;
+  small.overhang = 0;
+  GenerateDesign(record_, small);
+  FrmPattern& window = Pattern();
+  Choose(Control<QComboBox>("cboPaper"), 0);
+  const PatternTiling& tiling = window.Tiling();
+  ASSERT_GE(tiling.tiles.size(), 2u);
+  ASSERT_FALSE(tiling.tiles[0].holdsPattern) << "the design must need a sheet for the block";
+  PreviewLook();
+  EXPECT_EQ(Preview()->PagesDrawn(), static_cast<int>(tiling.tiles.size()));
+  const QRectF loose = Preview()->SheetRect(0);
+  for (int page = 1; page < static_cast<int>(tiling.tiles.size()); ++page) {
+    const QRectF taped = Preview()->SheetRect(page);
+    EXPECT_FALSE(loose.intersects(taped)) << page;
+    EXPECT_LT(loose.right(), taped.left()) << page;
+  }
+}
+
+TEST_F(FrmPatternTest, ADesignThatCannotBeCutGetsItsMessageInsteadOfTheWindow) {
+  DesignInputs crossing;  // Angle Repetition at precision 0 sweeps past the apex
+  crossing.precision = "0";
+  crossing.algorithm = kAngleRepetition;
+  DesignRecord probe;
+  GenerateDesign(probe, crossing);
+  std::vector<std::string> expected;
+  ASSERT_FALSE(
+      CheckPatternDesign(probe, [&expected](const std::string& m) { expected.push_back(m); }));
+
+  // Open for a good design, then a run that cannot be cut: the window goes
+  // and comes back with the next good one.
+  FrmPattern& window = Pattern();
+  ASSERT_TRUE(window.isVisible());
+  Results().hide();
+  GenerateDesign(record_, crossing);
+  Results().show();
+  EXPECT_EQ(messages_, expected);
+  EXPECT_FALSE(window.isVisible());
+  QTest::mouseClick(Child<QPushButton>(Results(), "cmdPattern"), Qt::LeftButton);
+  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_FALSE(window.isVisible());
+
+  messages_.clear();
+  Results().hide();
+  GenerateDesign(record_);
+  Results().show();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Pattern().maxY, BuildPattern(record_, PatternOptions()).maxY);
 }
 
 TEST_F(FrmPatternTest, TheWheelZoomsAndFitShowsEverySheet) {
