@@ -26,12 +26,12 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "design/number_reading.h"
 #include "design/number_text.h"
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
