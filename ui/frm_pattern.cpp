@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -87,11 +86,6 @@ std::string PaperLocaleName() {
     }
   }
   return QLocale::system().name().toStdString();
-}
-
-// The date the title block prints, as the command line takes it.
-std::string Today() {
-  return QDate::currentDate().toString(Qt::ISODate).toStdString();
 }
 
 QString Decimal(double value, int decimals, const NumberLocale& locale) {
@@ -308,7 +302,9 @@ PatternUnits FrmPattern::Units() const {
 PatternInfo FrmPattern::Info() const {
   PatternInfo info;
   info.algorithmCaption = algorithmCaption_();
-  info.date = Today();
+  // The command line takes the same date, so that the same inputs give the
+  // same bytes.
+  info.date = PatternDate();
   info.units = Units();
   info.locale = locale_;
   return info;
