@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -574,6 +575,14 @@ class ScopedEnvironment {
   QByteArray before_;
 };
 
+// This process's hashes seeded as QT_HASH_SEED=0 seeds a child's while it
+// lives; random again afterwards.
+class ScopedDeterministicHashSeed {
+ public:
+  ScopedDeterministicHashSeed() { QHashSeed::setDeterministicGlobalSeed(); }
+  ~ScopedDeterministicHashSeed() { QHashSeed::resetRandomGlobalSeed(); }
+};
+
 QByteArray Contents(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -596,6 +605,10 @@ struct SaveCase {
 TEST_F(FrmPatternTest, SaveWritesTheBytesTheCommandLineWrites) {
   // One date for both, whatever the day.
   const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1766448000");
+  // Qt's PDF writer orders its fonts by a hash whose seed is random in every
+  // process: the same seed for both, so that the fonts come in one order.
+  const ScopedEnvironment seed("QT_HASH_SEED", "0");
+  const ScopedDeterministicHashSeed hashSeed;
   const SaveCase cases[] = {
       {"gore.pdf", 0, 0, "a4", "mm"},       {"gore-letter.pdf", 1, 1, "letter", "in"},
       {"sheet.pdf", 4, 0, "single", "mm"},  {"gore.svg", 2, 0, "a3", "mm"},
