@@ -133,21 +133,24 @@ void PatternPreview::PaintSheets(QPainter& painter) {
     return;
   }
   const QRectF scene = Scene();
-  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(zoom_, zoom_);
+  painter.translate(-scene.topLeft());
+  // The paper of every sheet first, with its edge, one pixel wide at any
+  // zoom: taped together, a sheet's blank margin lies over its neighbour's
+  // edge, not over what the neighbour prints.
+  painter.setPen(QPen(palette().color(QPalette::Shadow), 0));
+  painter.setBrush(Qt::white);
+  for (int page = 0; page < static_cast<int>(tiling_.tiles.size()); ++page) {
+    painter.drawRect(SheetRect(page));
+  }
   for (int page = 0; page < static_cast<int>(tiling_.tiles.size()); ++page) {
     const QRectF sheet = SheetRect(page);
     painter.save();
-    painter.scale(zoom_, zoom_);
-    painter.translate(sheet.topLeft() - scene.topLeft());
-    const QRectF paper(0, 0, sheet.width(), sheet.height());
-    painter.fillRect(paper, Qt::white);
-    painter.setClipRect(paper);
+    painter.translate(sheet.topLeft());
+    // Nothing is printed in the margins.
+    painter.setClipRect(QRectF(kPageMarginMm, kPageMarginMm, sheet.width() - 2 * kPageMarginMm,
+                               sheet.height() - 2 * kPageMarginMm));
     paintPage_(painter, page);
-    painter.setClipping(false);
-    // The sheet's edge, one pixel wide at any zoom.
-    painter.setPen(QPen(palette().color(QPalette::Shadow), 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(paper);
     painter.restore();
     ++pagesDrawn_;
   }

@@ -346,7 +346,24 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
                   .arg(QString::number((pattern.maxX - pattern.minX) / 10, 'f', 1),
                        QString::number((pattern.maxY - pattern.minY) / 10, 'f', 1));
     EXPECT_EQ(Control<QLabel>("lblSummary")->text(), sheets);
-    // Taped together, the sheets cover the whole pattern.
+    // Taped together, neighbours overlap by the overlap band, and the sheets
+    // cover the whole pattern.
+    for (int a = 0; a < pages; ++a) {
+      for (int b = 0; b < pages; ++b) {
+        const PatternTile& left = tiling->tiles[a];
+        const PatternTile& right = tiling->tiles[b];
+        if (left.row == right.row && right.column == left.column + 1) {
+          EXPECT_NEAR(Preview()->SheetRect(b).left() - Preview()->SheetRect(a).left(),
+                      tiling->printableWidthMm - kTileOverlapMm, 1e-9)
+              << i << " " << left.label << " " << right.label;
+        }
+        if (left.column == right.column && right.row == left.row + 1) {
+          EXPECT_NEAR(Preview()->SheetRect(b).top() - Preview()->SheetRect(a).top(),
+                      tiling->printableHeightMm - kTileOverlapMm, 1e-9)
+              << i << " " << left.label << " " << right.label;
+        }
+      }
+    }
     QRectF covered;
     for (int page = 0; page < pages; ++page) {
       covered |= Preview()->SheetRect(page).adjusted(kPageMarginMm, kPageMarginMm, -kPageMarginMm,
