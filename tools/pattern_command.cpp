@@ -92,9 +92,6 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
   bool commandSeen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
-    if (IsFlag(word)) {
-      continue;
-    }
     if (word == "pattern" && !commandSeen) {
       commandSeen = true;
       continue;
@@ -105,6 +102,11 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
     }
     std::string name(word.substr(2));
     std::string value;
+    // The progress line is the report commands' option.
+    if (IsFlag(word)) {
+      err << "velgora-cli: unknown option " << word << "\n";
+      return std::nullopt;
+    }
     if (const auto eq = name.find('='); eq != std::string::npos) {
       value = name.substr(eq + 1);
       name.resize(eq);

@@ -125,6 +125,67 @@ ScaleSquares MeasureScaleSquares(const std::string& pdf, int page) {
   return squares;
 }
 
+// A registration cross's centre on a page, in mm, from a 100 px/mm raster of
+// its neighbourhood: the arms' centres between 60 % and 90 % of their length
+// from the middle, clear of the circle around it.
+std::pair<double, double> CrossCentre(const std::string& path, int page, double xMm, double yMm) {
+  const Raster r = RasterOf(path, page, 2540, xMm - 6, yMm - 6, 12, 12);
+  const double px = r.pxPerMm;
+  const int cx = static_cast<int>((xMm - r.leftMm) * px);
+  const int cy = static_cast<int>((yMm - r.topMm) * px);
+  double x = 0;
+  double y = 0;
+  int n = 0;
+  for (int d = static_cast<int>(0.6 * kCrossArmMm * px);
+       d < static_cast<int>(0.9 * kCrossArmMm * px); d += 10) {
+    x += LineCentre(r, true, cy - d, cx - 100, cx + 100);
+    y += LineCentre(r, false, cx - d, cy - 100, cy + 100);
+    ++n;
+  }
+  return {r.leftMm + x / n / px, r.topMm + y / n / px};
+}
+
+int CheckSharedCrosses(const std::string& pdf, const PatternTiling& tiling, const std::string& a,
+                       const std::string& b) {
+  int pageA = -1;
+  int pageB = -1;
+  for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
+    if (tiling.tiles[i].label == a) {
+      pageA = static_cast<int>(i);
+    }
+    if (tiling.tiles[i].label == b) {
+      pageB = static_cast<int>(i);
+    }
+  }
+  if (pageA < 0 || pageB < 0) {
+    ADD_FAILURE() << "no tile " << (pageA < 0 ? a : b);
+    return 0;
+  }
+  const PatternTile& ta = tiling.tiles[static_cast<std::size_t>(pageA)];
+  const PatternTile& tb = tiling.tiles[static_cast<std::size_t>(pageB)];
+  int shared = 0;
+  for (const PatternPoint& p : ta.crosses) {
+    bool onB = false;
+    for (const PatternPoint& q : tb.crosses) {
+      onB = onB || (q.x == p.x && q.y == p.y);
+    }
+    if (!onB) {
+      continue;
+    }
+    ++shared;
+    const double ax = kPageMarginMm + p.x - ta.left;
+    const double ay = kPageMarginMm + ta.top - p.y;
+    const auto onA = CrossCentre(pdf, pageA + 1, ax, ay);
+    const auto onBPage =
+        CrossCentre(pdf, pageB + 1, kPageMarginMm + p.x - tb.left, kPageMarginMm + tb.top - p.y);
+    EXPECT_NEAR(onA.first, ax, 0.02) << a;
+    EXPECT_NEAR(onA.second, ay, 0.02) << a;
+    EXPECT_NEAR(onA.first - onBPage.first, tb.left - ta.left, 0.01) << a << " " << b;
+    EXPECT_NEAR(onA.second - onBPage.second, ta.top - tb.top, 0.01) << a << " " << b;
+  }
+  return shared;
+}
+
 namespace {
 
 class DxfCollector : public DL_CreationAdapter {

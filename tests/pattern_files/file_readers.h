@@ -48,6 +48,16 @@ struct ScaleSquares {
 };
 ScaleSquares MeasureScaleSquares(const std::string& pdf, int page);
 
+// A registration cross's centre on a page, in mm, from a 100 px/mm raster
+// around where it should be.
+std::pair<double, double> CrossCentre(const std::string& pdf, int page, double xMm, double yMm);
+
+// Measures every registration cross that tiles a and b (labels) share on
+// both pages: each where its tile puts it (+-0.02 mm), the two a tile step
+// apart (+-0.01 mm). Returns how many they share.
+int CheckSharedCrosses(const std::string& pdf, const PatternTiling& tiling, const std::string& a,
+                       const std::string& b);
+
 struct DxfPolyline {
   std::string layer;
   int flags = 0;

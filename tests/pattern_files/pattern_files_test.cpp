@@ -126,66 +126,12 @@ TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
   EXPECT_NEAR(squares.outerWidthMm, 101.6, 0.05);
 }
 
-// A registration cross's centre on a page, in mm, from a 100 px/mm raster of
-// its neighbourhood: the arms' centres between 60 % and 90 % of their length
-// from the middle, clear of the circle around it.
-std::pair<double, double> CrossCentre(const std::string& path, int page, double xMm, double yMm) {
-  const Raster r = RasterOf(path, page, 2540, xMm - 6, yMm - 6, 12, 12);
-  const double px = r.pxPerMm;
-  const int cx = static_cast<int>((xMm - r.leftMm) * px);
-  const int cy = static_cast<int>((yMm - r.topMm) * px);
-  double x = 0;
-  double y = 0;
-  int n = 0;
-  for (int d = static_cast<int>(0.6 * kCrossArmMm * px);
-       d < static_cast<int>(0.9 * kCrossArmMm * px); d += 10) {
-    x += LineCentre(r, true, cy - d, cx - 100, cx + 100);
-    y += LineCentre(r, false, cx - d, cy - 100, cy + 100);
-    ++n;
-  }
-  return {r.leftMm + x / n / px, r.topMm + y / n / px};
-}
-
 TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
   const std::string path = Write("gore.pdf");
   // B2 and its right neighbour C2 share the crosses of their overlap band;
   // B2 and its lower neighbour B3 those of theirs.
-  for (const auto& [a, b] : {std::pair{"B2", "C2"}, std::pair{"B2", "B3"}}) {
-    int pageA = -1;
-    int pageB = -1;
-    for (std::size_t i = 0; i < tiling_.tiles.size(); ++i) {
-      if (tiling_.tiles[i].label == a)
-        pageA = static_cast<int>(i);
-      if (tiling_.tiles[i].label == b)
-        pageB = static_cast<int>(i);
-    }
-    ASSERT_GE(pageA, 0);
-    ASSERT_GE(pageB, 0);
-    const PatternTile& ta = tiling_.tiles[static_cast<std::size_t>(pageA)];
-    const PatternTile& tb = tiling_.tiles[static_cast<std::size_t>(pageB)];
-    int shared = 0;
-    for (const PatternPoint& p : ta.crosses) {
-      bool onB = false;
-      for (const PatternPoint& q : tb.crosses) {
-        onB = onB || (q.x == p.x && q.y == p.y);
-      }
-      if (!onB) {
-        continue;
-      }
-      ++shared;
-      const double ax = kPageMarginMm + p.x - ta.left;
-      const double ay = kPageMarginMm + ta.top - p.y;
-      const double bx = kPageMarginMm + p.x - tb.left;
-      const double by = kPageMarginMm + tb.top - p.y;
-      const auto onA = CrossCentre(path, pageA + 1, ax, ay);
-      const auto onBPage = CrossCentre(path, pageB + 1, bx, by);
-      EXPECT_NEAR(onA.first, ax, 0.02) << a;
-      EXPECT_NEAR(onA.second, ay, 0.02) << a;
-      EXPECT_NEAR(onA.first - onBPage.first, tb.left - ta.left, 0.01) << a << " " << b;
-      EXPECT_NEAR(onA.second - onBPage.second, ta.top - tb.top, 0.01) << a << " " << b;
-    }
-    EXPECT_EQ(shared, 2) << a << " " << b;
-  }
+  EXPECT_EQ(CheckSharedCrosses(path, tiling_, "B2", "C2"), 2);
+  EXPECT_EQ(CheckSharedCrosses(path, tiling_, "B2", "B3"), 2);
 }
 
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {

@@ -105,6 +105,17 @@ TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
   EXPECT_NEAR(squares.innerWidthMm, 100.0, 0.05);
   EXPECT_NEAR(squares.innerHeightMm, 100.0, 0.05);
   EXPECT_NEAR(squares.outerWidthMm, 101.6, 0.05);
+  // The first sheets with a neighbour to the right and below share their
+  // crosses with it, a tile step apart.
+  for (const bool right : {true, false}) {
+    for (const PatternTile& tile : gore.tiling.tiles) {
+      const std::string& other = right ? tile.rightOf : tile.below;
+      if (!other.empty()) {
+        EXPECT_EQ(CheckSharedCrosses(PathOf("gore.pdf"), gore.tiling, tile.label, other), 2);
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(PatternCliTest, PaperFollowsTheOptionElseTheLocale) {
@@ -247,6 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CommaInTheCLocale", {"--output", "DIR/gore.svg", "--vent-allowance", "0,5"}, 2, ""},
         RefusalCase{
             "VentAsWideAsTheCanopy", {"--output", "DIR/gore.dxf", "--vent-diameter", "100"}, 2, ""},
+        RefusalCase{"SingleSheetTooLarge",
+                    {"--output", "DIR/gore.pdf", "--paper", "single", "--diameter", "2000",
+                     "--height", "1000"},
+                    2,
+                    "The pattern cannot be made on a single sheet because "},
+        RefusalCase{"Progress",
+                    {"--output", "DIR/gore.pdf", "--progress"},
+                    64,
+                    "velgora-cli: unknown option --progress"},
         RefusalCase{"MissingFolder",
                     {"--output", "DIR/missing/gore.pdf"},
                     1,
