@@ -33,17 +33,20 @@ inline GorePattern HandPattern() {
   return p;
 }
 
-inline PatternTiling HandTiling(const GorePattern& p) {
+// The sheet as printed, A4 portrait unless given.
+inline PatternTiling HandTiling(const GorePattern& p, double pageWidthMm = 210,
+                                double pageHeightMm = 297) {
   PatternTiling t;
   t.paper = PaperKind::A4;
-  t.pageWidthMm = 210;
-  t.pageHeightMm = 297;
-  t.printableWidthMm = 190;
-  t.printableHeightMm = 277;
-  t.columns = 3;
-  t.rows = 4;
-  const double stepX = 180;
-  const double stepY = 267;
+  t.landscape = pageWidthMm > pageHeightMm;
+  t.pageWidthMm = pageWidthMm;
+  t.pageHeightMm = pageHeightMm;
+  t.printableWidthMm = pageWidthMm - 2 * kPageMarginMm;
+  t.printableHeightMm = pageHeightMm - 2 * kPageMarginMm;
+  const double stepX = t.printableWidthMm - kTileOverlapMm;
+  const double stepY = t.printableHeightMm - kTileOverlapMm;
+  t.columns = static_cast<int>(std::ceil((p.maxX - p.minX) / stepX));
+  t.rows = static_cast<int>(std::ceil((p.maxY - p.minY) / stepY));
   const auto label = [](int c, int r) {
     return std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1);
   };
@@ -70,14 +73,14 @@ inline PatternTiling HandTiling(const GorePattern& p) {
         if (printed(c + side, r)) {
           const double x = side > 0 ? tile.left + stepX + 5 : tile.left + 5;
           tile.crosses.push_back({x, tile.top - 20});
-          tile.crosses.push_back({x, tile.top - 257});
+          tile.crosses.push_back({x, tile.top - t.printableHeightMm + 20});
         }
       }
       for (int side : {-1, 1}) {
         if (printed(c, r + side)) {
           const double y = side > 0 ? tile.top - stepY - 5 : tile.top - 5;
           tile.crosses.push_back({tile.left + 20, y});
-          tile.crosses.push_back({tile.left + 170, y});
+          tile.crosses.push_back({tile.left + t.printableWidthMm - 20, y});
         }
       }
       t.tiles.push_back(tile);

@@ -126,12 +126,30 @@ TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
   EXPECT_NEAR(squares.outerWidthMm, 101.6, 0.05);
 }
 
+// Where the crosses land checks the whole mapping from pattern to page,
+// including the exact page heights that Qt rounds to whole points.
 TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
-  const std::string path = Write("gore.pdf");
-  // B2 and its right neighbour C2 share the crosses of their overlap band;
-  // B2 and its lower neighbour B3 those of theirs.
-  EXPECT_EQ(CheckSharedCrosses(path, tiling_, "B2", "C2"), 2);
-  EXPECT_EQ(CheckSharedCrosses(path, tiling_, "B2", "B3"), 2);
+  const struct {
+    const char* name;
+    double widthMm;
+    double heightMm;
+  } cases[] = {{"A4 portrait", 210, 297}, {"A4 landscape", 297, 210}, {"A3 portrait", 297, 420}};
+  for (const auto& c : cases) {
+    tiling_ = HandTiling(pattern_, c.widthMm, c.heightMm);
+    const std::string path = Write("gore.pdf");
+    // The first sheets with a neighbour to the right and below share two
+    // crosses with it.
+    for (const bool right : {true, false}) {
+      int pairs = 0;
+      for (const PatternTile& tile : tiling_.tiles) {
+        const std::string& other = right ? tile.rightOf : tile.below;
+        if (!other.empty() && pairs++ == 0) {
+          EXPECT_EQ(CheckSharedCrosses(path, tiling_, tile.label, other), 2) << c.name;
+        }
+      }
+      EXPECT_GT(pairs, 0) << c.name;
+    }
+  }
 }
 
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
