@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QHashFunctions>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -67,10 +68,34 @@ void SetExactMediaBoxes(QByteArray& pdf, double widthPt, double heightPt) {
   }
 }
 
+// Qt's PDF writer keeps its fonts in a hash and writes them in the hash's
+// order, which a random seed per process would change from run to run; the
+// file must be the same bytes every time, from the window as from the
+// command line. The fixed seed holds while the PDF is made.
+class FixedHashSeed {
+ public:
+  FixedHashSeed() : wasRandom_(QHashSeed::globalSeed() != 0) {
+    if (wasRandom_) {
+      QHashSeed::setDeterministicGlobalSeed();
+    }
+  }
+  ~FixedHashSeed() {
+    if (wasRandom_) {
+      QHashSeed::resetRandomGlobalSeed();
+    }
+  }
+  FixedHashSeed(const FixedHashSeed&) = delete;
+  FixedHashSeed& operator=(const FixedHashSeed&) = delete;
+
+ private:
+  bool wasRandom_;
+};
+
 }  // namespace
 
 QByteArray PatternPdf(const DesignRecord& record, const GorePattern& pattern,
                       const PatternTiling& tiling, const PatternInfo& info) {
+  const FixedHashSeed seed;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

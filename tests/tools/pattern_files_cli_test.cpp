@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <optional>
@@ -203,6 +205,33 @@ TEST_F(PatternCliTest, FilesAreTheBytesWritePatternFileGives) {
       b.erase(at, b.find(')', at) - at);
     }
     EXPECT_TRUE(a == b) << name;
+  }
+}
+
+// Runs of the program itself, each with its own random hash seed (by which
+// Qt's PDF writer orders its two fonts), write the same bytes but for the
+// creation date. Were the seed to matter, six runs would agree by chance
+// once in 32.
+TEST_F(PatternCliTest, EveryRunWritesTheSamePdf) {
+  std::vector<std::string> bytes;
+  for (int run = 0; run < 6; ++run) {
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_HASH_SEED");
+    cli.setProcessEnvironment(environment);
+    const std::string name = "gore-" + std::to_string(run) + ".pdf";
+    cli.start(VELGORA_CLI_PATH,
+              {"pattern", "--locale", "C", "--output", QString::fromStdString(PathOf(name))});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    std::string pdf = ReadFileBytes(PathOf(name));
+    const std::size_t at = pdf.find("/CreationDate (");
+    ASSERT_NE(at, std::string::npos);
+    pdf.erase(at, pdf.find(')', at) - at);
+    bytes.push_back(pdf);
+  }
+  for (int run = 1; run < 6; ++run) {
+    EXPECT_TRUE(bytes[run] == bytes[0]) << "run " << run;
   }
 }
 
