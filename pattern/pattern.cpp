@@ -353,7 +353,9 @@ Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
   for (std::size_t i = 0; i < m; ++i) {
     work[i] = m - 1 - i;
   }
-  while (!work.empty() && liveCount > 3) {
+  // Two edges still close an outline when one is the arc (a wide seam on a
+  // short panel can leave just the hem arc and the top edge).
+  while (!work.empty() && liveCount > 2) {
     const std::size_t i = work.back();
     work.pop_back();
     if (!live[i]) {
