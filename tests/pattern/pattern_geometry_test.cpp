@@ -291,11 +291,12 @@ TEST_P(PatternGeometryTest, CutLineLiesEachEdgesAllowanceFromTheSewLine) {
 }
 
 TEST_P(PatternGeometryTest, CutPolygonIsSimpleAndHoldsTheSewPolygon) {
-  const std::vector<P> cut = outline_checks::Points(SampleOutline(pattern_.cutLine));
-  const std::vector<P> sew = outline_checks::Points(SampleOutline(pattern_.sewLine));
+  const PatternOptions& opt = GetParam().options;
+  const double chord = std::min(0.01, opt.dHemAllowance * kMmPerCm / 4 + 1e-9);
+  const std::vector<P> cut = outline_checks::Points(SampleOutline(pattern_.cutLine, chord));
+  const std::vector<P> sew = outline_checks::Points(SampleOutline(pattern_.sewLine, chord));
   EXPECT_TRUE(outline_checks::IsSimple(sew));
   EXPECT_TRUE(outline_checks::IsSimple(cut));
-  const PatternOptions& opt = GetParam().options;
   if (opt.dSeamAllowance > 0 && opt.dHemAllowance > 0 && opt.dVentAllowance > 0) {
     EXPECT_TRUE(outline_checks::Contains(cut, sew));
   }
