@@ -433,7 +433,7 @@ void SetBounds(GorePattern& g) {
     const OutlineVertex& a = cut[i];
     const OutlineVertex& b = cut[(i + 1) % cut.size()];
     Extend(g, {a.x, a.y});
-    if (a.bulge == 0) {
+    if (a.bulge == 0 || (a.x == b.x && a.y == b.y)) {
       continue;
     }
     // An arc also reaches its circle's extremes that lie within its sweep.
@@ -538,6 +538,9 @@ std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordE
       continue;
     }
     const OutlineVertex& b = outline[(i + 1) % outline.size()];
+    if (a.x == b.x && a.y == b.y) {
+      continue;  // an arc without a chord has no circle
+    }
     const ArcCircle arc = ArcCircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
     // A chord of half-angle h strays r (1 - cos h) = 2 r sin^2(h / 2) from the arc.
     const double ratio = maxChordError / (2 * arc.radius);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pattern/pattern.h"
@@ -353,8 +354,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
 }
 
 // The pattern centred on its tiles; when that leaves page 1 no room for the
-// info block, pushed into a corner of the tiles' area if that makes room
-// without costing a page.
+// info block, pushed into a corner of the tiles' area instead where that
+// prints fewer pages (the block on page 1 saves a sheet of its own).
 Layout LayOutBest(const GorePattern& pattern, const std::vector<PatternPoint>& polygon,
                   double pageWidth, double pageHeight) {
   Layout best = LayOut(pattern, polygon, pageWidth, pageHeight, 0.5, 0.5);
@@ -364,8 +365,8 @@ Layout LayOutBest(const GorePattern& pattern, const std::vector<PatternPoint>& p
   const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& [x, y] : corners) {
     Layout shifted = LayOut(pattern, polygon, pageWidth, pageHeight, x, y);
-    if (!shifted.infoSheet && shifted.Pages() <= best.Pages()) {
-      return shifted;
+    if (shifted.Pages() < best.Pages()) {
+      best = std::move(shifted);
     }
   }
   return best;

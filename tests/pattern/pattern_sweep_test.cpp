@@ -121,6 +121,17 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
       const std::optional<PatternTiling> t = TilePattern(g, PaperKind::Letter, quiet);
       ASSERT_TRUE(t);
       ASSERT_FALSE(t->tiles.empty());
+      const PageRect& b = t->infoBlock;
+      EXPECT_GE(b.left, kPageMarginMm + kPageBandMm);
+      EXPECT_LE(b.top + b.height, t->pageHeightMm - kPageMarginMm - kPageBandMm);
+      for (const PatternTile& tile : t->tiles) {
+        for (const PatternPoint& c : tile.crosses) {
+          EXPECT_GE(c.x - kCrossArmMm, tile.left);
+          EXPECT_LE(c.x + kCrossArmMm, tile.left + t->printableWidthMm);
+          EXPECT_LE(c.y + kCrossArmMm, tile.top);
+          EXPECT_GE(c.y - kCrossArmMm, tile.top - t->printableHeightMm);
+        }
+      }
     }
   }
   EXPECT_GT(built, count / 4);
