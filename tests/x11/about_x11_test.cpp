@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <QImage>
+#include <QRect>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +54,16 @@ TEST_F(AboutX11Test, EnterOnTheFocusedSystemInfoButtonStartsTheToolAndOKTakesItE
   ASSERT_TRUE(Activate(about));
   // The window opens with the focus on OK; System Info is next.
   PressKeys("Tab");
-  GrabScreen("about-system-info-focused");
+  const QImage screen = GrabScreen("about-system-info-focused");
+  // The style draws the default button's outline in its highlight colour,
+  // another unfocused button's in grey.
+  const QRect ok = ControlRect(about, kAboutTwips, kCmdOK);
+  bool outlined = false;
+  for (int y = ok.top() - 3; y <= ok.top() + 3; ++y) {
+    const QRgb pixel = screen.pixel(ok.center().x(), y);
+    outlined = outlined || qBlue(pixel) - qRed(pixel) > 60;
+  }
+  EXPECT_TRUE(outlined) << "OK is not drawn as the default button";
   PressKeys("Return");
 
   EXPECT_TRUE(WaitFor([this] { return fs::exists(Started()); }, Milliseconds(10000)))
