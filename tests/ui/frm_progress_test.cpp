@@ -213,6 +213,22 @@ TEST_F(FrmProgressTest, ALaterRunStartsFromWhatTheLastOneLeft) {
   EXPECT_EQ(Bar("prgPoint")->Value(), 1.0f);
 }
 
+// A delivery paints what the reports before it changed, without waiting for
+// the window system's update timer and so for a later delivery.
+TEST_F(FrmProgressTest, AReportIsPaintedWithTheNextDeliveryOfEvents) {
+  sink_.SetPoints(10);
+  sink_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+  QCoreApplication::processEvents();
+  PaintCounter counter(Bar("prgPercent"));
+
+  sink_.UpdateProgress(4, 42);
+  EXPECT_EQ(counter.paints, 0) << "painted in the middle of the run";
+  sink_.LetEventsRun();  // the first after Show delivers at once
+  EXPECT_GT(counter.paints, 0) << "not painted with the delivery";
+  EXPECT_EQ(Text("lblPercent"), "42%");
+}
+
 class FrmProgressCancelTest : public FrmProgressTest,
                               public testing::WithParamInterface<const char*> {};
 
