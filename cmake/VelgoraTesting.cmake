@@ -1,17 +1,20 @@
 # velgora_add_test(<name> SOURCES ... LIBS ... [GUI] [NO_GTEST_MAIN]
-#                  [TIMEOUT seconds] [RESOURCE_LOCK name])
+#                  [TIMEOUT seconds] [RESOURCE_LOCK name]
+#                  [LONG_TESTS filter LONG_TIMEOUT seconds])
 # One test executable per library target, linked with the test doubles of
 # tests/support. Every GoogleTest test in it becomes a CTest test of its own
 # (ctest -N lists them, ctest -R picks them by name, a failure is named in
-# the summary), each stopped after TIMEOUT seconds (default 60). GUI tests
-# run on Qt's offscreen platform so that no display is needed.
+# the summary), each stopped after TIMEOUT seconds (default 60); the tests
+# that the GoogleTest filter LONG_TESTS names get LONG_TIMEOUT instead. GUI
+# tests run on Qt's offscreen platform so that no display is needed.
 # NO_GTEST_MAIN: the sources bring their own main (one that creates the
 # QApplication, say). RESOURCE_LOCK: tests that share something outside their
 # process (a registry, a printer queue) and must not run at once.
 include(GoogleTest)
 
 function(velgora_add_test name)
-  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK;LONG_TESTS;LONG_TIMEOUT"
+                        "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velgora_test_support GTest::gtest)
   if(NOT ARG_NO_GTEST_MAIN)
@@ -20,7 +23,7 @@ function(velgora_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
-  set(properties TIMEOUT ${ARG_TIMEOUT})
+  set(properties)
   if(ARG_GUI)
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
@@ -37,9 +40,15 @@ function(velgora_add_test name)
   endif()
   # Names as GoogleTest gives them: a parameter printed into a name would
   # carry addresses that change from run to run.
-  gtest_discover_tests(${name}
-    NO_PRETTY_TYPES NO_PRETTY_VALUES
-    DISCOVERY_MODE ${mode}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ${properties})
+  set(discovery NO_PRETTY_TYPES NO_PRETTY_VALUES DISCOVERY_MODE ${mode} DISCOVERY_TIMEOUT 120)
+  if(ARG_LONG_TESTS)
+    gtest_discover_tests(${name} ${discovery}
+      TEST_FILTER "-${ARG_LONG_TESTS}" TEST_LIST ${name}_short_tests
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
+    gtest_discover_tests(${name} ${discovery}
+      TEST_FILTER "${ARG_LONG_TESTS}" TEST_LIST ${name}_long_tests
+      PROPERTIES TIMEOUT ${ARG_LONG_TIMEOUT} ${properties})
+  else()
+    gtest_discover_tests(${name} ${discovery} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
+  endif()
 endfunction()
