@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bare_loops.h"
+#include "bench_design.h"
 #include "design/design_record.h"
 #include "engine/generation.h"
 #include "engine/progress_sink.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "bare_loops.h"
+#include "bench_design.h"
 #include "design/design_record.h"
 #include "engine/generation.h"
 #include "generation_timing.h"
@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // GenerateParachute through the real progress window: to compare with the
-// bare loops of the engine benchmark.
+// sink that does nothing of the engine benchmark.
 void BM_GenerateWithProgressWindow(benchmark::State& state, int algorithm) {
   DesignRecord record;
   ProgressWindowSink sink(record);
