@@ -16,14 +16,10 @@
 #include "engine/generation.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
-#include "tools/cli_locale.h"
+#include "tools/cli_design.h"
 #include "tools/pattern_command.h"
 
 namespace {
-
-constexpr int kExitRefused = 2;
-constexpr int kExitUsage = 64;
-constexpr int kExitInterrupted = 130;
 
 const char* const kUsage =
     "usage: velgora-cli [all|coordinates|analysis|material|record]\n"
@@ -41,24 +37,17 @@ const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "ana
 // listing keeps plain newlines.
 constexpr const char* kLineBreak = "\r\n";
 
-// The main window's starting texts.
-std::map<std::string, std::string> DefaultValues() {
-  const InputTexts texts;
-  return {{"diameter", texts.diameter},
-          {"height", texts.height},
-          {"overhang", texts.overhang},
-          {"panels", texts.panels},
-          {"points", texts.points},
-          {"precision", texts.precision},
-          {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))},
-          {"thickness", ""},
-          {"density", ""}};
+// The design's options, and the material's, whose defaults are written in
+// the run's locale once that is known.
+OptionValues DefaultValues() {
+  OptionValues values = DesignOptionDefaults();
+  values["thickness"] = "";
+  values["density"] = "";
+  return values;
 }
 
 struct Options {
-  // Thickness and density start empty: their defaults are written in the
-  // run's locale once that is known.
-  std::map<std::string, std::string> values = DefaultValues();
+  OptionValues values = DefaultValues();
   std::set<std::string, std::less<>> given;
   // Unset: the environment's locale.
   std::optional<std::string> locale;
@@ -76,16 +65,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
       continue;
     }
     if (word.starts_with("--")) {
-      std::string name(word.substr(2));
+      std::string name;
       std::string value;
-      if (const auto eq = name.find('='); eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name.resize(eq);
-      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-        // "--overhang -5" is a value; "--diameter --height 5" lacks one.
-        value = args[++i];
-      } else {
-        err << "velgora-cli: --" << name << " needs a value\n" << kUsage;
+      if (!ReadOption(args, i, name, value, err)) {
+        err << kUsage;
         return std::nullopt;
       }
       if (name == "locale") {
@@ -108,16 +91,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
     commandSeen = true;
   }
   return options;
-}
-
-std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
-  if (text == "0" || text == "angle") {
-    return ProfileAlgorithm::kAngleRepetition;
-  }
-  if (text == "1" || text == "tangent") {
-    return ProfileAlgorithm::kTangentPoints;
-  }
-  return std::nullopt;
 }
 
 // Draws the run's progress on one line of standard error and turns an
@@ -226,42 +199,27 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
   const auto& v = options->values;
-  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
-  if (!algorithm) {
-    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
-    return kExitUsage;
+  int status = 0;
+  const std::optional<CheckedDesign> design = CheckDesign(v, options->locale, err, status);
+  if (!design) {
+    return status;
   }
-  const std::optional<NumberLocale> locale = CliLocale(options->locale);
-  if (!locale) {
-    err << "velgora-cli: unknown locale " << *options->locale << "\n";
-    return kExitUsage;
-  }
-
-  const InputTexts texts{v.at("diameter"), v.at("height"), v.at("overhang"),
-                         v.at("panels"),   v.at("points"), v.at("precision")};
+  const NumberLocale& locale = design->locale;
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  if (!RunInputChecks(texts, *locale, ListIndex(*algorithm), show)) {
-    return kExitRefused;
-  }
   const std::string& command = options->command;
   const bool printsMaterial = command == "material" || command == "all";
   const std::string thickness =
-      options->given.contains("thickness") ? v.at("thickness") : DefaultThicknessText(*locale);
+      options->given.contains("thickness") ? v.at("thickness") : DefaultThicknessText(locale);
   const std::string density =
-      options->given.contains("density") ? v.at("density") : DefaultDensityText(*locale);
+      options->given.contains("density") ? v.at("density") : DefaultDensityText(locale);
   // Only a command that prints the material reads its texts.
-  if (printsMaterial && !CheckMaterialTexts(thickness, density, *locale, show)) {
+  if (printsMaterial && !CheckMaterialTexts(thickness, density, locale, show)) {
     return kExitRefused;
   }
 
   DesignRecord record;
   CliProgress progress(record, err, options->progress, interrupted);
-  FixedRunSettings settings(texts.precision, ListIndex(*algorithm), *locale);
-  Generator generator(record, progress, settings);
-  // The checks have read every text already and bounded the counts.
-  const DesignNumbers numbers = *ReadDesignNumbers(texts, *locale);
-  generator.GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
-                              numbers.points);
+  GenerateCheckedDesign(*design, record, progress);
   progress.EndLine();
   if (record.bCancel) {
     return kExitInterrupted;
@@ -273,7 +231,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   std::string material;
   if (printsMaterial) {
-    const MaterialTexts fabric = CalculateMaterial(record, thickness, density, *locale);
+    const MaterialTexts fabric = CalculateMaterial(record, thickness, density, locale);
     if (fabric.volume.empty()) {
       err << "The volume and mass cannot be calculated because they are too large for this "
              "thickness and density.\n";
@@ -284,10 +242,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::string coordinates;
   std::string analysis;
   if (command == "coordinates" || command == "all") {
-    coordinates = WithLineBreak(PanelCoordinatesText(record, *locale));
+    coordinates = WithLineBreak(PanelCoordinatesText(record, locale));
   }
   if (command == "analysis" || command == "all") {
-    analysis = WithLineBreak(AnalysisText(record, AlgorithmCaption(*algorithm), *locale));
+    analysis = WithLineBreak(AnalysisText(record, AlgorithmCaption(design->algorithm), locale));
   }
   if (command == "all") {
     out << coordinates << kLineBreak << analysis << kLineBreak << material;

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "tools/cli_design.h"
+
 #ifdef VELGORA_WITH_QT
 #include <QGuiApplication>
 #include <cstdlib>
@@ -20,11 +22,6 @@
 #endif
 
 namespace {
-
-constexpr int kExitWriteFailed = 1;
-constexpr int kExitRefused = 2;
-constexpr int kExitUsage = 64;
-constexpr int kExitInterrupted = 130;
 
 // Options that take no value.
 bool IsFlag(std::string_view word) {
@@ -62,25 +59,19 @@ int RunPatternCommand(const std::vector<std::string>&, std::ostream&, std::ostre
 namespace {
 
 // The main window's starting texts and the pattern's defaults.
-std::map<std::string, std::string, std::less<> > DefaultValues() {
-  const InputTexts design;
+OptionValues DefaultValues() {
   const PatternTexts pattern;
-  return {{"diameter", design.diameter},
-          {"height", design.height},
-          {"overhang", design.overhang},
-          {"panels", design.panels},
-          {"points", design.points},
-          {"precision", design.precision},
-          {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))},
-          {"seam-allowance", pattern.seamAllowance},
-          {"hem-allowance", pattern.hemAllowance},
-          {"vent-diameter", pattern.ventDiameter},
-          {"vent-allowance", pattern.ventAllowance},
-          {"units", "mm"}};
+  OptionValues values = DesignOptionDefaults();
+  values.insert({{"seam-allowance", pattern.seamAllowance},
+                 {"hem-allowance", pattern.hemAllowance},
+                 {"vent-diameter", pattern.ventDiameter},
+                 {"vent-allowance", pattern.ventAllowance},
+                 {"units", "mm"}});
+  return values;
 }
 
 struct PatternCommandOptions {
-  std::map<std::string, std::string, std::less<> > values = DefaultValues();
+  OptionValues values = DefaultValues();
   std::optional<std::string> output;
   std::optional<std::string> paper;
   std::optional<std::string> locale;
@@ -100,20 +91,14 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
       err << "velgora-cli: unknown command " << word << "\n";
       return std::nullopt;
     }
-    std::string name(word.substr(2));
+    std::string name;
     std::string value;
     // The progress line is the report commands' option.
     if (IsFlag(word)) {
       err << "velgora-cli: unknown option " << word << "\n";
       return std::nullopt;
     }
-    if (const auto eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-      value = args[++i];
-    } else {
-      err << "velgora-cli: --" << name << " needs a value\n";
+    if (!ReadOption(args, i, name, value, err)) {
       return std::nullopt;
     }
     if (name == "output") {
@@ -130,16 +115,6 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
     }
   }
   return options;
-}
-
-std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
-  if (text == "0" || text == "angle") {
-    return ProfileAlgorithm::kAngleRepetition;
-  }
-  if (text == "1" || text == "tangent") {
-    return ProfileAlgorithm::kTangentPoints;
-  }
-  return std::nullopt;
 }
 
 // The locale that decides the paper: the named one, else the environment's.
@@ -248,31 +223,16 @@ int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << "velgora-cli: --units takes mm or in\n";
     return kExitUsage;
   }
-  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
-  if (!algorithm) {
-    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
-    return kExitUsage;
+  int status = 0;
+  const std::optional<CheckedDesign> design = CheckDesign(v, options->locale, err, status);
+  if (!design) {
+    return status;
   }
-  const std::optional<NumberLocale> locale = CliLocale(options->locale);
-  if (!locale) {
-    err << "velgora-cli: unknown locale " << *options->locale << "\n";
-    return kExitUsage;
-  }
-
-  const InputTexts texts{v.at("diameter"), v.at("height"), v.at("overhang"),
-                         v.at("panels"),   v.at("points"), v.at("precision")};
+  const NumberLocale& locale = design->locale;
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  if (!RunInputChecks(texts, *locale, ListIndex(*algorithm), show)) {
-    return kExitRefused;
-  }
   DesignRecord record;
   InterruptSink sink(record, interrupted);
-  FixedRunSettings settings(texts.precision, ListIndex(*algorithm), *locale);
-  Generator generator(record, sink, settings);
-  // The checks have read every text already and bounded the counts.
-  const DesignNumbers numbers = *ReadDesignNumbers(texts, *locale);
-  generator.GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
-                              numbers.points);
+  GenerateCheckedDesign(*design, record, sink);
   if (record.bCancel) {
     return kExitInterrupted;
   }
@@ -280,7 +240,7 @@ int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, s
   const PatternTexts patternTexts{v.at("seam-allowance"), v.at("hem-allowance"),
                                   v.at("vent-diameter"), v.at("vent-allowance")};
   const std::optional<PatternOptions> patternOptions =
-      ReadPatternOptions(patternTexts, record, *locale, show);
+      ReadPatternOptions(patternTexts, record, locale, show);
   if (!patternOptions) {
     return kExitRefused;
   }
@@ -292,10 +252,10 @@ int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
 
   PatternInfo info;
-  info.algorithmCaption = AlgorithmCaption(*algorithm);
+  info.algorithmCaption = AlgorithmCaption(design->algorithm);
   info.date = PatternDate();
   info.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
-  info.locale = *locale;
+  info.locale = locale;
   std::optional<GuiApplicationIfNone> application;
   if (*format == PatternFormat::Pdf) {
     application.emplace();

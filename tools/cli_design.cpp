@@ -1,0 +1,68 @@
+#include "tools/cli_design.h"
+
+#include <ostream>
+
+#include "design/input_checks.h"
+#include "tools/cli_locale.h"
+
+OptionValues DesignOptionDefaults() {
+  const InputTexts texts;
+  return {{"diameter", texts.diameter},
+          {"height", texts.height},
+          {"overhang", texts.overhang},
+          {"panels", texts.panels},
+          {"points", texts.points},
+          {"precision", texts.precision},
+          {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))}};
+}
+
+bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
+                std::string& value, std::ostream& err) {
+  name = args[i].substr(2);
+  if (const auto eq = name.find('='); eq != std::string::npos) {
+    value = name.substr(eq + 1);
+    name.resize(eq);
+    return true;
+  }
+  if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+    value = args[++i];
+    return true;
+  }
+  err << "velgora-cli: --" << name << " needs a value\n";
+  return false;
+}
+
+std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
+  if (text == "0" || text == "angle") {
+    return ProfileAlgorithm::kAngleRepetition;
+  }
+  if (text == "1" || text == "tangent") {
+    return ProfileAlgorithm::kTangentPoints;
+  }
+  return std::nullopt;
+}
+
+std::optional<CheckedDesign> CheckDesign(const OptionValues& values,
+                                         const std::optional<std::string>& localeName,
+                                         std::ostream& err, int& status) {
+  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(values.at("algorithm"));
+  if (!algorithm) {
+    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  const std::optional<NumberLocale> locale = CliLocale(localeName);
+  if (!locale) {
+    err << "velgora-cli: unknown locale " << *localeName << "\n";
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  const InputTexts texts{values.at("diameter"), values.at("height"), values.at("overhang"),
+                         values.at("panels"),   values.at("points"), values.at("precision")};
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  if (!RunInputChecks(texts, *locale, ListIndex(*algorithm), show)) {
+    status = kExitRefused;
+    return std::nullopt;
+  }
+  return CheckedDesign{texts, *algorithm, *locale};
+}

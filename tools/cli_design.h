@@ -1,0 +1,65 @@
+// What every command of velgora-cli shares: the exit statuses, the design's
+// options with the main window's starting texts, the reading of one option,
+// and the road from the options to a generated design (algorithm and locale
+// named, the input checks, the generation).
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/design_record.h"
+#include "design/inputs.h"
+#include "design/number_locale.h"
+#include "engine/generation.h"
+#include "engine/progress_sink.h"
+
+inline constexpr int kExitWriteFailed = 1;
+inline constexpr int kExitRefused = 2;
+inline constexpr int kExitUsage = 64;
+inline constexpr int kExitInterrupted = 130;
+
+using OptionValues = std::map<std::string, std::string, std::less<>>;
+
+// The six input texts and the algorithm, as the main window starts.
+OptionValues DesignOptionDefaults();
+
+// The option at args[i]: "--name=value", or "--name" and the next word, which
+// never starts with "--" ("--overhang -5" is a value, "--diameter --height 5"
+// lacks one). i ends on the last word read. False, with the message on err,
+// when the value is missing.
+bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
+                std::string& value, std::ostream& err);
+
+std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text);
+
+struct CheckedDesign {
+  InputTexts texts;
+  ProfileAlgorithm algorithm;
+  NumberLocale locale;
+};
+
+// The design the options name, once the input checks have passed it. Nothing
+// when the algorithm or the locale is unknown (status kExitUsage) or a check
+// refuses an input (kExitRefused); the message is on err.
+std::optional<CheckedDesign> CheckDesign(const OptionValues& values,
+                                         const std::optional<std::string>& localeName,
+                                         std::ostream& err, int& status);
+
+// One generation of a checked design; bCancel tells whether the sink
+// cancelled it.
+template <std::derived_from<ProgressSink> Sink>
+void GenerateCheckedDesign(const CheckedDesign& design, DesignRecord& record, Sink& sink) {
+  FixedRunSettings settings(design.texts.precision, ListIndex(design.algorithm), design.locale);
+  // The checks have read every text already and bounded the counts.
+  const DesignNumbers numbers = *ReadDesignNumbers(design.texts, design.locale);
+  Generator<Sink>(record, sink, settings)
+      .GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
+                         numbers.points);
+}
