@@ -1,19 +1,21 @@
 # velgora_add_test(<name> SOURCES ... LIBS ... [GUI] [NO_GTEST_MAIN]
 #                  [TIMEOUT seconds] [RESOURCE_LOCK name]
-#                  [LONG_TESTS filter LONG_TIMEOUT seconds])
+#                  [SERIAL_TESTS filter SERIAL_TIMEOUT seconds])
 # One test executable per library target, linked with the test doubles of
 # tests/support. Every GoogleTest test in it becomes a CTest test of its own
 # (ctest -N lists them, ctest -R picks them by name, a failure is named in
-# the summary), each stopped after TIMEOUT seconds (default 60); the tests
-# that the GoogleTest filter LONG_TESTS names get LONG_TIMEOUT instead. GUI
-# tests run on Qt's offscreen platform so that no display is needed.
+# the summary), each stopped after TIMEOUT seconds (default 60). The tests
+# that the GoogleTest filter SERIAL_TESTS names share something outside their
+# process (the print tests, the printer's output folder): they run one at a
+# time, each within SERIAL_TIMEOUT seconds. GUI tests run on Qt's offscreen
+# platform so that no display is needed.
 # NO_GTEST_MAIN: the sources bring their own main (one that creates the
 # QApplication, say). RESOURCE_LOCK: tests that share something outside their
 # process (a registry, a printer queue) and must not run at once.
 include(GoogleTest)
 
 function(velgora_add_test name)
-  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK;LONG_TESTS;LONG_TIMEOUT"
+  cmake_parse_arguments(ARG "GUI;NO_GTEST_MAIN" "TIMEOUT;RESOURCE_LOCK;SERIAL_TESTS;SERIAL_TIMEOUT"
                         "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velgora_test_support GTest::gtest)
@@ -41,13 +43,13 @@ function(velgora_add_test name)
   # Names as GoogleTest gives them: a parameter printed into a name would
   # carry addresses that change from run to run.
   set(discovery NO_PRETTY_TYPES NO_PRETTY_VALUES DISCOVERY_MODE ${mode} DISCOVERY_TIMEOUT 120)
-  if(ARG_LONG_TESTS)
+  if(ARG_SERIAL_TESTS)
     gtest_discover_tests(${name} ${discovery}
-      TEST_FILTER "-${ARG_LONG_TESTS}" TEST_LIST ${name}_short_tests
+      TEST_FILTER "-${ARG_SERIAL_TESTS}" TEST_LIST ${name}_parallel_tests
       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
     gtest_discover_tests(${name} ${discovery}
-      TEST_FILTER "${ARG_LONG_TESTS}" TEST_LIST ${name}_long_tests
-      PROPERTIES TIMEOUT ${ARG_LONG_TIMEOUT} ${properties})
+      TEST_FILTER "${ARG_SERIAL_TESTS}" TEST_LIST ${name}_serial_tests
+      PROPERTIES TIMEOUT ${ARG_SERIAL_TIMEOUT} RESOURCE_LOCK ${name}_serial ${properties})
   else()
     gtest_discover_tests(${name} ${discovery} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
   endif()
