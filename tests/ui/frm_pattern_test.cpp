@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -25,10 +26,13 @@
 
 #include "design/inputs.h"
 #include "tests/support/design_inputs.h"
+#include "tests/support/memory_registry.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/frm_main.h"
 #include "ui/frm_results.h"
 #include "ui/pattern_preview.h"
 
@@ -184,6 +188,51 @@ TEST_F(FrmPatternTest, HidesWithTheResultsAndComesBackWithTheNextDesign) {
   Results().show();
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.IsOpen());
+}
+
+class NoLauncher : public ProcessLauncher {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  bool StartProgram(const std::string&) override { return false; }
+};
+
+TEST(FrmPatternRoadTest, ASecondGenerateHidesItDuringTheRunAndShowsTheNewDesign) {
+  QtApplication app;
+  ForgetPatternSettings();
+  const ScopedQtLocale point{QLocale::c()};
+  MemoryRegistry registry;
+  NoLauncher launcher;
+  std::vector<std::string> messages;
+  FrmMain main(
+      registry, launcher, [&messages](const std::string& m) { messages.push_back(m); }, [] {});
+  main.show();
+  QTest::mouseClick(Child<QPushButton>(main, "cmdGenerate"), Qt::LeftButton);
+  ASSERT_NE(main.Results(), nullptr);
+  QTest::mouseClick(Child<QPushButton>(*main.Results(), "cmdPattern"), Qt::LeftButton);
+  const QPointer<FrmPattern> pattern = main.Results()->Pattern();
+  ASSERT_FALSE(pattern.isNull());
+  ASSERT_TRUE(pattern->isVisible());
+  EXPECT_EQ(pattern->Pattern().nPanels, 8);
+
+  auto* panels = Child<QLineEdit>(main, "txtPanels");
+  panels->selectAll();
+  QTest::keyClick(panels, Qt::Key_Delete);
+  QTest::keyClicks(panels, "12");
+  bool hiddenDuringRun = false;
+  // The next delivery of events is one of the run's hand-overs.
+  QMetaObject::invokeMethod(
+      qApp, [&] { hiddenDuringRun = !pattern->isVisible(); }, Qt::QueuedConnection);
+  QTest::mouseClick(Child<QPushButton>(main, "cmdGenerate"), Qt::LeftButton);
+
+  EXPECT_TRUE(hiddenDuringRun);
+  ASSERT_FALSE(pattern.isNull());
+  EXPECT_TRUE(pattern->isVisible());
+  EXPECT_EQ(pattern->Pattern().nPanels, 12);
+  const GorePattern expected = BuildPattern(main.Record(), PatternOptions());
+  EXPECT_EQ(pattern->Pattern().maxX, expected.maxX);
+  EXPECT_EQ(static_cast<int>(pattern->Tiling().tiles.size()), PagesOf(expected, pattern->Paper()));
+  EXPECT_TRUE(messages.empty());
+  ForgetPatternSettings();
 }
 
 TEST_F(FrmPatternTest, EscClosesTheWindow) {
