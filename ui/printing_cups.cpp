@@ -6,6 +6,9 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 #include "ui/printing.h"
 
 // Qt's CUPS printing does not tell whether the queue took the job (a queue
@@ -16,8 +19,9 @@ namespace {
 
 // True when the queue took the file as a job. The queue's own and the user's
 // saved options go with it, as the lp command sends them.
+// extra: options of this job's own, after the saved ones so that they win.
 bool SubmitToQueue(const QString& printerName, const QString& file, const QString& title,
-                   int copies = 1) {
+                   const std::vector<std::pair<QByteArray, QByteArray>>& extra = {}) {
   // A printer's name may carry an instance after a slash; the queue is the
   // part before it.
   const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
@@ -33,9 +37,8 @@ bool SubmitToQueue(const QString& printerName, const QString& file, const QStrin
     }
     cupsFreeDests(1, dest);
   }
-  if (copies > 1) {
-    optionCount =
-        cupsAddOption("copies", QByteArray::number(copies).constData(), optionCount, &options);
+  for (const auto& [name, value] : extra) {
+    optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
   }
   const int job =
       cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.toLocal8Bit().constData(),
@@ -96,7 +99,15 @@ PrintOutcome PrintPages(QPrinter& printer, const QString& documentName, const Pa
       return PrintOutcome::kFailed;
     }
   }
-  return SubmitToQueue(printer.printerName(), file, documentName, printer.copyCount())
-             ? PrintOutcome::kPrinted
-             : PrintOutcome::kFailed;
+  // The paper the pages were drawn for, not the queue's own, and the pages
+  // as they are: a filter that fits them to the paper would change their scale.
+  std::vector<std::pair<QByteArray, QByteArray>> extra = {
+      {"media", printer.pageLayout().pageSize().key().toUtf8()},
+      {"print-scaling", "none"},
+      {"fit-to-page", "false"}};
+  if (printer.copyCount() > 1) {
+    extra.emplace_back("copies", QByteArray::number(printer.copyCount()));
+  }
+  return SubmitToQueue(printer.printerName(), file, documentName, extra) ? PrintOutcome::kPrinted
+                                                                         : PrintOutcome::kFailed;
 }
