@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -347,8 +348,11 @@ TEST_F(PrintCupsTest, AQueueThatRefusesJobsShowsTheMessageAndChangesNothing) {
 class PatternPrintCupsTest : public PrintCupsTest {
  protected:
   FrmPattern& Pattern(const DesignRecord& record) {
-    PatternDialogs answers{[this](QWidget*, QPrinter&, int) {
+    PatternDialogs answers{[this](QWidget*, QPrinter& printer, int) {
                              ++dialogs_;
+                             if (dialogPaper_) {
+                               printer.setPageSize(QPageSize(*dialogPaper_));
+                             }
                              return PrintAnswer::kPrint;
                            },
                            [](QWidget*, const QString&) { return QString(); }};
@@ -369,6 +373,8 @@ class PatternPrintCupsTest : public PrintCupsTest {
   }
 
   int dialogs_ = 0;
+  // The paper chosen in the print dialog; none: as the queue has it.
+  std::optional<QPageSize::PageSizeId> dialogPaper_;
   std::unique_ptr<FrmResults> results_;
 };
 
@@ -403,6 +409,66 @@ TEST_F(PatternPrintCupsTest, ThePatternPrintsItsPagesAtActualSize) {
   for (const QSizeF& size : sizes) {
     EXPECT_NEAR(size.width(), 595.276, 1) << "A4";
     EXPECT_NEAR(size.height(), 841.890, 1) << "A4";
+  }
+  const QSizeF square = MeasureSquare(page, 10, 100);
+  EXPECT_NEAR(square.width(), 100, 0.1);
+  EXPECT_NEAR(square.height(), 100, 0.1);
+}
+
+TEST_F(PatternPrintCupsTest, PaperChosenInTheDialogGetsThePatternTiledForItNotScaled) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  DesignRecord record;
+  GenerateDesign(record);
+  dialogPaper_ = QPageSize::Letter;  // the queue's own paper is A4
+  FrmPattern& pattern = Pattern(record);
+  const PatternTiling letter =
+      TilePatternOnPaper(pattern.Pattern(), PaperSizeOf(PaperKind::Letter));
+  const Listing before = PdfFiles(output_);
+
+  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
+
+  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
+  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
+  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
+  ASSERT_EQ(sizes.size(), letter.tiles.size());
+  for (const QSizeF& size : sizes) {
+    EXPECT_NEAR(std::min(size.width(), size.height()), 612, 1) << "Letter";
+    EXPECT_NEAR(std::max(size.width(), size.height()), 792, 1) << "Letter";
+  }
+  const QSizeF square = MeasureSquare(page, 10, 100);
+  EXPECT_NEAR(square.width(), 100, 0.1);
+  EXPECT_NEAR(square.height(), 100, 0.1);
+}
+
+TEST_F(PatternPrintCupsTest, ALandscapeTilingPrintsAtActualSizeToo) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  // A short, wide gore: two A4 sheets across.
+  DesignInputs inputs;
+  inputs.diameter = 30;
+  inputs.height = 10;
+  inputs.overhang = 0;
+  inputs.panels = 4;
+  DesignRecord record;
+  GenerateDesign(record, inputs);
+  FrmPattern& pattern = Pattern(record);
+  ASSERT_TRUE(pattern.Tiling().landscape) << "the design must tile in landscape";
+  const Listing before = PdfFiles(output_);
+
+  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
+
+  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
+  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
+  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
+  EXPECT_EQ(sizes.size(), pattern.Tiling().tiles.size());
+  for (const QSizeF& size : sizes) {
+    // The queue may turn the sheet onto its paper; the paper stays A4.
+    EXPECT_NEAR(std::min(size.width(), size.height()), 595.276, 1) << "A4";
+    EXPECT_NEAR(std::max(size.width(), size.height()), 841.890, 1) << "A4";
   }
   const QSizeF square = MeasureSquare(page, 10, 100);
   EXPECT_NEAR(square.width(), 100, 0.1);
