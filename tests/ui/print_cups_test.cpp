@@ -241,8 +241,11 @@ class PrintCupsTest : public testing::Test {
       ADD_FAILURE() << "no PDF arrived in " << output_;
       return QImage();
     }
-    // cups-pdf writes the file before it is complete: wait until its size
-    // has settled and it can be read.
+    // cups-pdf writes the file before it is complete: wait until the job
+    // has left the queue, and the file's size has settled and it can be read.
+    // A file of a job still running would also turn up in the next test.
+    std::string busy;
+    EXPECT_TRUE(scheduler_.WaitUntilIdle(busy)) << busy;
     std::error_code sizeError;
     QImage page;
     while (page.isNull() && waited.elapsed() < 120000) {

@@ -92,6 +92,10 @@ bool PrivateCupsScheduler::RejectJobs(std::string& error) {
   return started_ && RunScript("reject", PrivateCupsFolder::Path(), error);
 }
 
+bool PrivateCupsScheduler::WaitUntilIdle(std::string& error) {
+  return started_ && RunScript("idle", PrivateCupsFolder::Path(), error);
+}
+
 std::filesystem::path CupsPdfOutputFolder() {
   std::string out = "${HOME}/PDF";
   std::ifstream config("/etc/cups/cups-pdf.conf");

@@ -35,6 +35,9 @@ class PrivateCupsScheduler {
   bool Start(std::string& error);
   // Makes the queue refuse every job, as cupsreject does; true when it does.
   bool RejectJobs(std::string& error);
+  // Waits, a minute at most, until the queue has finished every job it took;
+  // true when it has.
+  bool WaitUntilIdle(std::string& error);
 
   static constexpr const char* kQueue = "VelgoraPDF";
 
