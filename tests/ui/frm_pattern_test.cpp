@@ -478,6 +478,47 @@ TEST_F(FrmPatternTest, ADesignThatCannotBeCutGetsItsMessageInsteadOfTheWindow) {
   EXPECT_EQ(window.Pattern().maxY, BuildPattern(record_, PatternOptions()).maxY);
 }
 
+TEST_F(FrmPatternTest, TheUnitsGiveTheSummarysLengthsInTheLocalesNumbers) {
+  locale_ = NumberLocale{","};
+  FrmPattern& window = Pattern();
+  const GorePattern& pattern = window.Pattern();
+  const auto number = [](double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+  };
+  Choose(Control<QComboBox>("cboUnits"), 1);
+  EXPECT_EQ(window.Units(), PatternUnits::Inches);
+  EXPECT_TRUE(Control<QLabel>("lblSummary")
+                  ->text()
+                  .endsWith(QStringLiteral("; pattern %1 in wide, %2 in long")
+                                .arg(number((pattern.maxX - pattern.minX) / kMmPerInch, 2),
+                                     number((pattern.maxY - pattern.minY) / kMmPerInch, 2))))
+      << Control<QLabel>("lblSummary")->text().toStdString();
+  Choose(Control<QComboBox>("cboUnits"), 0);
+  EXPECT_EQ(window.Units(), PatternUnits::Metric);
+  EXPECT_TRUE(Control<QLabel>("lblSummary")
+                  ->text()
+                  .endsWith(QStringLiteral("; pattern %1 cm wide, %2 cm long")
+                                .arg(number((pattern.maxX - pattern.minX) / kMmPerCm, 1),
+                                     number((pattern.maxY - pattern.minY) / kMmPerCm, 1))))
+      << Control<QLabel>("lblSummary")->text().toStdString();
+}
+
+TEST_F(FrmPatternTest, FocusMovesThroughTheEntriesThePaperAndTheButtons) {
+  ASSERT_TRUE(ShowActive(&Pattern()));
+  Control<QWidget>("txtSeamAllowance")->setFocus();
+  std::vector<QString> visited{QApplication::focusWidget()->objectName()};
+  for (int i = 0; i < 11; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget()->objectName());
+  }
+  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance", "txtVentDiameter",
+                                   "txtVentAllowance", "cboPaper",        "cboUnits",
+                                   "cmdPrint",         "cmdSave",         "cmdClose",
+                                   "picPreview",       "cmdFit",          "txtSeamAllowance"};
+  EXPECT_EQ(visited, order);
+  EXPECT_TRUE(messages_.empty()) << "tabbing through accepted entries says nothing";
+}
+
 TEST_F(FrmPatternTest, TheWheelZoomsAndFitShowsEverySheet) {
   FrmPattern& window = Pattern();
   window.resize(900, 700);
