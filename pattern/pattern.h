@@ -130,6 +130,9 @@ std::optional<PaperKind> PaperKindNamed(const std::string& name);
 // Mexico, the Philippines...), A4 elsewhere. Takes a locale name such as
 // "en_US.UTF-8" or "de-DE".
 PaperKind DefaultPaperFor(const std::string& localeName);
+// The locale name that decides the paper as the environment gives it: the
+// first of LC_ALL, LC_PAPER and LANG that is set and not empty.
+std::optional<std::string> PaperLocaleFromEnvironment();
 
 inline constexpr double kPageMarginMm = 10;
 inline constexpr double kTileOverlapMm = 10;

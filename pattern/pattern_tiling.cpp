@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -445,6 +446,15 @@ PaperKind DefaultPaperFor(const std::string& localeName) {
     }
   }
   return PaperKind::A4;
+}
+
+std::optional<std::string> PaperLocaleFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value != 0) {
+      return value;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,

@@ -9,7 +9,6 @@
 
 #ifdef VELGORA_WITH_QT
 #include <QGuiApplication>
-#include <cstdlib>
 #include <memory>
 
 #include "design/design_record.h"
@@ -115,19 +114,6 @@ std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::
     }
   }
   return options;
-}
-
-// The locale that decides the paper: the named one, else the environment's.
-std::string PaperLocaleName(const std::optional<std::string>& name) {
-  if (name) {
-    return *name;
-  }
-  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != 0) {
-      return value;
-    }
-  }
-  return "C";
 }
 
 // Turns an interrupt into a cancel at the engine's next look.
@@ -246,7 +232,11 @@ int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   const GorePattern pattern = BuildPattern(record, *patternOptions);
   const std::optional<PatternTiling> tiling = TilePattern(
-      pattern, paper ? *paper : DefaultPaperFor(PaperLocaleName(options->locale)), show);
+      pattern,
+      paper ? *paper
+            : DefaultPaperFor(options->locale ? *options->locale
+                                              : PaperLocaleFromEnvironment().value_or("C")),
+      show);
   if (!tiling) {
     return kExitRefused;
   }

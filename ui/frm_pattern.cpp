@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 #include "design/number_text.h"
@@ -80,12 +79,7 @@ class PatternSettings : public QSettings {
 // The locale that decides the paper, as the command line reads it from the
 // environment; where none is named there (Windows), the user's.
 std::string PaperLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != 0) {
-      return value;
-    }
-  }
-  return QLocale::system().name().toStdString();
+  return PaperLocaleFromEnvironment().value_or(QLocale::system().name().toStdString());
 }
 
 QString Decimal(double value, int decimals, const NumberLocale& locale) {

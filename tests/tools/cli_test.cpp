@@ -17,21 +17,9 @@
 #include "tests/support/crlf_lines.h"
 #include "tests/support/scoped_locale.h"
 
+#include "tests/tools/run_tool.h"
+
 namespace {
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
-  std::ostringstream out;
-  std::ostringstream err;
-  volatile std::sig_atomic_t flag = interrupt;
-  const int status = RunCli(args, out, err, &flag);
-  return {status, out.str(), err.str()};
-}
 
 // The value of "name = value" in the record listing.
 double RecordValue(const std::string& listing, const std::string& name) {
@@ -49,7 +37,7 @@ bool HasLine(const std::string& listing, const std::string& line) {
 }
 
 TEST(CliRecordTest, DefaultDesignHasTheKnownValues) {
-  const Result r = RunTool({"record"});
+  const ToolResult r = RunTool({"record"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(HasLine(r.out, "dPointArrayX[0] = 50.000000353749144")) << r.out;
@@ -92,20 +80,20 @@ TEST(CliProgressTest, DrawsEachReportOnceOnOneLineOfStandardError) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"analysis", "--locale", "C", "--progress"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Result shown = RunTool(args);
+    const ToolResult shown = RunTool(args);
     EXPECT_EQ(shown.status, 0) << c.name;
     EXPECT_EQ(shown.err, c.err) << c.name;
     args.erase(args.begin() + 3);
-    const Result quiet = RunTool(args);
+    const ToolResult quiet = RunTool(args);
     EXPECT_EQ(quiet.err, "") << c.name << " without --progress";
     EXPECT_EQ(quiet.out, shown.out) << c.name;
   }
 }
 
 TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {
-  const Result joined =
+  const ToolResult joined =
       RunTool({"record", "--diameter=80", "--points=12", "--algorithm=angle", "--locale=C"});
-  const Result apart = RunTool(
+  const ToolResult apart = RunTool(
       {"record", "--diameter", "80", "--points", "12", "--algorithm", "angle", "--locale", "C"});
   ASSERT_EQ(joined.status, 0) << joined.err;
   EXPECT_EQ(joined.out, apart.out);
@@ -113,7 +101,7 @@ TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {
   EXPECT_TRUE(HasLine(joined.out, "dDiameter = 80"));
   EXPECT_TRUE(HasLine(joined.out, "nPoints = 12"));
   // An empty value after "=" is a value: the diameter text "" is not a number.
-  const Result empty = RunTool({"--diameter=", "--locale=C"});
+  const ToolResult empty = RunTool({"--diameter=", "--locale=C"});
   EXPECT_EQ(empty.status, 2);
   EXPECT_EQ(empty.err, "The parachute cannot be generated because the diameter is not a number.\n");
 }
@@ -121,7 +109,7 @@ TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {
 TEST(CliInterruptTest, SetFlagCancelsWithNothingOnStandardOutput) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"record"}, {"all", "--progress"}, {"--algorithm", "angle"}}) {
-    const Result r = RunTool(args, 1);
+    const ToolResult r = RunTool(args, 1);
     EXPECT_EQ(r.status, 130);
     EXPECT_EQ(r.out, "");
   }
@@ -164,7 +152,7 @@ TEST(ScopedLocaleTest, PutsBackTheCLocaleAndTheEnvironment) {
 
 TEST(CliChecksTest, TooLongOverhangIsRefusedInTheEnvironmentLocale) {
   const ScopedLocale pinned("C");
-  const Result r = RunTool({"--overhang", "20"});
+  const ToolResult r = RunTool({"--overhang", "20"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -186,7 +174,7 @@ TEST_P(CliRefusalTest, PrintsTheMessageAndGeneratesNothing) {
   const RefusalCase& c = GetParam();
   std::vector<std::string> args = c.args;
   args.insert(args.begin(), {"--locale", "C"});
-  const Result r = RunTool(args);
+  const ToolResult r = RunTool(args);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, "");
   if (c.status == 64) {
@@ -289,10 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(CliReportTest, AllIsCoordinatesAnalysisAndMaterialWithEmptyLinesBetween) {
-  const Result all = RunTool({"--locale", "C"});
-  const Result coordinates = RunTool({"coordinates", "--locale", "C"});
-  const Result analysis = RunTool({"analysis", "--locale", "C"});
-  const Result material = RunTool({"material", "--locale", "C"});
+  const ToolResult all = RunTool({"--locale", "C"});
+  const ToolResult coordinates = RunTool({"coordinates", "--locale", "C"});
+  const ToolResult analysis = RunTool({"analysis", "--locale", "C"});
+  const ToolResult material = RunTool({"material", "--locale", "C"});
   ASSERT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.out, RunTool({"all", "--locale", "C"}).out);
   EXPECT_EQ(all.out, coordinates.out + "\r\n" + analysis.out + "\r\n" + material.out);
@@ -320,7 +308,7 @@ TEST(CliReportTest, AllIsCoordinatesAnalysisAndMaterialWithEmptyLinesBetween) {
 TEST(CliReportTest, NegativeValuesAreValues) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"analysis", "--overhang", "-5"}, {"analysis", "--overhang=-5"}}) {
-    const Result r = RunTool(args);
+    const ToolResult r = RunTool(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(CrLfLines(r.out)[2], "Bottom Overhang: -5 cm");
   }
@@ -350,7 +338,8 @@ TEST(CliReportTest, MaterialUsesTheGivenThicknessAndDensity) {
 
 TEST(CliReportTest, OnlyTheMaterialCommandsReadTheMaterialTexts) {
   for (const char* command : {"record", "coordinates", "analysis"}) {
-    const Result r = RunTool({command, "--locale", "C", "--thickness", "thin", "--density", ""});
+    const ToolResult r =
+        RunTool({command, "--locale", "C", "--thickness", "thin", "--density", ""});
     EXPECT_EQ(r.status, 0) << command << ": " << r.err;
     EXPECT_EQ(r.out, RunTool({command, "--locale", "C"}).out) << command;
   }
@@ -373,11 +362,11 @@ TEST(CliLocaleTest, DecimalCommaLocaleReadsAndWritesCommas) {
       GTEST_SKIP() << name << " is not installed";
     }
 #endif
-    const Result refused = RunTool({"--locale", name, "--overhang", "20"});
+    const ToolResult refused = RunTool({"--locale", name, "--overhang", "20"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.ends_with("19,63 cm.\n")) << refused.err;
     // The material texts are never read here.
-    const Result accepted = RunTool({"analysis", "--locale", name, "--overhang", "0,5"});
+    const ToolResult accepted = RunTool({"analysis", "--locale", name, "--overhang", "0,5"});
     ASSERT_EQ(accepted.status, 0) << accepted.err;
     EXPECT_EQ(CrLfLines(accepted.out)[2], "Bottom Overhang: 0,5 cm");
   }
@@ -385,7 +374,7 @@ TEST(CliLocaleTest, DecimalCommaLocaleReadsAndWritesCommas) {
 
 TEST(CliLocaleTest, MaterialDefaultsAreReadInEveryLocale) {
   // The default design's material in the C locale, with the comma put in.
-  const Result point = RunTool({"material", "--locale", "C"});
+  const ToolResult point = RunTool({"material", "--locale", "C"});
   ASSERT_EQ(point.status, 0) << point.err;
   std::string commas = point.out;
   for (char& c : commas) {
@@ -399,7 +388,7 @@ TEST(CliLocaleTest, MaterialDefaultsAreReadInEveryLocale) {
     }
 #endif
     for (const char* command : {"material", "all"}) {
-      const Result r = RunTool({command, "--locale", name});
+      const ToolResult r = RunTool({command, "--locale", name});
       ASSERT_EQ(r.status, 0) << command << ": " << r.err;
       EXPECT_TRUE(r.out.ends_with(commas)) << command << ": " << r.out;
     }

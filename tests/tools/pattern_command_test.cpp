@@ -9,6 +9,8 @@
 
 #include "tools/cli.h"
 
+#include "tests/tools/run_tool.h"
+
 namespace {
 
 TEST(PatternCommandTest, TheCommandWordIsFoundAmongTheOptions) {
@@ -30,22 +32,8 @@ TEST(PatternCommandTest, TheCommandWordIsFoundAmongTheOptions) {
 
 #ifndef VELGORA_WITH_QT
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
-  std::ostringstream out;
-  std::ostringstream err;
-  volatile std::sig_atomic_t flag = interrupt;
-  const int status = RunCli(args, out, err, &flag);
-  return {status, out.str(), err.str()};
-}
-
 TEST(PatternCommandTest, NeedsTheQtBuild) {
-  const Result r = RunTool({"pattern", "--output", "gore.pdf"});
+  const ToolResult r = RunTool({"pattern", "--output", "gore.pdf"});
   EXPECT_EQ(r.status, 64);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "velgora-cli: the pattern command needs the Qt build of Velgora\n");

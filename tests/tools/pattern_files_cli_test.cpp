@@ -19,23 +19,10 @@
 #include "tests/pattern_files/file_readers.h"
 #include "tests/support/design_inputs.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/tools/run_tool.h"
 #include "tools/cli.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunVelgoraCli(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
-  std::ostringstream out;
-  std::ostringstream err;
-  volatile std::sig_atomic_t flag = interrupt;
-  const int status = RunCli(args, out, err, &flag);
-  return {status, out.str(), err.str()};
-}
 
 // Pins SOURCE_DATE_EPOCH (the title block's date) while it lives.
 class ScopedSourceDate {
@@ -66,10 +53,10 @@ class PatternCliTest : public testing::Test {
   QStringList Entries() const {
     return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
-  Result Pattern(const std::string& name, std::vector<std::string> more = {}) {
+  ToolResult Pattern(const std::string& name, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"pattern", "--locale", "C", "--output", PathOf(name)};
     args.insert(args.end(), more.begin(), more.end());
-    return RunVelgoraCli(args);
+    return RunTool(args);
   }
 
   QTemporaryDir dir_;
@@ -90,7 +77,7 @@ struct DefaultGore {
 
 TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
   const DefaultGore gore;
-  const Result r = Pattern("gore.pdf", {"--paper", "a4"});
+  const ToolResult r = Pattern("gore.pdf", {"--paper", "a4"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::size_t pages = gore.tiling.tiles.size();
   EXPECT_EQ(r.out, PathOf("gore.pdf") + ": " + std::to_string(pages) + " pages, A4 " +
@@ -134,7 +121,7 @@ TEST_F(PatternCliTest, PaperFollowsTheOptionElseTheLocale) {
     // No --locale: the environment's decides.
     std::vector<std::string> args = {"pattern", "--output", PathOf("gore.pdf")};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Result r = RunVelgoraCli(args);
+    const ToolResult r = RunTool(args);
     ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
     const auto sizes = PdfPageSizes(PathOf("gore.pdf"));
     ASSERT_FALSE(sizes.empty()) << c.name;
@@ -146,7 +133,7 @@ TEST_F(PatternCliTest, DxfHoldsTheGeometrysOutlinesInTheChosenUnits) {
   const DefaultGore gore;
   for (const auto& [units, insUnits, scale] :
        {std::tuple{"mm", 4, 1.0}, std::tuple{"in", 1, 1 / 25.4}}) {
-    const Result r = Pattern("gore.dxf", {"--units", units});
+    const ToolResult r = Pattern("gore.dxf", {"--units", units});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, PathOf("gore.dxf") + ": 1 sheet\n");
     DxfContents dxf;
@@ -167,7 +154,7 @@ TEST_F(PatternCliTest, DxfHoldsTheGeometrysOutlinesInTheChosenUnits) {
 
 TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
   const DefaultGore gore;
-  const Result r = Pattern("gore.svg");
+  const ToolResult r = Pattern("gore.svg");
   ASSERT_EQ(r.status, 0) << r.err;
   const SvgContents svg = ReadSvg(PathOf("gore.svg"));
   const double w = gore.pattern.maxX - gore.pattern.minX + 2 * kPageMarginMm;
@@ -183,7 +170,7 @@ TEST_F(PatternCliTest, FilesAreTheBytesWritePatternFileGives) {
   info.algorithmCaption = "Tangent Points (10/99)";
   info.date = PatternDate();
   for (const char* name : {"gore.svg", "gore.dxf", "gore.pdf"}) {
-    const Result r = Pattern(name, {"--paper", "a4"});
+    const ToolResult r = Pattern(name, {"--paper", "a4"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string error;
     const std::string direct = PathOf(std::string("direct-") + name);
@@ -251,7 +238,7 @@ TEST_P(PatternCliRefusalTest, SaysWhyAndLeavesNoFile) {
   for (const std::string& arg : c.args) {
     args.push_back(arg.starts_with("DIR/") ? PathOf(arg.substr(4)) : arg);
   }
-  const Result r = RunVelgoraCli(args);
+  const ToolResult r = RunTool(args);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(r.err.starts_with(c.errStart)) << r.err;
@@ -303,14 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PatternCliTest, ExtensionRefusalNamesTheThreeFormats) {
-  const Result r = Pattern("gore.png");
+  const ToolResult r = Pattern("gore.png");
   EXPECT_EQ(r.status, 64);
   EXPECT_EQ(r.err, "velgora-cli: " + PathOf("gore.png") +
                        ": the pattern is written as .pdf, .svg or .dxf\n");
 }
 
 TEST_F(PatternCliTest, InterruptStopsBeforeAnyFile) {
-  const Result r = RunVelgoraCli({"pattern", "--output", PathOf("gore.pdf")}, 1);
+  const ToolResult r = RunTool({"pattern", "--output", PathOf("gore.pdf")}, 1);
   EXPECT_EQ(r.status, 130);
   EXPECT_EQ(Entries(), QStringList{});
 }

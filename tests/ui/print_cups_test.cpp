@@ -40,45 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool PrintTestRequired() {
-  for (const char* name : {"CI", "VELGORA_REQUIRE_PRINT_TEST"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return true;
-    }
-  }
-  return false;
-}
-
-using Listing = std::map<fs::path, fs::file_time_type>;
-
-Listing PdfFiles(const fs::path& folder) {
-  Listing files;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".pdf") {
-      files[it->path()] = it->last_write_time(error);
-    }
-  }
-  return files;
-}
-
-// A PDF of the document that was not in before, or has been written since.
-// cups-pdf names its file after the document, spaces as underscores: the
-// name tells one test's job from another's printed at the same time.
-fs::path NewPdf(const fs::path& folder, const Listing& before,
-                std::string document = kPrintDocumentName) {
-  std::replace(document.begin(), document.end(), ' ', '_');
-  for (const auto& [path, time] : PdfFiles(folder)) {
-    const auto old = before.find(path);
-    if ((old == before.end() || old->second != time) &&
-        path.filename().string().find(document) != std::string::npos) {
-      return path;
-    }
-  }
-  return {};
-}
-
 // The smallest rectangle of the pixels that are not white: the window's
 // background is light grey, the paper white.
 QRect WindowBounds(const QImage& page) {
@@ -229,7 +190,7 @@ class PrintCupsTest : public testing::Test {
 
   // The first page that cups-pdf writes for the document's job, once it has
   // settled; empty when none arrives.
-  QImage PrintedPage(const Listing& before, int dotsPerInch,
+  QImage PrintedPage(const PdfListing& before, int dotsPerInch,
                      const std::string& document = kPrintDocumentName) {
     // The job goes through the scheduler's filters on its own time.
     QElapsedTimer waited;
@@ -279,7 +240,7 @@ TEST_F(PrintCupsTest, PrintSendsASharpPageOfTheWindowToTheDefaultPrinter) {
   FrmResults& results = Results();
   const QSize window = results.size();
   const QImage look = results.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
   QTest::mouseClick(Child<QPushButton>(results, "cmdPrint"), Qt::LeftButton);
   EXPECT_TRUE(messages_.empty());
 
@@ -398,7 +359,7 @@ TEST_F(PatternPrintCupsTest, ThePatternPrintsItsPagesAtActualSize) {
   ASSERT_TRUE(tiling);
   ASSERT_EQ(tiling->tiles.size(), 3u) << "the design must tile on three A4 pages";
   FrmPattern& pattern = Pattern(record);
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
 
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
   EXPECT_EQ(dialogs_, 1);
@@ -428,7 +389,7 @@ TEST_F(PatternPrintCupsTest, PaperChosenInTheDialogGetsThePatternTiledForItNotSc
   FrmPattern& pattern = Pattern(record);
   const PatternTiling letter =
       TilePatternOnPaper(pattern.Pattern(), PaperSizeOf(PaperKind::Letter));
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
 
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
   EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
@@ -460,7 +421,7 @@ TEST_F(PatternPrintCupsTest, ALandscapeTilingPrintsAtActualSizeToo) {
   GenerateDesign(record, inputs);
   FrmPattern& pattern = Pattern(record);
   ASSERT_TRUE(pattern.Tiling().landscape) << "the design must tile in landscape";
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
 
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
 
@@ -487,7 +448,7 @@ TEST_F(PatternPrintCupsTest, AQueueThatRefusesThePatternShowsTheMessage) {
   DesignRecord record;
   GenerateDesign(record);
   FrmPattern& pattern = Pattern(record);
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
   EXPECT_EQ(messages_, (std::vector<std::string>{kActualSizeMessage, kPatternPrintFailedMessage}));
   EXPECT_TRUE(pattern.isVisible());

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,4 +113,39 @@ std::filesystem::path CupsPdfOutputFolder() {
     Replace(out, "${USER}", user->pw_name);
   }
   return out;
+}
+
+bool PrintTestRequired() {
+  for (const char* name : {"CI", "VELGORA_REQUIRE_PRINT_TEST"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      return true;
+    }
+  }
+  return false;
+}
+
+PdfListing PdfFiles(const std::filesystem::path& folder) {
+  PdfListing files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().extension() == ".pdf") {
+      files[it->path()] = it->last_write_time(error);
+    }
+  }
+  return files;
+}
+
+std::filesystem::path NewPdf(const std::filesystem::path& folder, const PdfListing& before,
+                             std::string document) {
+  std::replace(document.begin(), document.end(), ' ', '_');
+  for (const auto& [path, time] : PdfFiles(folder)) {
+    const auto old = before.find(path);
+    if ((old == before.end() || old->second != time) &&
+        path.filename().string().find(document) != std::string::npos) {
+      return path;
+    }
+  }
+  return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 // A folder of the test run's own for a private CUPS scheduler. While it
@@ -48,3 +49,18 @@ class PrivateCupsScheduler {
 // The folder where cups-pdf writes the current user's files, as its
 // configuration names it.
 std::filesystem::path CupsPdfOutputFolder();
+
+// Whether a print test that cannot run must fail instead of skip: CI and
+// VELGORA_REQUIRE_PRINT_TEST say so.
+bool PrintTestRequired();
+
+// The PDF files of a folder with their times, to tell a new job's file from
+// the ones already there.
+using PdfListing = std::map<std::filesystem::path, std::filesystem::file_time_type>;
+PdfListing PdfFiles(const std::filesystem::path& folder);
+
+// A PDF of the document that was not in `before`, or has been written since.
+// cups-pdf names its file after the document, spaces as underscores: the
+// name tells one test's job from another's printed at the same time.
+std::filesystem::path NewPdf(const std::filesystem::path& folder, const PdfListing& before,
+                             std::string document);

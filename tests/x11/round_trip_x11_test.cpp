@@ -21,44 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Listing = std::map<fs::path, fs::file_time_type>;
-
-Listing PdfFiles(const fs::path& folder) {
-  Listing files;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".pdf") {
-      files[it->path()] = it->last_write_time(error);
-    }
-  }
-  return files;
-}
-
-// A PDF of the results that was not there before, or has been written since.
-// cups-pdf names its files after the job, and other jobs may share the folder.
-fs::path NewPdf(const fs::path& folder, const Listing& before) {
-  for (const auto& [path, time] : PdfFiles(folder)) {
-    if (path.filename().string().find("Results") == std::string::npos) {
-      continue;
-    }
-    const auto old = before.find(path);
-    if (old == before.end() || old->second != time) {
-      return path;
-    }
-  }
-  return {};
-}
-
-bool Required() {
-  for (const char* name : {"CI", "VELGORA_REQUIRE_PRINT_TEST"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Pixels darker than light grey on the first page.
 int InkOnFirstPage(const fs::path& pdf) {
   const fs::path png = pdf.string() + "-page";
@@ -91,7 +53,7 @@ class RoundTripX11Test : public X11Test {
   void SetUp() override {
     std::string error;
     if (!scheduler_.Start(error)) {
-      if (Required()) {
+      if (PrintTestRequired()) {
         FAIL() << "the private CUPS scheduler could not start: " << error;
       }
       GTEST_SKIP() << "the private CUPS scheduler could not start: " << error;
@@ -110,11 +72,11 @@ TEST_F(RoundTripX11Test, GenerateResultsPrintAbout) {
   ASSERT_NE(results, 0u);
   ASSERT_TRUE(Activate(results));
   GrabScreen("round-results");
-  const Listing before = PdfFiles(output_);
+  const PdfListing before = PdfFiles(output_);
 
   PressKeys("alt+p");
 
-  ASSERT_TRUE(WaitFor([&] { return !(printed_ = NewPdf(output_, before)).empty(); },
+  ASSERT_TRUE(WaitFor([&] { return !(printed_ = NewPdf(output_, before, "Results")).empty(); },
                       Milliseconds(120000), Milliseconds(200)))
       << "no PDF arrived in " << output_;
   // cups-pdf writes the file before it is complete; wait until it has settled.
