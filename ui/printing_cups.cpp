@@ -21,7 +21,7 @@ namespace {
 // saved options go with it, as the lp command sends them.
 // extra: options of this job's own, after the saved ones so that they win.
 bool SubmitToQueue(const QString& printerName, const QString& file, const QString& title,
-                   const std::vector<std::pair<QByteArray, QByteArray>>& extra = {}) {
+                   const std::vector<std::pair<QByteArray, QByteArray>>& extra) {
   // A printer's name may carry an instance after a slash; the queue is the
   // part before it.
   const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
@@ -53,29 +53,15 @@ PrintOutcome PrintWidget(QWidget& window, const QPrinterInfo& printer) {
   if (printer.isNull()) {
     return PrintOutcome::kNoPrinter;
   }
-  // The printer's paper and margins, for a page drawn into a file.
-  const QPrinter device(printer, QPrinter::HighResolution);
+  // The printer's paper, margins and resolution, for the page drawn into a file.
+  QPrinter device(printer, QPrinter::HighResolution);
   if (!device.isValid()) {
     return PrintOutcome::kFailed;
   }
-  const QTemporaryDir folder;
-  if (!folder.isValid()) {
-    return PrintOutcome::kFailed;
-  }
-  const QString file = folder.filePath(QStringLiteral("results.pdf"));
-  // A PDF writer, not a printer in PDF mode: into a printer the widgets
-  // would be drawn as one large picture, into the writer as text and lines.
-  QPdfWriter page(file);
-  page.setTitle(QString::fromLatin1(kPrintDocumentName));
-  page.setResolution(device.resolution());
-  page.setPageLayout(device.pageLayout());
-  const PrintOutcome drawn = PrintWidget(window, page);
-  if (drawn != PrintOutcome::kPrinted) {
-    return drawn;
-  }
-  return SubmitToQueue(printer.printerName(), file, QString::fromLatin1(kPrintDocumentName))
-             ? PrintOutcome::kPrinted
-             : PrintOutcome::kFailed;
+  return PrintPages(device, QString::fromLatin1(kPrintDocumentName),
+                    [&window](QPagedPaintDevice& page) {
+                      return PrintWidget(window, page) == PrintOutcome::kPrinted;
+                    });
 }
 
 PrintOutcome PrintPages(QPrinter& printer, const QString& documentName, const PaintPages& paint) {
