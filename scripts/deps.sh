@@ -62,6 +62,11 @@ ensure_locale() {
   locale-gen
 }
 
+# VELGORA_JOBS caps the parallel jobs, for a machine shared with other builds.
 velgora_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${VELGORA_JOBS:-}" ]; then
+    echo "$VELGORA_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }
