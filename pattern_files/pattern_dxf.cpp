@@ -5,9 +5,9 @@
 #include <dl_writer_ascii.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -122,16 +122,16 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
 
 }  // namespace
 
-bool WritePatternDxf(const std::string& path, const DesignRecord& record,
-                     const GorePattern& pattern, const PatternInfo& info, std::string& error) {
+std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePattern& pattern,
+                                      const PatternInfo& info, std::string& error) {
   const bool inches = info.units == PatternUnits::Inches;
   DL_Dxf dxf;
-  // out() is how dxflib learns which version to write; its file is
-  // written over below.
-  delete dxf.out(path.c_str(), DL_Codes::AC1009);
+  // out() is how dxflib learns which version to write. An empty name opens
+  // no file: the text is collected in memory below.
+  delete dxf.out("", DL_Codes::AC1009);
   if (dxf.getVersion() != DL_Codes::AC1009) {
     error = "the DXF library cannot write R12";
-    return false;
+    return std::nullopt;
   }
   const auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
   dxf.writeHeader(*dw);
@@ -173,12 +173,5 @@ bool WritePatternDxf(const std::string& path, const DesignRecord& record,
   }
   dw->sectionEnd();
   dw->dxfEOF();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(dw->Text().data(), static_cast<std::streamsize>(dw->Text().size()));
-  file.close();
-  if (!file) {
-    error = "the file could not be written completely";
-    return false;
-  }
-  return true;
+  return dw->Text();
 }

@@ -3,70 +3,25 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSaveFile>
+#include <QString>
 #include <QTimeZone>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <system_error>
 
 #include "pattern_files/pattern_writers.h"
 
 namespace {
 
-// Writes through a temporary file beside `path`, renamed into place only
-// once it is complete, so that a failure leaves neither file.
-bool WriteThroughTemporary(const std::string& path,
-                           const std::function<bool(const QString&, std::string&)>& write,
-                           std::string& error) {
-  const QFileInfo target(QString::fromStdString(path));
-  QTemporaryFile temporary(
-      target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-  if (!temporary.open()) {
-    error = temporary.errorString().toStdString();
-    return false;
-  }
-  const QString name = temporary.fileName();
-  temporary.close();
-  temporary.setAutoRemove(false);
-  const auto fail = [&] {
-    QFile::remove(name);
-    return false;
-  };
-  if (!write(name, error)) {
-    return fail();
-  }
-  // A temporary file is private to its owner; the pattern is an ordinary file.
-  QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                  QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-  std::error_code code;
-  std::filesystem::rename(name.toStdString(), path, code);
-  if (code) {
-    error = code.message();
-    return fail();
-  }
-  return true;
-}
-
-bool WriteBytes(const QString& name, const QByteArray& bytes, std::string& error) {
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+QString FileName(const std::string& path) {
+#ifdef _WIN32
+  return QString::fromStdString(path);
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 }  // namespace
@@ -106,22 +61,52 @@ std::string PatternDate() {
   return QDate::currentDate().toString(Qt::ISODate).toStdString();
 }
 
+std::optional<QByteArray> PatternFileBytes(PatternFormat format, const DesignRecord& record,
+                                           const GorePattern& pattern, const PatternTiling& tiling,
+                                           const PatternInfo& info, std::string& error,
+                                           const WriteCancel& cancelled) {
+  switch (format) {
+    case PatternFormat::Pdf:
+      return PatternPdf(record, pattern, tiling, info, error, cancelled);
+    case PatternFormat::Svg:
+      return QByteArray::fromStdString(PatternSvg(record, pattern, info));
+    case PatternFormat::Dxf:
+      if (const std::optional<std::string> dxf = PatternDxf(record, pattern, info, error)) {
+        return QByteArray::fromStdString(*dxf);
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
+                    const WriteCancel& cancelled) {
+  QSaveFile file(FileName(path));
+  const auto fail = [&](const QString& reason) {
+    error = reason.toStdString();
+    file.cancelWriting();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly)) {
+    return fail(file.errorString());
+  }
+  if (file.write(bytes) != bytes.size()) {
+    return fail(file.errorString());
+  }
+  if (cancelled && cancelled()) {
+    return fail(QStringLiteral("cancelled"));
+  }
+  if (!file.commit()) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
 bool WritePatternFile(const std::string& path, PatternFormat format, const DesignRecord& record,
                       const GorePattern& pattern, const PatternTiling& tiling,
                       const PatternInfo& info, std::string& error) {
-  return WriteThroughTemporary(
-      path,
-      [&](const QString& name, std::string& reason) {
-        switch (format) {
-          case PatternFormat::Pdf:
-            return WriteBytes(name, PatternPdf(record, pattern, tiling, info), reason);
-          case PatternFormat::Svg:
-            return WriteBytes(name, QByteArray::fromStdString(PatternSvg(record, pattern, info)),
-                              reason);
-          case PatternFormat::Dxf:
-            return WritePatternDxf(name.toStdString(), record, pattern, info, reason);
-        }
-        return false;
-      },
-      error);
+  const std::optional<QByteArray> bytes =
+      PatternFileBytes(format, record, pattern, tiling, info, error);
+  return bytes && WriteFileBytes(path, *bytes, error);
 }

@@ -2,11 +2,15 @@
 //
 //   PaintPatternPage: the one painter routine; screen preview, printer and PDF
 //   all call it with a QPainter whose unit is one millimetre.
-//   WritePatternFile: PDF (through PaintPatternPage and QPdfWriter), SVG (one
-//   sheet at true size) or DXF (libdxflib), chosen by the file's extension,
-//   written to a temporary name beside the file and renamed into place.
+//   PatternFileBytes: PDF (through PaintPatternPage and QPdfWriter), SVG (one
+//   sheet at true size) or DXF (libdxflib), made in memory.
+//   WriteFileBytes: the one road to a file, QSaveFile's: a temporary file
+//   beside the target, renamed over it once complete.
+//   WritePatternFile: the two in turn.
 #pragma once
 
+#include <QByteArray>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,9 +46,26 @@ std::string PatternDate();
 void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
                       const PatternTiling& tiling, int page, const PatternInfo& info);
 
-// Writes the whole pattern. On failure returns false with the reason in
-// `error` and leaves no file (nor a temporary one) behind. Needs a
-// QGuiApplication for the PDF's fonts.
+// Asked between the steps of a long piece of work; true stops it.
+using WriteCancel = std::function<bool()>;
+
+// The whole file in memory, or nothing with the reason in `error` when a
+// step fails or `cancelled` says so. Needs a QGuiApplication for the PDF's
+// fonts.
+std::optional<QByteArray> PatternFileBytes(PatternFormat format, const DesignRecord& record,
+                                           const GorePattern& pattern, const PatternTiling& tiling,
+                                           const PatternInfo& info, std::string& error,
+                                           const WriteCancel& cancelled = {});
+
+// Writes `bytes` to `path` (the system's bytes of the name) through
+// QSaveFile: the old file is replaced only once the new one is complete and
+// keeps its permissions; a new file gets the umask's. On failure returns
+// false with the reason in `error`, the old file untouched and no temporary
+// file left.
+bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
+                    const WriteCancel& cancelled = {});
+
+// PatternFileBytes, then WriteFileBytes.
 bool WritePatternFile(const std::string& path, PatternFormat format, const DesignRecord& record,
                       const GorePattern& pattern, const PatternTiling& tiling,
                       const PatternInfo& info, std::string& error);

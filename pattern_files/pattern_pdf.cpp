@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "pattern_files/pattern_files.h"
@@ -45,29 +46,6 @@ std::string NumberInLength(double value, std::size_t length) {
   return {};
 }
 
-// Qt writes each page's MediaBox in whole points (A4 as 595 x 842). The box
-// is put right in place, in the same number of bytes so that the file's
-// cross-reference offsets stay valid.
-void SetExactMediaBoxes(QByteArray& pdf, double widthPt, double heightPt) {
-  const QByteArray key("/MediaBox [0 0 ");
-  for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
-    const qsizetype start = at + key.size();
-    const qsizetype space = pdf.indexOf(' ', start);
-    const qsizetype close = pdf.indexOf(']', start);
-    if (space < 0 || close < 0 || space > close) {
-      return;
-    }
-    const std::string width = NumberInLength(widthPt, static_cast<std::size_t>(space - start));
-    const std::string height =
-        NumberInLength(heightPt, static_cast<std::size_t>(close - space - 1));
-    if (width.empty() || height.empty()) {
-      continue;
-    }
-    pdf.replace(start, space - start, QByteArray::fromStdString(width));
-    pdf.replace(space + 1, close - space - 1, QByteArray::fromStdString(height));
-  }
-}
-
 // Qt's PDF writer keeps its fonts in a hash and writes them in the hash's
 // order, which a random seed per process would change from run to run; the
 // file must be the same bytes every time, from the window as from the
@@ -93,28 +71,79 @@ class FixedHashSeed {
 
 }  // namespace
 
-QByteArray PatternPdf(const DesignRecord& record, const GorePattern& pattern,
-                      const PatternTiling& tiling, const PatternInfo& info) {
+// Qt writes each page's MediaBox in whole points (A4 as 595 x 842). The box
+// is put right in place, in the same number of bytes so that the file's
+// cross-reference offsets stay valid.
+bool SetExactMediaBoxes(QByteArray& pdf, std::size_t pages, double widthPt, double heightPt,
+                        std::string& error) {
+  const QByteArray key("/MediaBox [0 0 ");
+  std::size_t set = 0;
+  for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
+    const qsizetype start = at + key.size();
+    const qsizetype space = pdf.indexOf(' ', start);
+    const qsizetype close = pdf.indexOf(']', start);
+    if (space < 0 || close < 0 || space > close) {
+      break;
+    }
+    const std::string width = NumberInLength(widthPt, static_cast<std::size_t>(space - start));
+    const std::string height =
+        NumberInLength(heightPt, static_cast<std::size_t>(close - space - 1));
+    if (width.empty() || height.empty()) {
+      break;
+    }
+    pdf.replace(start, space - start, QByteArray::fromStdString(width));
+    pdf.replace(space + 1, close - space - 1, QByteArray::fromStdString(height));
+    ++set;
+  }
+  if (set != pages) {
+    error = "the PDF writer's page boxes are not as expected (" + std::to_string(set) + " of " +
+            std::to_string(pages) + " set to the exact paper size)";
+    return false;
+  }
+  return true;
+}
+
+std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePattern& pattern,
+                                     const PatternTiling& tiling, const PatternInfo& info,
+                                     std::string& error, const WriteCancel& cancelled) {
   const FixedHashSeed seed;
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
+  if (!buffer.open(QIODevice::WriteOnly)) {
+    error = "the PDF cannot be made in memory: " + buffer.errorString().toStdString();
+    return std::nullopt;
+  }
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
     writer.setCreator(QStringLiteral("Velgora"));
     writer.setTitle(QStringLiteral("Velgora cutting pattern"));
     const QPageLayout layout = LayoutOf(tiling);
-    writer.setPageLayout(layout);
+    // Qt keeps its former page for a size it cannot make, and says so only
+    // by what it then holds.
+    if (!layout.isValid() || !writer.setPageLayout(layout) ||
+        !writer.pageLayout().isEquivalentTo(layout)) {
+      error = "the PDF writer refuses the page size";
+      return std::nullopt;
+    }
     // Qt puts the top of its page at the whole-point height; the drawing
     // moves by the difference so that it sits on the exact page.
     const double roundedHeightPt = layout.fullRectPoints().height();
     const double shiftMm =
         (roundedHeightPt - PointsOf(tiling.pageHeightMm)) / kPointsPerInch * kMmPerInch;
     QPainter painter(&writer);
+    if (!painter.isActive()) {
+      error = "the PDF writer cannot start drawing";
+      return std::nullopt;
+    }
     for (std::size_t page = 0; page < tiling.tiles.size(); ++page) {
-      if (page > 0) {
-        writer.newPage();
+      if (cancelled && cancelled()) {
+        error = "cancelled";
+        return std::nullopt;
+      }
+      if (page > 0 && !writer.newPage()) {
+        error = "the PDF writer cannot start page " + std::to_string(page + 1);
+        return std::nullopt;
       }
       painter.save();
       painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
@@ -122,8 +151,14 @@ QByteArray PatternPdf(const DesignRecord& record, const GorePattern& pattern,
       PaintPatternPage(painter, record, pattern, tiling, static_cast<int>(page), info);
       painter.restore();
     }
-    painter.end();
+    if (!painter.end()) {
+      error = "the PDF writer cannot finish the file";
+      return std::nullopt;
+    }
   }
-  SetExactMediaBoxes(bytes, PointsOf(tiling.pageWidthMm), PointsOf(tiling.pageHeightMm));
+  if (!SetExactMediaBoxes(bytes, tiling.tiles.size(), PointsOf(tiling.pageWidthMm),
+                          PointsOf(tiling.pageHeightMm), error)) {
+    return std::nullopt;
+  }
   return bytes;
 }

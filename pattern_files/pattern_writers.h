@@ -1,19 +1,29 @@
-// The three formats behind WritePatternFile.
+// The three formats behind PatternFileBytes, each made in memory.
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 #include <string>
 
 #include "pattern_files/pattern_files.h"
 
 // The PDF: one page per printed tile, each at its paper's exact size.
-QByteArray PatternPdf(const DesignRecord& record, const GorePattern& pattern,
-                      const PatternTiling& tiling, const PatternInfo& info);
+// Nothing, with the reason, when a step of Qt's PDF writer fails.
+std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePattern& pattern,
+                                     const PatternTiling& tiling, const PatternInfo& info,
+                                     std::string& error, const WriteCancel& cancelled = {});
+
+// Sets every page's MediaBox of Qt's PDF output to widthPt x heightPt in
+// place. False, with the reason, unless exactly `pages` boxes were found and
+// set: Qt's output is then not what this was written for.
+bool SetExactMediaBoxes(QByteArray& pdf, std::size_t pages, double widthPt, double heightPt,
+                        std::string& error);
 
 // The SVG: one sheet, the pattern at true size with a margin around it.
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
                        const PatternInfo& info);
 
-// The DXF, written by dxflib to `path`, which it creates.
-bool WritePatternDxf(const std::string& path, const DesignRecord& record,
-                     const GorePattern& pattern, const PatternInfo& info, std::string& error);
+// The DXF, in dxflib's R12 form; nothing, with the reason, when dxflib
+// cannot write R12.
+std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePattern& pattern,
+                                      const PatternInfo& info, std::string& error);
