@@ -1,9 +1,6 @@
 #include "tools/cli.h"
 
 #include <charconv>
-#include <cmath>
-#include <exception>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -17,10 +14,14 @@
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
 #include "tools/cli_design.h"
+#include "tools/cli_options.h"
+#include "tools/cli_progress.h"
 #include "tools/pattern_command.h"
 
 namespace {
 
+// Every command's usage; --help prints it on standard output, a usage error
+// of a report command on standard error.
 const char* const kUsage =
     "usage: velgora-cli [all|coordinates|analysis|material|record]\n"
     "                   [--diameter N] [--height N] [--overhang N] [--panels N]\n"
@@ -28,119 +29,25 @@ const char* const kUsage =
     "                   [--thickness N] [--density N] [--locale NAME] [--progress]\n"
     "       velgora-cli pattern --output FILE.pdf|.svg|.dxf [--paper a4|letter|a3|legal|single]\n"
     "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
-    "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n";
+    "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n"
+    "       velgora-cli --help|-h|--version\n";
 
-const std::set<std::string, std::less<>> kCommands = {"all", "coordinates", "analysis", "material",
-                                                      "record"};
+const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};
 
 // The report texts keep the results window's CR LF line breaks; the record
 // listing keeps plain newlines.
 constexpr const char* kLineBreak = "\r\n";
 
-// The design's options, and the material's, whose defaults are written in
-// the run's locale once that is known.
-OptionValues DefaultValues() {
-  OptionValues values = DesignOptionDefaults();
-  values["thickness"] = "";
-  values["density"] = "";
-  return values;
+// The report commands' table: the design's options, the material's (whose
+// defaults are written in the run's locale once that is known), the locale
+// and the progress line.
+OptionTable ReportTable() {
+  OptionTable table{DesignOptionDefaults(), {"progress"}};
+  table.defaults["thickness"] = "";
+  table.defaults["density"] = "";
+  table.defaults["locale"] = "";
+  return table;
 }
-
-struct Options {
-  OptionValues values = DefaultValues();
-  std::set<std::string, std::less<>> given;
-  // Unset: the environment's locale.
-  std::optional<std::string> locale;
-  std::string command = "all";
-  bool progress = false;
-};
-
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::ostream& err) {
-  Options options;
-  bool commandSeen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view word = args[i];
-    if (word == "--progress") {
-      options.progress = true;
-      continue;
-    }
-    if (word.starts_with("--")) {
-      std::string name;
-      std::string value;
-      if (!ReadOption(args, i, name, value, err)) {
-        err << kUsage;
-        return std::nullopt;
-      }
-      if (name == "locale") {
-        options.locale = value;
-        continue;
-      }
-      if (!options.values.contains(name)) {
-        err << "velgora-cli: unknown option --" << name << "\n" << kUsage;
-        return std::nullopt;
-      }
-      options.values[name] = value;
-      options.given.insert(name);
-      continue;
-    }
-    if (commandSeen || !kCommands.contains(word)) {
-      err << "velgora-cli: unknown command " << word << "\n" << kUsage;
-      return std::nullopt;
-    }
-    options.command = std::string(word);
-    commandSeen = true;
-  }
-  return options;
-}
-
-// Draws the run's progress on one line of standard error and turns an
-// interrupt into a cancel.
-class CliProgress final : public ProgressSink {
- public:
-  CliProgress(DesignRecord& record, std::ostream& err, bool visible,
-              const volatile std::sig_atomic_t* interrupted)
-      : record_(record), err_(err), visible_(visible), interrupted_(interrupted) {}
-
-  void SetPoints(const int16_t& nPoints) override { points_ = nPoints; }
-  void Show() override {}
-  void UpdateProgress(const int32_t& nPoint, const int16_t& nPercent) override {
-    if (!visible_ || nPoint > points_ || nPercent > 100) {
-      return;
-    }
-    if (nPoint == shownPoint_ && nPercent == shownPercent_) {
-      return;
-    }
-    shownPoint_ = nPoint;
-    shownPercent_ = nPercent;
-    constexpr int kWidth = 40;
-    const int filled = nPercent * kWidth / 100;
-    err_ << "\rpoint " << nPoint << "/" << points_ << " [" << std::string(filled, '#')
-         << std::string(kWidth - filled, ' ') << "] " << nPercent << "%" << std::flush;
-    drawn_ = true;
-  }
-  void LetEventsRun() override {
-    if (interrupted_ != nullptr && *interrupted_ != 0) {
-      record_.bCancel = true;
-    }
-  }
-  void Hide() override { EndLine(); }
-  void EndLine() {
-    if (drawn_) {
-      err_ << "\n";
-      drawn_ = false;
-    }
-  }
-
- private:
-  DesignRecord& record_;
-  std::ostream& err_;
-  bool visible_;
-  const volatile std::sig_atomic_t* interrupted_;
-  int16_t points_ = 0;
-  int32_t shownPoint_ = -1;
-  int16_t shownPercent_ = -1;
-  bool drawn_ = false;
-};
 
 // %.17g, written by to_chars so that no C library's printf (some write three
 // exponent digits) or C locale changes the bytes.
@@ -187,26 +94,30 @@ std::string WithLineBreak(std::string text) {
   return text;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const volatile std::sig_atomic_t* interrupted) {
-  if (IsPatternCommand(args)) {
-    return RunPatternCommand(args, out, err, interrupted);
-  }
-  const std::optional<Options> options = ParseOptions(args, err);
+// One of the commands that print reports of the design: "all" (also
+// when `command` is empty), "coordinates", "analysis", "material", "record".
+int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view command,
+                     std::ostream& out, std::ostream& err,
+                     const volatile std::sig_atomic_t* interrupted) {
+  const std::optional<CommandOptions> options =
+      ReadCommandOptions(tokens, command, ReportTable(), err);
   if (!options) {
+    err << kUsage;
     return kExitUsage;
   }
+  if (command.empty()) {
+    command = "all";
+  }
   const auto& v = options->values;
+  const std::optional<std::string> localeName =
+      options->given.contains("locale") ? std::optional(v.at("locale")) : std::nullopt;
   int status = 0;
-  const std::optional<CheckedDesign> design = CheckDesign(v, options->locale, err, status);
+  const std::optional<CheckedDesign> design = CheckDesign(v, localeName, err, status);
   if (!design) {
     return status;
   }
   const NumberLocale& locale = design->locale;
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  const std::string& command = options->command;
   const bool printsMaterial = command == "material" || command == "all";
   const std::string thickness =
       options->given.contains("thickness") ? v.at("thickness") : DefaultThicknessText(locale);
@@ -218,11 +129,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   DesignRecord record;
-  CliProgress progress(record, err, options->progress, interrupted);
+  CliProgress progress(record, err, options->flags.contains("progress"), interrupted);
   GenerateCheckedDesign(*design, record, progress);
   progress.EndLine();
   if (record.bCancel) {
-    return kExitInterrupted;
+    return InterruptedStatus(*interrupted);
   }
 
   if (command == "record") {
@@ -253,4 +164,24 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << coordinates << analysis << material;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const volatile std::sig_atomic_t* interrupted) {
+  const std::vector<CliToken> tokens = TokenizeCommandLine(args);
+  if (HasFlag(tokens, "help") || HasFlag(tokens, "h")) {
+    out << kUsage;
+    return 0;
+  }
+  if (HasFlag(tokens, "version")) {
+    out << "velgora-cli " << VELGORA_VERSION << "\n";
+    return 0;
+  }
+  const std::string_view word = CommandWord(tokens);
+  if (word == "pattern") {
+    return RunPatternCommand(tokens, out, err, interrupted);
+  }
+  return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted);
 }

@@ -16,20 +16,16 @@ OptionValues DesignOptionDefaults() {
           {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))}};
 }
 
-bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
-                std::string& value, std::ostream& err) {
-  name = args[i].substr(2);
-  if (const auto eq = name.find('='); eq != std::string::npos) {
-    value = name.substr(eq + 1);
-    name.resize(eq);
-    return true;
+int InterruptedStatus(std::sig_atomic_t signal) {
+#ifdef SIGHUP
+  if (signal == SIGHUP) {
+    return 128 + SIGHUP;
   }
-  if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-    value = args[++i];
-    return true;
+#endif
+  if (signal == SIGTERM) {
+    return 128 + SIGTERM;
   }
-  err << "velgora-cli: --" << name << " needs a value\n";
-  return false;
+  return kExitInterrupted;
 }
 
 std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {

@@ -1,41 +1,34 @@
 // What every command of velgora-cli shares: the exit statuses, the design's
-// options with the main window's starting texts, the reading of one option,
-// and the road from the options to a generated design (algorithm and locale
-// named, the input checks, the generation).
+// options with the main window's starting texts, and the road from the options to a generated
+// design (algorithm and locale named, the input checks, the generation).
 #pragma once
 
 #include <concepts>
-#include <cstddef>
-#include <functional>
+#include <csignal>
 #include <iosfwd>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "design/design_record.h"
 #include "design/inputs.h"
 #include "design/number_locale.h"
 #include "engine/generation.h"
 #include "engine/progress_sink.h"
+#include "tools/cli_options.h"
 
 inline constexpr int kExitWriteFailed = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitInterrupted = 130;
 
-using OptionValues = std::map<std::string, std::string, std::less<>>;
+// The exit status of a run stopped by the signal whose number `signal` holds:
+// 128 and the number for SIGINT, SIGTERM and SIGHUP, as a shell reports a
+// program ended by it; SIGINT's for any other non-zero value.
+int InterruptedStatus(std::sig_atomic_t signal);
 
 // The six input texts and the algorithm, as the main window starts.
 OptionValues DesignOptionDefaults();
-
-// The option at args[i]: "--name=value", or "--name" and the next word, which
-// never starts with "--" ("--overhang -5" is a value, "--diameter --height 5"
-// lacks one). i ends on the last word read. False, with the message on err,
-// when the value is missing.
-bool ReadOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
-                std::string& value, std::ostream& err);
 
 std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text);
 

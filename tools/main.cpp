@@ -20,10 +20,11 @@
 
 namespace {
 
+// The number of the signal that asked the run to stop, 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) {
-  interrupted = 1;
+void OnInterrupt(int signal) {
+  interrupted = signal;
 }
 
 #ifndef _WIN32
@@ -64,7 +65,12 @@ int main(int argc, char** argv) {
 #else
   HoldClosedStandardStreams();
 #endif
+  // Each stops the run at its next look, which removes any temporary file.
   std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+#ifdef SIGHUP
+  std::signal(SIGHUP, OnInterrupt);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   // The output is written in one piece at the end, so that a failed write is
   // seen where it happens, with its reason.

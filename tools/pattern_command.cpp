@@ -1,9 +1,8 @@
 #include "tools/pattern_command.h"
 
-#include <map>
 #include <optional>
 #include <ostream>
-#include <string_view>
+#include <string>
 
 #include "tools/cli_design.h"
 
@@ -18,36 +17,13 @@
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
 #include "tools/cli_locale.h"
+#include "tools/cli_progress.h"
+#include "tools/qt_messages.h"
 #endif
-
-namespace {
-
-// Options that take no value.
-bool IsFlag(std::string_view word) {
-  return word == "--progress";
-}
-
-}  // namespace
-
-bool IsPatternCommand(const std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view word = args[i];
-    if (word.starts_with("--")) {
-      // As the other commands read them: a value never starts with "--".
-      if (!IsFlag(word) && word.find('=') == std::string_view::npos && i + 1 < args.size() &&
-          !args[i + 1].starts_with("--")) {
-        ++i;
-      }
-      continue;
-    }
-    return word == "pattern";
-  }
-  return false;
-}
 
 #ifndef VELGORA_WITH_QT
 
-int RunPatternCommand(const std::vector<std::string>&, std::ostream&, std::ostream& err,
+int RunPatternCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& err,
                       const volatile std::sig_atomic_t*) {
   err << "velgora-cli: the pattern command needs the Qt build of Velgora\n";
   return kExitUsage;
@@ -57,84 +33,73 @@ int RunPatternCommand(const std::vector<std::string>&, std::ostream&, std::ostre
 
 namespace {
 
-// The main window's starting texts and the pattern's defaults.
-OptionValues DefaultValues() {
+// The design's options with the main window's starting texts, the
+// pattern's with its defaults, and the file's.
+OptionTable PatternTable() {
   const PatternTexts pattern;
-  OptionValues values = DesignOptionDefaults();
-  values.insert({{"seam-allowance", pattern.seamAllowance},
-                 {"hem-allowance", pattern.hemAllowance},
-                 {"vent-diameter", pattern.ventDiameter},
-                 {"vent-allowance", pattern.ventAllowance},
-                 {"units", "mm"}});
-  return values;
+  OptionTable table{DesignOptionDefaults(), {}};
+  table.defaults.insert({{"seam-allowance", pattern.seamAllowance},
+                         {"hem-allowance", pattern.hemAllowance},
+                         {"vent-diameter", pattern.ventDiameter},
+                         {"vent-allowance", pattern.ventAllowance},
+                         {"units", "mm"},
+                         {"output", ""},
+                         {"paper", ""},
+                         {"locale", ""}});
+  return table;
 }
 
-struct PatternCommandOptions {
-  OptionValues values = DefaultValues();
-  std::optional<std::string> output;
-  std::optional<std::string> paper;
-  std::optional<std::string> locale;
+// What the command line asks for, once the options that need no design have
+// been checked.
+struct PatternRequest {
+  OptionValues values;
+  std::string path;
+  PatternFormat format = PatternFormat::Pdf;
+  std::optional<PaperKind> paper;  // unset: the locale's
+  std::optional<std::string> localeName;
+  PatternUnits units = PatternUnits::Metric;
 };
 
-std::optional<PatternCommandOptions> ParsePatternOptions(const std::vector<std::string>& args,
-                                                         std::ostream& err) {
-  PatternCommandOptions options;
-  bool commandSeen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view word = args[i];
-    if (word == "pattern" && !commandSeen) {
-      commandSeen = true;
-      continue;
-    }
-    if (!word.starts_with("--")) {
-      err << "velgora-cli: unknown command " << word << "\n";
-      return std::nullopt;
-    }
-    std::string name;
-    std::string value;
-    // The progress line is the report commands' option.
-    if (IsFlag(word)) {
-      err << "velgora-cli: unknown option " << word << "\n";
-      return std::nullopt;
-    }
-    if (!ReadOption(args, i, name, value, err)) {
-      return std::nullopt;
-    }
-    if (name == "output") {
-      options.output = value;
-    } else if (name == "paper") {
-      options.paper = value;
-    } else if (name == "locale") {
-      options.locale = value;
-    } else if (options.values.contains(name)) {
-      options.values[name] = value;
-    } else {
-      err << "velgora-cli: unknown option --" << name << "\n";
+// The options read and checked as far as they can be before any work.
+std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& tokens,
+                                                 std::ostream& err) {
+  const std::optional<CommandOptions> options =
+      ReadCommandOptions(tokens, "pattern", PatternTable(), err);
+  if (!options) {
+    return std::nullopt;
+  }
+  PatternRequest request;
+  request.values = options->values;
+  const auto& v = request.values;
+  if (!options->given.contains("output")) {
+    err << "velgora-cli: pattern needs --output FILE\n";
+    return std::nullopt;
+  }
+  request.path = v.at("output");
+  const std::optional<PatternFormat> format = PatternFormatFor(request.path);
+  if (!format) {
+    err << "velgora-cli: " << request.path << ": the pattern is written as .pdf, .svg or .dxf\n";
+    return std::nullopt;
+  }
+  request.format = *format;
+  if (options->given.contains("paper")) {
+    request.paper = PaperKindNamed(v.at("paper"));
+    if (!request.paper) {
+      err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
       return std::nullopt;
     }
   }
-  return options;
-}
-
-// Turns an interrupt into a cancel at the engine's next look.
-class InterruptSink final : public ProgressSink {
- public:
-  InterruptSink(DesignRecord& record, const volatile std::sig_atomic_t* interrupted)
-      : record_(record), interrupted_(interrupted) {}
-  void SetPoints(const int16_t&) override {}
-  void Show() override {}
-  void UpdateProgress(const int32_t&, const int16_t&) override {}
-  void LetEventsRun() override {
-    if (interrupted_ != nullptr && *interrupted_ != 0) {
-      record_.bCancel = true;
-    }
+  const std::string& units = v.at("units");
+  if (units != "mm" && units != "in") {
+    err << "velgora-cli: --units takes mm or in\n";
+    return std::nullopt;
   }
-  void Hide() override {}
-
- private:
-  DesignRecord& record_;
-  const volatile std::sig_atomic_t* interrupted_;
-};
+  request.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
+  if (options->given.contains("locale")) {
+    request.localeName = v.at("locale");
+  }
+  return request;
+}
 
 // The PDF's fonts need a GUI application: one is made here, while the
 // command runs, unless there is one. Without a display it runs on the
@@ -177,94 +142,103 @@ std::string PaperName(const PatternTiling& tiling) {
   return {};
 }
 
+struct TiledPattern {
+  GorePattern pattern;
+  PatternTiling tiling;
+};
+
+// The pattern of the generated design, tiled for the request's paper; nothing
+// once a message has said why it cannot be made.
+std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
+                                             const DesignRecord& record, const NumberLocale& locale,
+                                             const ShowMessage& show) {
+  const auto& v = request.values;
+  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
+                           v.at("vent-allowance")};
+  const std::optional<PatternOptions> options = ReadPatternOptions(texts, record, locale, show);
+  if (!options) {
+    return std::nullopt;
+  }
+  TiledPattern made{BuildPattern(record, *options), {}};
+  const PaperKind paper =
+      request.paper
+          ? *request.paper
+          : DefaultPaperFor(request.localeName ? *request.localeName
+                                               : PaperLocaleFromEnvironment().value_or("C"));
+  const std::optional<PatternTiling> tiling = TilePattern(made.pattern, paper, show);
+  if (!tiling) {
+    return std::nullopt;
+  }
+  made.tiling = *tiling;
+  return made;
+}
+
+// The line that says what was written: "gore.pdf: 12 pages, A4 portrait".
+std::string WrittenSummary(const PatternRequest& request, const PatternTiling& tiling) {
+  if (request.format != PatternFormat::Pdf) {
+    return request.path + ": 1 sheet";
+  }
+  const std::size_t pages = tiling.tiles.size();
+  return request.path + ": " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + ", " +
+         PaperName(tiling) +
+         (tiling.paper == PaperKind::Single ? ""
+          : tiling.landscape                ? " landscape"
+                                            : " portrait");
+}
+
 }  // namespace
 
-int RunPatternCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
                       const volatile std::sig_atomic_t* interrupted) {
-  const std::optional<PatternCommandOptions> options = ParsePatternOptions(args, err);
-  if (!options) {
+  const std::optional<PatternRequest> request = ReadPatternRequest(tokens, err);
+  if (!request) {
     return kExitUsage;
   }
-  const auto& v = options->values;
-  if (!options->output) {
-    err << "velgora-cli: pattern needs --output FILE\n";
-    return kExitUsage;
-  }
-  const std::string& path = *options->output;
-  const std::optional<PatternFormat> format = PatternFormatFor(path);
-  if (!format) {
-    err << "velgora-cli: " << path << ": the pattern is written as .pdf, .svg or .dxf\n";
-    return kExitUsage;
-  }
-  std::optional<PaperKind> paper;
-  if (options->paper) {
-    paper = PaperKindNamed(*options->paper);
-    if (!paper) {
-      err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
-      return kExitUsage;
-    }
-  }
-  const std::string& units = v.at("units");
-  if (units != "mm" && units != "in") {
-    err << "velgora-cli: --units takes mm or in\n";
-    return kExitUsage;
-  }
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+
   int status = 0;
-  const std::optional<CheckedDesign> design = CheckDesign(v, options->locale, err, status);
+  const std::optional<CheckedDesign> design =
+      CheckDesign(request->values, request->localeName, err, status);
   if (!design) {
     return status;
   }
-  const NumberLocale& locale = design->locale;
-  const auto show = [&](const std::string& message) { err << message << "\n"; };
   DesignRecord record;
-  InterruptSink sink(record, interrupted);
+  CliProgress sink(record, err, false, interrupted);
   GenerateCheckedDesign(*design, record, sink);
   if (record.bCancel) {
-    return kExitInterrupted;
+    return InterruptedStatus(*interrupted);
   }
 
-  const PatternTexts patternTexts{v.at("seam-allowance"), v.at("hem-allowance"),
-                                  v.at("vent-diameter"), v.at("vent-allowance")};
-  const std::optional<PatternOptions> patternOptions =
-      ReadPatternOptions(patternTexts, record, locale, show);
-  if (!patternOptions) {
+  const std::optional<TiledPattern> made = MakeTiledPattern(*request, record, design->locale, show);
+  if (!made) {
     return kExitRefused;
   }
-  const GorePattern pattern = BuildPattern(record, *patternOptions);
-  const std::optional<PatternTiling> tiling = TilePattern(
-      pattern,
-      paper ? *paper
-            : DefaultPaperFor(options->locale ? *options->locale
-                                              : PaperLocaleFromEnvironment().value_or("C")),
-      show);
-  if (!tiling) {
-    return kExitRefused;
-  }
-
   PatternInfo info;
   info.algorithmCaption = AlgorithmCaption(design->algorithm);
   info.date = PatternDate();
-  info.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
-  info.locale = locale;
+  info.units = request->units;
+  info.locale = design->locale;
+
+  const ToolQtMessages quiet;
   std::optional<GuiApplicationIfNone> application;
-  if (*format == PatternFormat::Pdf) {
+  if (request->format == PatternFormat::Pdf) {
     application.emplace();
   }
   std::string error;
-  if (!WritePatternFile(path, *format, record, pattern, *tiling, info, error)) {
-    err << "velgora-cli: cannot write " << path << ": " << error << "\n";
+  const std::optional<QByteArray> bytes =
+      PatternFileBytes(request->format, record, made->pattern, made->tiling, info, error, stopped);
+  if (stopped()) {
+    return InterruptedStatus(*interrupted);
+  }
+  if (!bytes || !WriteFileBytes(request->path, *bytes, error, stopped)) {
+    if (stopped()) {
+      return InterruptedStatus(*interrupted);
+    }
+    err << "velgora-cli: cannot write " << request->path << ": " << error << "\n";
     return kExitWriteFailed;
   }
-  if (*format == PatternFormat::Pdf) {
-    const std::size_t pages = tiling->tiles.size();
-    out << path << ": " << pages << (pages == 1 ? " page" : " pages") << ", " << PaperName(*tiling)
-        << (tiling->paper == PaperKind::Single ? ""
-            : tiling->landscape                ? " landscape"
-                                               : " portrait")
-        << "\n";
-  } else {
-    out << path << ": 1 sheet\n";
-  }
+  out << WrittenSummary(*request, made->tiling) << "\n";
   return 0;
 }
 

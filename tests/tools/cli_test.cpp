@@ -109,7 +109,7 @@ TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {
 TEST(CliInterruptTest, SetFlagCancelsWithNothingOnStandardOutput) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"record"}, {"all", "--progress"}, {"--algorithm", "angle"}}) {
-    const ToolResult r = RunTool(args, 1);
+    const ToolResult r = RunTool(args, SIGINT);
     EXPECT_EQ(r.status, 130);
     EXPECT_EQ(r.out, "");
   }

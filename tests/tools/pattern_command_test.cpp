@@ -8,27 +8,11 @@
 #include <vector>
 
 #include "tools/cli.h"
+#include "tools/cli_options.h"
 
 #include "tests/tools/run_tool.h"
 
 namespace {
-
-TEST(PatternCommandTest, TheCommandWordIsFoundAmongTheOptions) {
-  const struct {
-    std::vector<std::string> args;
-    bool pattern;
-  } cases[] = {{{"pattern"}, true},
-               {{"--locale", "C", "pattern", "--output", "x.pdf"}, true},
-               {{"--progress", "pattern"}, true},
-               {{"--output=pattern", "record"}, false},
-               {{"--diameter", "pattern"}, false},
-               {{"--diameter", "--progress", "pattern"}, true},
-               {{"record", "pattern"}, false},
-               {{}, false}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsPatternCommand(c.args), c.pattern) << testing::PrintToString(c.args);
-  }
-}
 
 #ifndef VELGORA_WITH_QT
 

@@ -297,7 +297,7 @@ TEST_F(PatternCliTest, ExtensionRefusalNamesTheThreeFormats) {
 }
 
 TEST_F(PatternCliTest, InterruptStopsBeforeAnyFile) {
-  const ToolResult r = RunTool({"pattern", "--output", PathOf("gore.pdf")}, 1);
+  const ToolResult r = RunTool({"pattern", "--output", PathOf("gore.pdf")}, SIGINT);
   EXPECT_EQ(r.status, 130);
   EXPECT_EQ(Entries(), QStringList{});
 }

@@ -14,7 +14,8 @@ struct ToolResult {
   std::string err;
 };
 
-// A non-zero interrupt is an interrupt that arrived before the run started.
+// A non-zero interrupt is the number of a signal that arrived before the run
+// started.
 inline ToolResult RunTool(const std::vector<std::string>& args, std::sig_atomic_t interrupt = 0) {
   std::ostringstream out;
   std::ostringstream err;
