@@ -1,6 +1,6 @@
 # The Debian package, from the install rules: cpack -G DEB in a build folder
 # gives velgora_<version>_<architecture>.deb with the program, velgora-cli,
-# the desktop entry and the icon. dpkg-shlibdeps (dpkg-dev) works out the
+# their manual pages, the desktop entry and the icon. dpkg-shlibdeps (dpkg-dev) works out the
 # libraries it depends on from the programs themselves.
 set(CPACK_PACKAGE_NAME velgora)
 set(CPACK_PACKAGE_VENDOR "The Velgora team")
@@ -29,5 +29,14 @@ execute_process(
   COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${velgora_doc_dir})
+# A manual page for each program, compressed the same way.
+foreach(page velgora velgora-cli)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.1 ${PROJECT_BINARY_DIR}/${page}.1 @ONLY)
+  execute_process(
+    COMMAND gzip -9 --no-name --stdout ${PROJECT_BINARY_DIR}/${page}.1
+    OUTPUT_FILE ${PROJECT_BINARY_DIR}/${page}.1.gz
+    COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${PROJECT_BINARY_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 include(CPack)
