@@ -142,7 +142,7 @@ struct OffsetEdge {
   // its own and runs across the centre line towards -x.
   PatternPoint d, n;
   // Arc.
-  ArcCircle circle;
+  EdgeArc circle;
   double sewBulge = 0;
 };
 
@@ -184,9 +184,9 @@ Corner PointCorner(PatternPoint p) {
   return {p, p, false};
 }
 
-// Where a line edge's offset meets an arc edge's offset circle: the root
-// nearest the line's own offset end, as a parameter along the line from
-// `base` (a point of the offset line). Nothing when they miss.
+// Where a line edge's offset (through `base`, along d) meets an arc edge's
+// offset circle: of the two meetings, the point nearer the arc's own offset
+// end. Nothing when they miss.
 std::optional<PatternPoint> LineMeetsCircle(PatternPoint base, PatternPoint d, PatternPoint n,
                                             const OffsetEdge& arc, PatternPoint sewCorner,
                                             PatternPoint arcEnd, bool adjacent,
@@ -272,8 +272,8 @@ double OffsetArcAngle(const OffsetEdge& e, PatternPoint from, PatternPoint to) {
   const PatternPoint us = from - e.circle.centre;
   const PatternPoint ue = to - e.circle.centre;
   const double raw = std::atan2(Cross(us, ue), Dot(us, ue));
-  constexpr double kTurn = 2 * 3.14159265358979323846;
-  return raw + kTurn * std::round((e.circle.angle - raw) / kTurn);
+  constexpr double kTurn = 2 * kGeometryPi;
+  return raw + kTurn * std::round((e.circle.sweep - raw) / kTurn);
 }
 
 bool OffsetValid(const OffsetEdge& e, PatternPoint from, PatternPoint to) {
@@ -308,7 +308,7 @@ std::vector<OffsetEdge> OffsetEdges(const SewOutline& sew, const PatternOptions&
     if (v.bulge != 0) {
       e.arc = true;
       e.sewBulge = v.bulge;
-      e.circle = ArcCircleOf(e.from, e.to, v.bulge);
+      e.circle = ArcOfEdge(e.from, e.to, v.bulge);
     } else {
       const PatternPoint chord = e.to - e.from;
       const double length = Length(chord);
@@ -386,7 +386,7 @@ Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
       cut.back().bulge = bulge;
       return;
     }
-    cut.push_back({p.x, p.y, bulge});
+    cut.push_back({p, bulge});
   };
   std::size_t i = first;
   do {
@@ -437,14 +437,13 @@ void SetBounds(GorePattern& g) {
       continue;
     }
     // An arc also reaches its circle's extremes that lie within its sweep.
-    const ArcCircle arc = ArcCircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
-    const PatternPoint u{a.x - arc.centre.x, a.y - arc.centre.y};
-    const double start = std::atan2(u.y, u.x);
-    constexpr double kQuarter = 3.14159265358979323846 / 2;
+    const EdgeArc arc = ArcOfEdge(a, b);
+    const double start = arc.startAngle;
+    constexpr double kQuarter = kGeometryPi / 2;
     for (int k = -8; k <= 8; ++k) {
       const double axis = k * kQuarter;
-      const double along = arc.angle > 0 ? axis - start : start - axis;
-      if (along > 0 && along < std::fabs(arc.angle)) {
+      const double along = arc.sweep > 0 ? axis - start : start - axis;
+      if (along > 0 && along < std::fabs(arc.sweep)) {
         Extend(g, arc.centre + arc.radius * PatternPoint{std::cos(axis), std::sin(axis)});
       }
     }
@@ -469,6 +468,14 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   g.dHemWidthMm = 2 * record.dPanelPointArrayX[0] * kMmPerCm;
   g.dVentWidthMm = 2 * sew.ventHalfWidth;
   g.grainLine = {{0, bottom + 0.15 * length}, {0, top - 0.15 * length}};
+  // The arrowhead: two strokes back from the tip, either side of the line.
+  const PatternPoint tip = g.grainLine.to;
+  const PatternPoint along = g.grainLine.to - g.grainLine.from;
+  const double angle = std::atan2(along.y, along.x);
+  for (const double side : {-1.0, 1.0}) {
+    const double a = angle + kGeometryPi + side * kGrainHeadAngle;
+    g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
+  }
 
   const auto P = [&](int i) {
     return PatternPoint{record.dPanelPointArrayX[i] * kMmPerCm,
@@ -518,7 +525,7 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   }
   const SewOutline sew = BuildSewOutline(record, options);
   for (const SewVertex& v : sew.vertices) {
-    g.sewLine.push_back({v.p.x, v.p.y, v.bulge});
+    g.sewLine.push_back({v.p, v.bulge});
   }
   const bool noAllowance =
       options.dSeamAllowance == 0 && options.dHemAllowance == 0 && options.dVentAllowance == 0;
@@ -528,12 +535,18 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   return g;
 }
 
-std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError) {
+std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError,
+                                        double minSpacing) {
   std::vector<PatternPoint> points;
   points.reserve(outline.size());
+  const auto keep = [&](PatternPoint p) {
+    if (points.empty() || minSpacing <= 0 || Length(p - points.back()) >= minSpacing) {
+      points.push_back(p);
+    }
+  };
   for (std::size_t i = 0; i < outline.size(); ++i) {
     const OutlineVertex& a = outline[i];
-    points.push_back({a.x, a.y});
+    keep(a);
     if (a.bulge == 0) {
       continue;
     }
@@ -541,18 +554,18 @@ std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordE
     if (a.x == b.x && a.y == b.y) {
       continue;  // an arc without a chord has no circle
     }
-    const ArcCircle arc = ArcCircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
+    const EdgeArc arc = ArcOfEdge(a, b);
     // A chord of half-angle h strays r (1 - cos h) = 2 r sin^2(h / 2) from the arc.
     const double ratio = maxChordError / (2 * arc.radius);
-    const double half = ratio >= 1 ? 3.14159265358979323846 : 2 * std::asin(std::sqrt(ratio));
-    const double chords = std::ceil(std::fabs(arc.angle) / (2 * half));
+    const double half = ratio >= 1 ? kGeometryPi : 2 * std::asin(std::sqrt(ratio));
+    const double chords = std::ceil(std::fabs(arc.sweep) / (2 * half));
     const int count = static_cast<int>(std::clamp(chords, 1.0, 1e7));
-    const PatternPoint u{a.x - arc.centre.x, a.y - arc.centre.y};
+    const PatternPoint u = a - arc.centre;
     for (int k = 1; k < count; ++k) {
-      const double t = arc.angle * k / count;
+      const double t = arc.sweep * k / count;
       const double c = std::cos(t);
       const double s = std::sin(t);
-      points.push_back(arc.centre + PatternPoint{c * u.x - s * u.y, s * u.x + c * u.y});
+      keep(arc.centre + PatternPoint{c * u.x - s * u.y, s * u.x + c * u.y});
     }
   }
   return points;

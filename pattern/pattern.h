@@ -8,7 +8,8 @@
 //
 // Coordinates: millimetres, origin at the middle of the panel's bottom edge
 // (panel y = 0 on the centre line), x to the right, y towards the apex. The
-// design record is in centimetres; this is the one place that converts.
+// design record and the options are in centimetres; BuildPattern takes them
+// to millimetres with kMmPerCm.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,8 @@
 #include "design/design_record.h"
 #include "design/number_locale.h"
 #include "design/show_message.h"
-
-inline constexpr double kMmPerCm = 10.0;
-inline constexpr double kMmPerInch = 25.4;
+#include "pattern/paper.h"
+#include "pattern/pattern_geometry.h"
 
 // All in centimetres, as the user types them.
 struct PatternOptions {
@@ -29,6 +29,7 @@ struct PatternOptions {
   double dHemAllowance = 2;   // bottom edge
   double dVentDiameter = 0;   // 0: no vent
   double dVentAllowance = 1;  // top edge (the vent, or the cap over the apex)
+  bool operator==(const PatternOptions&) const = default;
 };
 
 // The four option texts as typed, read with the user's decimal separator.
@@ -39,15 +40,29 @@ struct PatternTexts {
   std::string ventAllowance = "1";
 };
 
+// The four texts, in the order they are read.
+enum class PatternField { SeamAllowance, HemAllowance, VentDiameter, VentAllowance };
+
+// Why the options were refused: the field (none when the design itself
+// cannot be cut) and the message that names it and its allowed range.
+struct PatternRefusal {
+  std::optional<PatternField> field;
+  std::string message;
+};
+
 // Reads and checks the four texts against the design they will cut: each must
 // be a number, the allowances not negative, the vent not negative and smaller
-// than the design's diameter. Shows one message naming the field and the
-// allowed range and returns nothing on the first refusal, in the order seam,
-// hem, vent diameter, vent allowance.
+// than the design's diameter. On the first refusal, in the order seam, hem,
+// vent diameter, vent allowance, returns nothing and fills `refusal`.
 //
 // Before the texts it checks the design itself (CheckPatternDesign): a
 // coarse Angle Repetition run can leave half-widths below zero, an outline
 // that crosses itself and that no fabric can follow.
+std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
+                                                 const DesignRecord& record,
+                                                 const NumberLocale& locale,
+                                                 PatternRefusal& refusal);
+// The same, showing the refusal's message.
 std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
                                                  const DesignRecord& record,
                                                  const NumberLocale& locale,
@@ -56,27 +71,6 @@ std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
 // True when the completed run's panel can be cut: every half-width but the
 // apex's above zero. Otherwise shows why and returns false.
 bool CheckPatternDesign(const DesignRecord& record, const ShowMessage& show);
-
-struct PatternPoint {
-  double x = 0;
-  double y = 0;
-};
-
-// One vertex of a closed outline. bulge describes the edge from this vertex to
-// the next one, as DXF does: 0 for a straight edge, otherwise tan(a / 4) for
-// an arc of included angle a, positive when the arc turns counter-clockwise.
-struct OutlineVertex {
-  double x = 0;
-  double y = 0;
-  double bulge = 0;
-};
-
-// A closed outline, counter-clockwise, its last vertex joined to its first.
-using Outline = std::vector<OutlineVertex>;
-
-// The outline with every arc replaced by chords whose distance from the arc is
-// at most maxChordError (mm); straight edges keep their two ends.
-std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError = 0.01);
 
 struct PatternLine {
   PatternPoint from;
@@ -98,10 +92,11 @@ struct PatternLabel {
 };
 
 struct GorePattern {
-  Outline sewLine;                   // the finished edge: the record's panel points, mirrored
-  Outline cutLine;                   // the sew line offset outward by each edge's allowance
-  PatternLine grainLine;             // along the centre line, arrow at `to`
-  std::vector<PatternLine> notches;  // short marks across the seam allowance
+  Outline sewLine;                     // the finished edge: the record's panel points, mirrored
+  Outline cutLine;                     // the sew line offset outward by each edge's allowance
+  PatternLine grainLine;               // along the centre line, arrow at `to`
+  std::vector<PatternLine> grainHead;  // the arrow's two strokes, from grainLine.to
+  std::vector<PatternLine> notches;    // short marks across the seam allowance
   std::vector<PatternLabel> labels;
   double dCentreLineLengthMm = 0;  // bottom edge (or arc's lowest point) to the top edge
   double dHemWidthMm = 0;          // width of the sew line's bottom corners
@@ -116,23 +111,9 @@ struct GorePattern {
 // ReadPatternOptions for this record.
 GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& options);
 
-enum class PaperKind { A4, Letter, A3, Legal, Single };
-
-// Portrait size in millimetres; Single has none of its own.
-struct PaperSize {
-  double widthMm = 0;
-  double heightMm = 0;
-};
-PaperSize PaperSizeOf(PaperKind kind);
-// "a4", "letter", "a3", "legal", "single"
-std::optional<PaperKind> PaperKindNamed(const std::string& name);
-// Letter where the locale measures in inches (the United States, Canada,
-// Mexico, the Philippines...), A4 elsewhere. Takes a locale name such as
-// "en_US.UTF-8" or "de-DE".
-PaperKind DefaultPaperFor(const std::string& localeName);
-// The locale name that decides the paper as the environment gives it: the
-// first of LC_ALL, LC_PAPER and LANG that is set and not empty.
-std::optional<std::string> PaperLocaleFromEnvironment();
+// The grain line's arrowhead: strokes this long, this far (radians) off the line.
+inline constexpr double kGrainHeadMm = 5;
+inline constexpr double kGrainHeadAngle = 0.45;
 
 inline constexpr double kPageMarginMm = 10;
 inline constexpr double kTileOverlapMm = 10;
@@ -152,6 +133,16 @@ inline constexpr double kPageBandMm = kTileOverlapMm;
 // band's end.
 inline constexpr double kCrossArmMm = 4;
 inline constexpr double kCrossFromBandEndMm = 15;
+// The smallest paper (portrait) whose printable area holds page 1's info
+// block with the band around it in one of its orientations: the block lies
+// across the sheet's long side.
+inline constexpr double kSmallestPaperWidthMm =
+    kInfoBlockHeightMm + 2 * kPageBandMm + 2 * kPageMarginMm;
+inline constexpr double kSmallestPaperHeightMm =
+    kInfoBlockWidthMm + 2 * kPageBandMm + 2 * kPageMarginMm;
+// A tiled PDF or print of more pages than this is refused: nobody tapes
+// together more, and a plotter takes the single sheet.
+inline constexpr int kMaxTiledPages = 2000;
 
 // A rectangle on the sheet, in millimetres from the sheet's top-left corner.
 struct PageRect {
@@ -182,7 +173,8 @@ struct PatternTile {
 };
 
 struct PatternTiling {
-  PaperKind paper = PaperKind::A4;
+  // Nothing for a printer's paper that is none of the kinds.
+  std::optional<PaperKind> paper = PaperKind::A4;
   bool landscape = false;
   double pageWidthMm = 0;  // as printed, after the orientation
   double pageHeightMm = 0;
@@ -190,6 +182,10 @@ struct PatternTiling {
   double printableHeightMm = 0;
   int columns = 1;
   int rows = 1;
+  // From one column, or row, of tiles to the next: the printable size less
+  // the overlap. Above 0 for every tiling TilePattern makes.
+  double StepXMm() const { return printableWidthMm - kTileOverlapMm; }
+  double StepYMm() const { return printableHeightMm - kTileOverlapMm; }
   // The printed tiles in page order (row by row from the top, left to right);
   // tiles that hold no part of the pattern are skipped. Page 1 is tiles[0],
   // and the page count is tiles.size(): the PDF, the preview and the
@@ -208,5 +204,14 @@ struct PatternTiling {
 std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,
                                          const ShowMessage& show);
 // The same for a paper size that is not one of the kinds, such as a printer's
-// (paper is then the kind of that size, or A4 for another size).
-PatternTiling TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait);
+// (paper is then the kind of that size, or nothing for another size).
+// Refuses, with a message naming the paper and the smallest that works, a
+// paper whose printable area cannot hold the overlap band and the info block
+// (kSmallestPaperWidthMm x kSmallestPaperHeightMm).
+std::optional<PatternTiling> TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait,
+                                                const ShowMessage& show);
+
+// The message that refuses a tiled PDF or print of the tiling, before any of
+// it is drawn: more than kMaxTiledPages pages. Nothing for a tiling that may
+// be printed, and for a single sheet.
+std::optional<std::string> TiledPageRefusal(const PatternTiling& tiling);

@@ -1,10 +1,31 @@
-// Plane geometry shared by the pattern's outline, offset and tiling. Internal
-// to pattern/; the tests use it to check the outlines independently.
+// Plane geometry of the pattern's outlines, in millimetres: points, outlines
+// whose edges may be arcs (DXF's bulges), the circle of an arc edge and the
+// one sampler that turns arcs into chords. Shared by the pattern's offset and
+// tiling, by the painter and the file writers, and by the tests.
 #pragma once
 
 #include <cmath>
+#include <vector>
 
-#include "pattern/pattern.h"
+// pi to the last bit of a double. The design record keeps the original
+// program's 15-digit kPi, which its numbers are checked against; the pattern's
+// own geometry (arc angles, the sampler, the files' arcs) has no such past.
+inline constexpr double kGeometryPi = 3.14159265358979323846;
+
+struct PatternPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// One vertex of a closed outline. bulge describes the edge from this vertex to
+// the next one, as DXF does: 0 for a straight edge, otherwise tan(a / 4) for
+// an arc of included angle a, positive when the arc turns counter-clockwise.
+struct OutlineVertex : PatternPoint {
+  double bulge = 0;
+};
+
+// A closed outline, counter-clockwise, its last vertex joined to its first.
+using Outline = std::vector<OutlineVertex>;
 
 inline PatternPoint operator+(PatternPoint a, PatternPoint b) {
   return {a.x + b.x, a.y + b.y};
@@ -34,24 +55,39 @@ inline PatternPoint OutwardNormal(PatternPoint d) {
   return {d.y, -d.x};
 }
 
-// The circle of an arc edge given by its ends and bulge (DXF's convention).
-struct ArcCircle {
+// The circle of an arc edge, given by its ends and bulge (not 0, and the ends
+// apart).
+struct EdgeArc {
   PatternPoint centre;
   double radius = 0;
-  double angle = 0;  // included angle, signed like the bulge
+  double startAngle = 0;  // of the first end, radians counter-clockwise from the x axis
+  double sweep = 0;       // the included angle, signed like the bulge
 };
 
-inline ArcCircle ArcCircleOf(PatternPoint from, PatternPoint to, double bulge) {
+inline EdgeArc ArcOfEdge(PatternPoint from, PatternPoint to, double bulge) {
   const PatternPoint chord = to - from;
   const double c = Length(chord);
   const PatternPoint mid = 0.5 * (from + to);
   const PatternPoint left{-chord.y / c, chord.x / c};
   // Distance from the chord's middle to the centre, to the chord's left for
-  // a positive value; (1 - b^2) as a product keeps a near half circle exact.
+  // a positive value: (c / 2) cot(sweep / 2) = (c / 2) (1 - b^2) / (2 b);
+  // (1 - b^2) as a product keeps a near half circle exact.
   const double d = (c / 2) * ((1 - bulge) * (1 + bulge)) / (2 * bulge);
-  ArcCircle arc;
+  EdgeArc arc;
   arc.centre = mid + d * left;
   arc.radius = (c / 2) * (1 + bulge * bulge) / (2 * std::fabs(bulge));
-  arc.angle = 4 * std::atan(bulge);
+  arc.startAngle = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
+  arc.sweep = 4 * std::atan(bulge);
   return arc;
 }
+// The arc of the edge from `from` to `to`, whose bulge `from` holds.
+inline EdgeArc ArcOfEdge(const OutlineVertex& from, const OutlineVertex& to) {
+  return ArcOfEdge(PatternPoint(from), PatternPoint(to), from.bulge);
+}
+
+// The outline with every arc replaced by chords whose distance from the arc is
+// at most maxChordError (mm); straight edges keep their two ends. With
+// minSpacing above 0, a point nearer than that to the last one kept is left
+// out (a coarse polygon for a small drawing); the first vertex always stays.
+std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError = 0.01,
+                                        double minSpacing = 0);

@@ -18,31 +18,31 @@ const std::string kCannot = "The pattern cannot be made because ";
 // bound: an allowance wider than the whole canopy is a typing error.
 constexpr double kMaxAllowanceCm = 100;
 
-std::optional<double> ReadOption(const std::string& text, const char* what,
-                                 const NumberLocale& locale, const ShowMessage& show) {
+std::optional<double> ReadOption(const std::string& text, PatternField field, const char* what,
+                                 const NumberLocale& locale, PatternRefusal& refusal) {
   const std::optional<double> value = ReadNumber(text, locale);
   if (!value) {
-    show(kCannot + what + " is not a number.");
+    refusal = {field, kCannot + what + " is not a number."};
     return std::nullopt;
   }
   if (*value < 0) {
-    show(kCannot + what + " must not be negative.");
+    refusal = {field, kCannot + what + " must not be negative."};
     return std::nullopt;
   }
   // -0 reads as zero of either sign; the geometry wants plain zero.
   return *value + 0.0;
 }
 
-std::optional<double> ReadAllowance(const std::string& text, const char* what,
+std::optional<double> ReadAllowance(const std::string& text, PatternField field, const char* what,
                                     const DesignRecord& record, const NumberLocale& locale,
-                                    const ShowMessage& show) {
-  const std::optional<double> value = ReadOption(text, what, locale, show);
+                                    PatternRefusal& refusal) {
+  const std::optional<double> value = ReadOption(text, field, what, locale, refusal);
   if (!value) {
     return std::nullopt;
   }
   const double limit = std::min(kMaxAllowanceCm, record.dDiameter);
   if (*value > limit) {
-    show(kCannot + what + " must be at most " + NumberText(limit, locale) + " cm.");
+    refusal = {field, kCannot + what + " must be at most " + NumberText(limit, locale) + " cm."};
     return std::nullopt;
   }
   return value;
@@ -72,48 +72,66 @@ bool CheckPatternDesign(const DesignRecord& record, const ShowMessage& show) {
 std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
                                                  const DesignRecord& record,
                                                  const NumberLocale& locale,
-                                                 const ShowMessage& show) {
-  if (!CheckPatternDesign(record, show)) {
+                                                 PatternRefusal& refusal) {
+  const ShowMessage keep = [&refusal](const std::string& message) {
+    refusal = {std::nullopt, message};
+  };
+  if (!CheckPatternDesign(record, keep)) {
     return std::nullopt;
   }
   PatternOptions options;
-  const std::optional<double> seam =
-      ReadAllowance(texts.seamAllowance, "the seam allowance", record, locale, show);
+  const std::optional<double> seam = ReadAllowance(texts.seamAllowance, PatternField::SeamAllowance,
+                                                   "the seam allowance", record, locale, refusal);
   if (!seam) {
     return std::nullopt;
   }
   options.dSeamAllowance = *seam;
-  const std::optional<double> hem =
-      ReadAllowance(texts.hemAllowance, "the hem allowance", record, locale, show);
+  const std::optional<double> hem = ReadAllowance(texts.hemAllowance, PatternField::HemAllowance,
+                                                  "the hem allowance", record, locale, refusal);
   if (!hem) {
     return std::nullopt;
   }
   options.dHemAllowance = *hem;
 
+  constexpr PatternField kVent = PatternField::VentDiameter;
   const std::optional<double> vent =
-      ReadOption(texts.ventDiameter, "the vent diameter", locale, show);
+      ReadOption(texts.ventDiameter, kVent, "the vent diameter", locale, refusal);
   if (!vent) {
     return std::nullopt;
   }
   if (!(*vent < record.dDiameter)) {
-    show(kCannot + "the vent diameter must be smaller than the diameter (" +
-         NumberText(record.dDiameter, locale) + " cm).");
+    refusal = {kVent, kCannot + "the vent diameter must be smaller than the diameter (" +
+                          NumberText(record.dDiameter, locale) + " cm)."};
     return std::nullopt;
   }
   if (*vent > 0 && !FindVentCut(record, *vent * kMmPerCm)) {
     // A profile that ends short of the rim leaves the panel narrower than the
     // diameter says.
-    show(kCannot + "the vent diameter must be smaller than the canopy's widest diameter (" +
-         NumberText(WidestDiameter(record), locale) + " cm).");
+    refusal = {kVent, kCannot +
+                          "the vent diameter must be smaller than the canopy's widest diameter (" +
+                          NumberText(WidestDiameter(record), locale) + " cm)."};
     return std::nullopt;
   }
   options.dVentDiameter = *vent;
 
   const std::optional<double> ventAllowance =
-      ReadAllowance(texts.ventAllowance, "the vent allowance", record, locale, show);
+      ReadAllowance(texts.ventAllowance, PatternField::VentAllowance, "the vent allowance", record,
+                    locale, refusal);
   if (!ventAllowance) {
     return std::nullopt;
   }
   options.dVentAllowance = *ventAllowance;
+  return options;
+}
+
+std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
+                                                 const DesignRecord& record,
+                                                 const NumberLocale& locale,
+                                                 const ShowMessage& show) {
+  PatternRefusal refusal;
+  const std::optional<PatternOptions> options = ReadPatternOptions(texts, record, locale, refusal);
+  if (!options) {
+    show(refusal.message);
+  }
   return options;
 }

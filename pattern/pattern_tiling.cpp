@@ -13,6 +13,8 @@
 
 namespace {
 
+const std::string kCannot = "The pattern cannot be made because ";
+
 // The cut line as straight pieces, for the tests of what a tile holds; an arc
 // strays at most this far from its chords.
 constexpr double kTilingChordErrorMm = 0.01;
@@ -87,11 +89,10 @@ std::string TileLabel(int column, int row) {
   return ColumnLetters(column) + std::to_string(row + 1);
 }
 
-// How many tiles of the given printable size cover a length, neighbours
-// overlapping by kTileOverlapMm. A hair's breadth over a whole number of steps
-// (rounding in the bounding box) does not cost a row of its own.
-int TilesAlong(double length, double printable) {
-  const double step = std::max(printable - kTileOverlapMm, 1.0);
+// How many tiles a step apart cover a length, neighbours overlapping by
+// kTileOverlapMm. A hair's breadth over a whole number of steps (rounding in
+// the bounding box) does not cost a row of its own.
+int TilesAlong(double length, double step) {
   const double tiles = std::ceil((length - kTileOverlapMm) / step - 1e-9);
   return static_cast<int>(std::max(1.0, tiles));
 }
@@ -104,10 +105,14 @@ struct Layout {
 
 // Which tiles of the grid hold part of the cut polygon: every tile a piece
 // of its outline passes through, and every tile wholly inside it.
-std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, int columns, int rows,
-                           double left0, double top0, double width, double height) {
-  const double stepX = width - kTileOverlapMm;
-  const double stepY = height - kTileOverlapMm;
+std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, const PatternTiling& t,
+                           double left0, double top0) {
+  const int columns = t.columns;
+  const int rows = t.rows;
+  const double width = t.printableWidthMm;
+  const double height = t.printableHeightMm;
+  const double stepX = t.StepXMm();
+  const double stepY = t.StepYMm();
   std::vector<char> held(static_cast<std::size_t>(columns) * rows, 0);
   const auto mark = [&](int c, int r) { held[static_cast<std::size_t>(r) * columns + c] = 1; };
   const std::size_t n = polygon.size();
@@ -281,16 +286,16 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   const double h = t.printableHeightMm;
   const double boxWidth = pattern.maxX - pattern.minX;
   const double boxHeight = pattern.maxY - pattern.minY;
-  t.columns = TilesAlong(boxWidth, w);
-  t.rows = TilesAlong(boxHeight, h);
-  const double stepX = std::max(w - kTileOverlapMm, 1.0);
-  const double stepY = std::max(h - kTileOverlapMm, 1.0);
+  const double stepX = t.StepXMm();
+  const double stepY = t.StepYMm();
+  t.columns = TilesAlong(boxWidth, stepX);
+  t.rows = TilesAlong(boxHeight, stepY);
   // The pattern in the middle of the area the tiles cover.
   const double coveredWidth = t.columns * stepX + kTileOverlapMm;
   const double coveredHeight = t.rows * stepY + kTileOverlapMm;
   const double left0 = pattern.minX - (coveredWidth - boxWidth) * alignX;
   const double top0 = pattern.maxY + (coveredHeight - boxHeight) * alignY;
-  const std::vector<char> held = Occupied(polygon, t.columns, t.rows, left0, top0, w, h);
+  const std::vector<char> held = Occupied(polygon, t, left0, top0);
   const auto printed = [&](int c, int r) {
     return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
            held[static_cast<std::size_t>(r) * t.columns + c] != 0;
@@ -373,94 +378,61 @@ Layout LayOutBest(const GorePattern& pattern, const std::vector<PatternPoint>& p
   return best;
 }
 
-PatternTiling TileOnPaper(const GorePattern& pattern, PaperSize portrait, PaperKind kind) {
-  const std::vector<PatternPoint> polygon = SampleOutline(pattern.cutLine, kTilingChordErrorMm);
-  Layout upright = LayOutBest(pattern, polygon, portrait.widthMm, portrait.heightMm);
-  upright.tiling.paper = kind;
-  if (portrait.widthMm == portrait.heightMm) {
-    return upright.tiling;
+// Whether a page's printable area holds the info block with the band
+// around it; the tiles' step is then well above 0.
+bool HoldsInfoBlock(double pageWidth, double pageHeight) {
+  return pageWidth - 2 * kPageMarginMm >= kInfoBlockWidthMm + 2 * kPageBandMm &&
+         pageHeight - 2 * kPageMarginMm >= kInfoBlockHeightMm + 2 * kPageBandMm;
+}
+
+// A length in millimetres as the messages give it: "30", "215.9".
+std::string MmText(double mm) {
+  const long long tenths = std::llround(mm * 10);
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) {
+    text += "." + std::to_string(tenths % 10);
   }
-  Layout turned = LayOutBest(pattern, polygon, portrait.heightMm, portrait.widthMm);
-  turned.tiling.paper = kind;
-  turned.tiling.landscape = true;
-  return turned.Pages() < upright.Pages() ? turned.tiling : upright.tiling;
+  return text;
+}
+
+// The fewer pages of the orientations whose pages hold the info block;
+// portrait on a tie.
+std::optional<PatternTiling> TileOnPaper(const GorePattern& pattern, PaperSize portrait,
+                                         std::optional<PaperKind> kind, const ShowMessage& show) {
+  const bool upright = HoldsInfoBlock(portrait.widthMm, portrait.heightMm);
+  const bool turned =
+      portrait.widthMm != portrait.heightMm && HoldsInfoBlock(portrait.heightMm, portrait.widthMm);
+  if (!upright && !turned) {
+    show(kCannot + "the paper, " + MmText(portrait.widthMm) + " by " + MmText(portrait.heightMm) +
+         " mm, cannot hold the " + MmText(kTileOverlapMm) + " mm overlap band and the " +
+         MmText(kInfoBlockWidthMm) + " by " + MmText(kInfoBlockHeightMm) +
+         " mm information block within its " + MmText(kPageMarginMm) +
+         " mm margins.  The smallest paper that works is " + MmText(kSmallestPaperWidthMm) +
+         " by " + MmText(kSmallestPaperHeightMm) + " mm.");
+    return std::nullopt;
+  }
+  const std::vector<PatternPoint> polygon = SampleOutline(pattern.cutLine, kTilingChordErrorMm);
+  std::optional<Layout> best;
+  if (upright) {
+    best = LayOutBest(pattern, polygon, portrait.widthMm, portrait.heightMm);
+  }
+  if (turned) {
+    Layout layout = LayOutBest(pattern, polygon, portrait.heightMm, portrait.widthMm);
+    layout.tiling.landscape = true;
+    if (!best || layout.Pages() < best->Pages()) {
+      best = std::move(layout);
+    }
+  }
+  best->tiling.paper = kind;
+  return best->tiling;
 }
 
 }  // namespace
 
-PaperSize PaperSizeOf(PaperKind kind) {
-  switch (kind) {
-    case PaperKind::A4:
-      return {210, 297};
-    case PaperKind::Letter:
-      return {8.5 * kMmPerInch, 11 * kMmPerInch};
-    case PaperKind::A3:
-      return {297, 420};
-    case PaperKind::Legal:
-      return {8.5 * kMmPerInch, 14 * kMmPerInch};
-    case PaperKind::Single:
-      break;
-  }
-  return {0, 0};
-}
-
-std::optional<PaperKind> PaperKindNamed(const std::string& name) {
-  if (name == "a4") {
-    return PaperKind::A4;
-  }
-  if (name == "letter") {
-    return PaperKind::Letter;
-  }
-  if (name == "a3") {
-    return PaperKind::A3;
-  }
-  if (name == "legal") {
-    return PaperKind::Legal;
-  }
-  if (name == "single") {
-    return PaperKind::Single;
-  }
-  return std::nullopt;
-}
-
-PaperKind DefaultPaperFor(const std::string& localeName) {
-  // The territory: two letters after the language, "en_US.UTF-8" or "es-MX".
-  const std::size_t sep = localeName.find_first_of("_-");
-  if (sep == std::string::npos || sep + 3 > localeName.size()) {
-    return PaperKind::A4;
-  }
-  std::string territory = localeName.substr(sep + 1, 2);
-  if (sep + 3 < localeName.size() &&
-      std::isalpha(static_cast<unsigned char>(localeName[sep + 3]))) {
-    return PaperKind::A4;  // a script such as "sr_Latn", not a territory
-  }
-  for (char& ch : territory) {
-    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  }
-  // Where Letter is the common paper, as the C library's locales have it.
-  static const char* const kLetter[] = {"US", "CA", "MX", "PH", "PR", "BO", "CL",
-                                        "CO", "CR", "GT", "NI", "PA", "SV", "VE"};
-  for (const char* code : kLetter) {
-    if (territory == code) {
-      return PaperKind::Letter;
-    }
-  }
-  return PaperKind::A4;
-}
-
-std::optional<std::string> PaperLocaleFromEnvironment() {
-  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != 0) {
-      return value;
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind paper,
                                          const ShowMessage& show) {
   if (paper != PaperKind::Single) {
-    return TileOnPaper(pattern, PaperSizeOf(paper), paper);
+    return TileOnPaper(pattern, PaperSizeOf(paper), paper, show);
   }
   const double boxWidth = pattern.maxX - pattern.minX;
   const double boxHeight = pattern.maxY - pattern.minY;
@@ -494,14 +466,17 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
   return t;
 }
 
-PatternTiling TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait) {
-  PaperKind kind = PaperKind::A4;
-  for (const PaperKind k : {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
-    const PaperSize s = PaperSizeOf(k);
-    if (std::fabs(s.widthMm - portrait.widthMm) < 0.5 &&
-        std::fabs(s.heightMm - portrait.heightMm) < 0.5) {
-      kind = k;
-    }
+std::optional<PatternTiling> TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait,
+                                                const ShowMessage& show) {
+  return TileOnPaper(pattern, portrait, PaperKindOfSize(portrait.widthMm, portrait.heightMm), show);
+}
+
+std::optional<std::string> TiledPageRefusal(const PatternTiling& tiling) {
+  const std::size_t pages = tiling.tiles.size();
+  if (tiling.paper == PaperKind::Single || pages <= static_cast<std::size_t>(kMaxTiledPages)) {
+    return std::nullopt;
   }
-  return TileOnPaper(pattern, portrait, kind);
+  return kCannot + "it would print on " + std::to_string(pages) +
+         " pages, and a tiled pattern can have at most " + std::to_string(kMaxTiledPages) +
+         ".  Choose a larger paper, or save it as SVG or DXF for a plotter.";
 }

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,7 +85,7 @@ class DxfOut {
     const double py = y * scale_;
     dxf_.writeText(dw_,
                    DL_TextData(px, py, 0, px, py, 0, heightMm * scale_, 1, 0, centred ? 1 : 0, 0,
-                               text, "STANDARD", angleDegrees * std::numbers::pi / 180),
+                               text, "STANDARD", angleDegrees * kGeometryPi / 180),
                    On(kText));
   }
 
@@ -149,13 +148,9 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   DxfOut out(dxf, *dw, inches ? 1 / kMmPerInch : 1);
   out.Polyline(pattern.cutLine, kCut);
   out.Polyline(pattern.sewLine, kSew);
-  const PatternLine& grain = pattern.grainLine;
-  out.Line(grain, kMark);
-  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
-  for (double side : {-1.0, 1.0}) {
-    const double a = angle + std::numbers::pi + side * 0.45;
-    out.Line(grain.to.x, grain.to.y, grain.to.x + 5 * std::cos(a), grain.to.y + 5 * std::sin(a),
-             kMark);
+  out.Line(pattern.grainLine, kMark);
+  for (const PatternLine& stroke : pattern.grainHead) {
+    out.Line(stroke, kMark);
   }
   for (const PatternLine& notch : pattern.notches) {
     out.Line(notch, kMark);

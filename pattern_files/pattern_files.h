@@ -17,6 +17,7 @@
 #include "design/number_locale.h"
 #include "pattern/pattern.h"
 
+class QPagedPaintDevice;
 class QPainter;
 
 // Metric: the DXF in millimetres, the labels in centimetres. Inches: both in inches.
@@ -48,6 +49,21 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
 
 // Asked between the steps of a long piece of work; true stops it.
 using WriteCancel = std::function<bool()>;
+
+struct PatternPagesOptions {
+  std::function<bool(int page)> wanted;  // the pages to paint (0 = page 1); empty: all
+  double shiftDownMm = 0;  // moves every page's drawing down (the PDF's whole-point heights)
+  WriteCancel cancelled;   // asked before every page
+};
+
+// Paints the tiling's pages on a paged device (a printer, a PDF writer) whose
+// page layout is set, one device page each, in order. On failure returns
+// false with what failed in `error`: "<deviceName> cannot start drawing",
+// "... cannot start page 3", "... cannot finish the file", or "cancelled".
+bool PaintPatternPages(QPagedPaintDevice& device, const DesignRecord& record,
+                       const GorePattern& pattern, const PatternTiling& tiling,
+                       const PatternInfo& info, const std::string& deviceName, std::string& error,
+                       const PatternPagesOptions& options = {});
 
 // The whole file in memory, or nothing with the reason in `error` when a
 // step fails or `cancelled` says so. Needs a QGuiApplication for the PDF's

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -9,19 +10,16 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <string>
 #include <vector>
 
 #include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 
 namespace {
 
-constexpr double kCutPenMm = 0.3;
-constexpr double kSewPenMm = 0.2;
-constexpr double kMarkPenMm = 0.2;
-constexpr double kFinePenMm = 0.15;
-constexpr double kTextMm = 3.5;
+constexpr double kTextMm = kLabelTextMm;
 constexpr double kSmallTextMm = 2.5;
 constexpr double kPageLabelMm = 6;
 constexpr double kSquareMm = 100;
@@ -29,20 +27,19 @@ constexpr double kInchSquareMm = 4 * kMmPerInch;
 constexpr double kCrossCircleMm = 2;
 constexpr double kArrowHeadMm = 2.5;
 // Degrees for Qt's arcs only; the geometry's own angles come in radians.
-constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+constexpr double kDegreesPerRadian = 180 / kGeometryPi;
 
-const QColor kInk(0, 0, 0);
-const QColor kSewInk(0, 70, 170);
-const QColor kMarkInk(190, 0, 0);
-const QColor kGuideInk(150, 150, 150);
+QColor Colour(const PatternInk& ink) {
+  return QColor(ink.red, ink.green, ink.blue);
+}
 
-QPen Pen(const QColor& colour, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(colour, widthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  if (style == Qt::DashLine) {
-    // In pen widths: 3 mm dashes, 2 mm gaps.
-    pen.setDashPattern({3 / widthMm, 2 / widthMm});
-  } else if (style == Qt::DotLine) {
-    pen.setDashPattern({1 / widthMm, 1.5 / widthMm});
+const QColor kInk = Colour(kPatternInk);
+
+QPen Pen(const PatternStroke& stroke) {
+  QPen pen(Colour(stroke.ink), stroke.widthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  if (stroke.dashMm > 0) {
+    // Qt counts dashes in pen widths.
+    pen.setDashPattern({stroke.dashMm / stroke.widthMm, stroke.gapMm / stroke.widthMm});
   }
   return pen;
 }
@@ -50,8 +47,7 @@ QPen Pen(const QColor& colour, double widthMm, Qt::PenStyle style = Qt::SolidLin
 // A font whose em is heightMm in the painter's units (millimetres): Qt sizes
 // fonts by the device's resolution before the painter's scale applies.
 QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
-  // A named family, so that the window and the command line embed the same font.
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font(QString::fromLatin1(kPatternFontFamily));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
   font.setBold(bold);
@@ -82,9 +78,14 @@ void DrawText(QPainter& painter, QPointF at, const QString& text, const QFont& f
   painter.restore();
 }
 
+QRectF CircleBox(const EdgeArc& arc) {
+  return QRectF(arc.centre.x - arc.radius, arc.centre.y - arc.radius, 2 * arc.radius,
+                2 * arc.radius);
+}
+
 void AddArc(QPainterPath& path, const OutlineVertex& from, const OutlineVertex& to) {
   const EdgeArc arc = ArcOfEdge(from, to);
-  const QRectF box(arc.cx - arc.radius, arc.cy - arc.radius, 2 * arc.radius, 2 * arc.radius);
+  const QRectF box = CircleBox(arc);
   // Qt measures arc angles as seen with y down; the path is in pattern
   // coordinates, y up, so both angles change sign.
   path.arcTo(box, -arc.startAngle * kDegreesPerRadian, -arc.sweep * kDegreesPerRadian);
@@ -93,9 +94,7 @@ void AddArc(QPainterPath& path, const OutlineVertex& from, const OutlineVertex& 
 
 bool EdgeMayReach(const OutlineVertex& a, const OutlineVertex& b, const QRectF& window) {
   if (a.bulge != 0) {
-    const EdgeArc arc = ArcOfEdge(a, b);
-    return QRectF(arc.cx - arc.radius, arc.cy - arc.radius, 2 * arc.radius, 2 * arc.radius)
-        .intersects(window);
+    return CircleBox(ArcOfEdge(a, b)).intersects(window);
   }
   return std::max(a.x, b.x) >= window.left() && std::min(a.x, b.x) <= window.right() &&
          std::max(a.y, b.y) >= window.top() && std::min(a.y, b.y) <= window.bottom();
@@ -133,50 +132,15 @@ QPainterPath OutlinePath(const Outline& outline, const QRectF& window) {
   return path;
 }
 
-// The outline as a polygon with vertices at least `spacing` apart, arcs
-// sampled: enough for the assembly map and for finding free space.
-QPolygonF CoarseOutline(const Outline& outline, double spacing) {
-  QPolygonF polygon;
-  const std::size_t n = outline.size();
-  const auto keep = [&](double x, double y) {
-    if (polygon.isEmpty() ||
-        std::hypot(x - polygon.back().x(), y - polygon.back().y()) >= spacing) {
-      polygon << QPointF(x, y);
-    }
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const OutlineVertex& a = outline[i];
-    keep(a.x, a.y);
-    if (a.bulge != 0) {
-      const EdgeArc arc = ArcOfEdge(a, outline[(i + 1) % n]);
-      constexpr int kSteps = 32;
-      for (int s = 1; s < kSteps; ++s) {
-        const double t = arc.startAngle + arc.sweep * s / kSteps;
-        keep(arc.cx + arc.radius * std::cos(t), arc.cy + arc.radius * std::sin(t));
-      }
-    }
-  }
-  return polygon;
-}
-
 // An arrow from `from` to `to` with its head at `to`, in page coordinates.
 void DrawArrow(QPainter& painter, QPointF from, QPointF to, double headMm) {
   const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
   constexpr double kHalfAngle = 0.45;
   painter.drawLine(from, to);
   for (double side : {-1.0, 1.0}) {
-    const double a = angle + std::numbers::pi + side * kHalfAngle;
+    const double a = angle + kGeometryPi + side * kHalfAngle;
     painter.drawLine(to, to + QPointF(headMm * std::cos(a), headMm * std::sin(a)));
   }
-}
-
-const PatternTile* TileLabelled(const PatternTiling& tiling, const std::string& label) {
-  for (const PatternTile& tile : tiling.tiles) {
-    if (tile.label == label) {
-      return &tile;
-    }
-  }
-  return nullptr;
 }
 
 // Where a tile's printable area puts a pattern point: x right, y down.
@@ -190,18 +154,20 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
   painter.save();
   painter.setTransform(toPage, true);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(Pen(kInk, kCutPenMm));
+  painter.setPen(Pen(kCutStroke));
   painter.drawPath(OutlinePath(pattern.cutLine, window));
-  painter.setPen(Pen(kSewInk, kSewPenMm, Qt::DashLine));
+  painter.setPen(Pen(kSewStroke));
   painter.drawPath(OutlinePath(pattern.sewLine, window));
   painter.restore();
 
-  painter.setPen(Pen(kMarkInk, kMarkPenMm));
+  painter.setPen(Pen(kMarkStroke));
   const auto page = [&](const PatternPoint& p) { return toPage.map(QPointF(p.x, p.y)); };
-  DrawArrow(painter, page(pattern.grainLine.from), page(pattern.grainLine.to), 2 * kArrowHeadMm);
-  for (const PatternLine& notch : pattern.notches) {
-    painter.drawLine(page(notch.from), page(notch.to));
+  for (const std::vector<PatternLine>* lines : {&pattern.grainHead, &pattern.notches}) {
+    for (const PatternLine& line : *lines) {
+      painter.drawLine(page(line.from), page(line.to));
+    }
   }
+  painter.drawLine(page(pattern.grainLine.from), page(pattern.grainLine.to));
   const QFont font = PatternFont(painter, kTextMm);
   for (const PatternLabel& label : pattern.labels) {
     DrawText(painter, page(label.at),
@@ -211,34 +177,33 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
 }
 
 // Dotted lines where the neighbouring sheets' printable areas begin: the
-// overlap bands to lay over each other.
+// overlap bands to lay over each other. A neighbour lies one step away, so
+// its edge is the step from this area's near side, the overlap from its far one.
 void DrawOverlapGuides(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
   const double left = kPageMarginMm;
   const double top = kPageMarginMm;
   const double right = left + tiling.printableWidthMm;
   const double bottom = top + tiling.printableHeightMm;
-  painter.setPen(Pen(kGuideInk, kFinePenMm, Qt::DotLine));
-  if (const PatternTile* n = TileLabelled(tiling, tile.rightOf)) {
-    const double x = left + n->left - tile.left;
-    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+  painter.setPen(Pen(kGuideStroke));
+  const auto vertical = [&](double x) { painter.drawLine(QPointF(x, top), QPointF(x, bottom)); };
+  const auto horizontal = [&](double y) { painter.drawLine(QPointF(left, y), QPointF(right, y)); };
+  if (!tile.rightOf.empty()) {
+    vertical(left + tiling.StepXMm());
   }
-  if (const PatternTile* n = TileLabelled(tiling, tile.leftOf)) {
-    const double x = left + n->left + tiling.printableWidthMm - tile.left;
-    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+  if (!tile.leftOf.empty()) {
+    vertical(left + kTileOverlapMm);
   }
-  if (const PatternTile* n = TileLabelled(tiling, tile.below)) {
-    const double y = top + tile.top - n->top;
-    painter.drawLine(QPointF(left, y), QPointF(right, y));
+  if (!tile.below.empty()) {
+    horizontal(top + tiling.StepYMm());
   }
-  if (const PatternTile* n = TileLabelled(tiling, tile.above)) {
-    const double y = top + tile.top - (n->top - tiling.printableHeightMm);
-    painter.drawLine(QPointF(left, y), QPointF(right, y));
+  if (!tile.above.empty()) {
+    horizontal(top + kTileOverlapMm);
   }
 }
 
 void DrawCrosses(QPainter& painter, const PatternTile& tile) {
   const QTransform toPage = PageFromPattern(tile);
-  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setPen(Pen(kFineStroke));
   painter.setBrush(Qt::NoBrush);
   for (const PatternPoint& p : tile.crosses) {
     const QPointF c = toPage.map(QPointF(p.x, p.y));
@@ -266,7 +231,7 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
            PatternFont(painter, kSmallTextMm));
 
   const QFont font = PatternFont(painter, kTextMm, true);
-  painter.setPen(Pen(kInk, kMarkPenMm));
+  painter.setPen(Pen(kPageMarkStroke));
   constexpr double kInset = 1.5;
   constexpr double kLength = kPageBandMm - 2 * kInset;
   if (!tile.rightOf.empty()) {
@@ -297,7 +262,7 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
 // 0.8 mm apart, which a ruler shows as plainly as either size.
 void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
   const double inset = (kInchSquareMm - kSquareMm) / 2;
-  painter.setPen(Pen(kInk, kMarkPenMm));
+  painter.setPen(Pen(kPageMarkStroke));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(kInchSquareMm, kInchSquareMm)));
   painter.drawRect(QRectF(topLeft + QPointF(inset, inset), QSizeF(kSquareMm, kSquareMm)));
@@ -329,8 +294,9 @@ MapGeometry MapOf(const PatternTiling& tiling, double widthMm, double heightMm) 
   MapGeometry m;
   m.columns = std::max(1, tiling.columns);
   m.rows = std::max(1, tiling.rows);
-  m.stepX = m.columns > 1 ? tiling.printableWidthMm - kTileOverlapMm : tiling.printableWidthMm;
-  m.stepY = m.rows > 1 ? tiling.printableHeightMm - kTileOverlapMm : tiling.printableHeightMm;
+  // A lone column or row is drawn as its whole printable area.
+  m.stepX = m.columns > 1 ? tiling.StepXMm() : tiling.printableWidthMm;
+  m.stepY = m.rows > 1 ? tiling.StepYMm() : tiling.printableHeightMm;
   m.scale = std::min(widthMm / (m.columns * m.stepX), heightMm / (m.rows * m.stepY));
   for (const PatternTile& t : tiling.tiles) {
     if (t.holdsPattern) {
@@ -355,7 +321,7 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
   const double cellW = m.stepX * m.scale;
   const double cellH = m.stepY * m.scale;
   const QFont font = PatternFont(painter, std::min(kSmallTextMm, std::min(cellW, cellH) * 0.4));
-  painter.setPen(Pen(kGuideInk, kFinePenMm, Qt::DotLine));
+  painter.setPen(Pen(kGuideStroke));
   painter.setBrush(Qt::NoBrush);
   for (int r = 0; r < m.rows; ++r) {
     for (int c = 0; c < m.columns; ++c) {
@@ -368,17 +334,19 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
       continue;
     }
     const QRectF cell(origin + QPointF(t.column * cellW, t.row * cellH), QSizeF(cellW, cellH));
-    painter.setPen(Pen(kInk, kFinePenMm));
+    painter.setPen(Pen(kFineStroke));
     painter.setBrush(i == 0 ? QColor(225, 225, 225) : QColor(Qt::transparent));
     painter.drawRect(cell);
     DrawText(painter, QPointF(cell.center().x(), cell.center().y() + 1),
              QString::fromStdString(t.label), font, Align::Centre);
   }
-  QPolygonF outline = CoarseOutline(pattern.cutLine, 0.3 / m.scale);
-  for (QPointF& p : outline) {
-    p = origin + QPointF((p.x() - m.left0) * m.scale, (m.top0 - p.y()) * m.scale);
+  // Points 0.3 mm apart on the map, arcs within a tenth of that.
+  const double spacing = 0.3 / m.scale;
+  QPolygonF outline;
+  for (const PatternPoint& p : SampleOutline(pattern.cutLine, spacing / 10, spacing)) {
+    outline << origin + QPointF((p.x - m.left0) * m.scale, (m.top0 - p.y) * m.scale);
   }
-  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setPen(Pen(kFineStroke));
   painter.setBrush(Qt::NoBrush);
   painter.drawPolygon(outline);
 }
@@ -393,7 +361,7 @@ constexpr double kBlockGapMm = 4;
 double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
                       const PatternInfo& info, QPointF topLeft, double width) {
   const std::vector<std::string> lines = TitleLines(record, pattern, info);
-  const QString title = QStringLiteral("Velgora cutting pattern");
+  const QString title = QString::fromLatin1(kPatternTitle);
   const auto widest = [&](double textMm) {
     double w = TextWidth(painter, PatternFont(painter, textMm * 1.25, true), title);
     for (const std::string& line : lines) {
@@ -406,7 +374,7 @@ double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GoreP
       kTitleTextMm * std::min(1.0, (width - 2 * kTitlePadMm) / widest(kTitleTextMm));
   const double lineMm = kTitleLineMm * textMm / kTitleTextMm;
   const double height = (static_cast<double>(lines.size()) + 1.5) * lineMm + 2 * kTitlePadMm;
-  painter.setPen(Pen(kInk, kFinePenMm));
+  painter.setPen(Pen(kFineStroke));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(width, height)));
   double y = topLeft.y() + kTitlePadMm + lineMm;
@@ -466,4 +434,41 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
     DrawInfoBlock(painter, record, pattern, tiling, info);
   }
   painter.restore();
+}
+
+bool PaintPatternPages(QPagedPaintDevice& device, const DesignRecord& record,
+                       const GorePattern& pattern, const PatternTiling& tiling,
+                       const PatternInfo& info, const std::string& deviceName, std::string& error,
+                       const PatternPagesOptions& options) {
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    error = deviceName + " cannot start drawing";
+    return false;
+  }
+  const double dotsPerMm = device.logicalDpiX() / kMmPerInch;
+  bool first = true;
+  for (int page = 0; page < static_cast<int>(tiling.tiles.size()); ++page) {
+    if (options.wanted && !options.wanted(page)) {
+      continue;
+    }
+    if (options.cancelled && options.cancelled()) {
+      error = "cancelled";
+      return false;
+    }
+    if (!first && !device.newPage()) {
+      error = deviceName + " cannot start page " + std::to_string(page + 1);
+      return false;
+    }
+    first = false;
+    painter.save();
+    painter.scale(dotsPerMm, dotsPerMm);
+    painter.translate(0, options.shiftDownMm);
+    PaintPatternPage(painter, record, pattern, tiling, page, info);
+    painter.restore();
+  }
+  if (!painter.end()) {
+    error = deviceName + " cannot finish the file";
+    return false;
+  }
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_writers.h"
 
 namespace {
@@ -117,7 +118,7 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
     writer.setCreator(QStringLiteral("Velgora"));
-    writer.setTitle(QStringLiteral("Velgora cutting pattern"));
+    writer.setTitle(QString::fromLatin1(kPatternTitle));
     const QPageLayout layout = LayoutOf(tiling);
     // Qt keeps its former page for a size it cannot make, and says so only
     // by what it then holds.
@@ -131,28 +132,8 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
     const double roundedHeightPt = layout.fullRectPoints().height();
     const double shiftMm =
         (roundedHeightPt - PointsOf(tiling.pageHeightMm)) / kPointsPerInch * kMmPerInch;
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-      error = "the PDF writer cannot start drawing";
-      return std::nullopt;
-    }
-    for (std::size_t page = 0; page < tiling.tiles.size(); ++page) {
-      if (cancelled && cancelled()) {
-        error = "cancelled";
-        return std::nullopt;
-      }
-      if (page > 0 && !writer.newPage()) {
-        error = "the PDF writer cannot start page " + std::to_string(page + 1);
-        return std::nullopt;
-      }
-      painter.save();
-      painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
-      painter.translate(0, shiftMm);
-      PaintPatternPage(painter, record, pattern, tiling, static_cast<int>(page), info);
-      painter.restore();
-    }
-    if (!painter.end()) {
-      error = "the PDF writer cannot finish the file";
+    if (!PaintPatternPages(writer, record, pattern, tiling, info, "the PDF writer", error,
+                           {{}, shiftMm, cancelled})) {
       return std::nullopt;
     }
   }

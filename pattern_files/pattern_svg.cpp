@@ -1,15 +1,14 @@
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
 
 namespace {
 
-constexpr double kTextMm = 3.5;
 constexpr double kTitleLineMm = 5;
 
 // Three decimals, point separator whatever the locale, no "-0.000".
@@ -68,7 +67,7 @@ std::string OutlineData(const Outline& outline, const Sheet& sheet) {
       const EdgeArc arc = ArcOfEdge(a, b);
       // Counter-clockwise on the pattern stays counter-clockwise on the sheet,
       // which is SVG's negative-angle direction: sweep flag 0.
-      const bool large = std::abs(arc.sweep) > std::numbers::pi;
+      const bool large = std::abs(arc.sweep) > kGeometryPi;
       d += " A " + Mm(arc.radius) + " " + Mm(arc.radius) + " 0 " + (large ? "1" : "0") + " " +
            (arc.sweep > 0 ? "0" : "1") + " " + sheet.Point(b.x, b.y);
     } else if (i + 1 < outline.size()) {
@@ -91,6 +90,27 @@ std::string LineData(const PatternLine& line, const Sheet& sheet) {
   return "M " + sheet.Point(line.from.x, line.from.y) + " L " + sheet.Point(line.to.x, line.to.y);
 }
 
+// "#0046aa"
+std::string Hex(const PatternInk& ink) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const unsigned char c : {ink.red, ink.green, ink.blue}) {
+    text += kDigits[c / 16];
+    text += kDigits[c % 16];
+  }
+  return text;
+}
+
+// A line's look as the attributes of its layer.
+std::string StrokeAttributes(const PatternStroke& stroke) {
+  std::string text = "fill=\"none\" stroke=\"" + Hex(stroke.ink) + "\" stroke-width=\"" +
+                     Mm(stroke.widthMm) + "\"";
+  if (stroke.dashMm > 0) {
+    text += " stroke-dasharray=\"" + Mm(stroke.dashMm) + " " + Mm(stroke.gapMm) + "\"";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
@@ -102,14 +122,9 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
   sheet.height = pattern.maxY - pattern.minY + 2 * kPageMarginMm;
 
   std::string marks;
-  const PatternLine& grain = pattern.grainLine;
-  marks += "    <path d=\"" + LineData(grain, sheet);
-  // The arrow's head at `to`, 5 mm long.
-  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
-  for (double side : {-1.0, 1.0}) {
-    const double a = angle + std::numbers::pi + side * 0.45;
-    marks += " M " + sheet.Point(grain.to.x, grain.to.y) + " L " +
-             sheet.Point(grain.to.x + 5 * std::cos(a), grain.to.y + 5 * std::sin(a));
+  marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
+  for (const PatternLine& stroke : pattern.grainHead) {
+    marks += " " + LineData(stroke, sheet);
   }
   marks += "\"/>\n";
   if (!pattern.notches.empty()) {
@@ -134,7 +149,7 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     text += "</text>\n";
   }
   // The title block in the sheet's top-left corner, beside the narrow top.
-  double lineY = kPageMarginMm + kTextMm;
+  double lineY = kPageMarginMm + kLabelTextMm;
   for (const std::string& line : TitleLines(record, pattern, info)) {
     text += "    <text x=\"" + Mm(kPageMarginMm) + "\" y=\"" + Mm(lineY) + "\">" + Escaped(line) +
             "</text>\n";
@@ -149,17 +164,16 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
       "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
       Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
       Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
-  svg += "  <title>Velgora cutting pattern</title>\n";
-  svg += Layer("cut", "Cut", "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.3\"",
+  svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
+  svg += Layer("cut", "Cut", StrokeAttributes(kCutStroke),
                "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");
-  svg += Layer("sew", "Sew",
-               "fill=\"none\" stroke=\"#0046aa\" stroke-width=\"0.2\" stroke-dasharray=\"3 2\"",
+  svg += Layer("sew", "Sew", StrokeAttributes(kSewStroke),
                "    <path d=\"" + OutlineData(pattern.sewLine, sheet) + "\"/>\n");
-  svg += Layer("marks", "Marks", "fill=\"none\" stroke=\"#be0000\" stroke-width=\"0.2\"", marks);
+  svg += Layer("marks", "Marks", StrokeAttributes(kMarkStroke), marks);
   svg += Layer("text", "Text",
-               "fill=\"#000000\" stroke=\"none\" font-family=\"DejaVu Sans, sans-serif\" "
-               "font-size=\"" +
-                   Mm(kTextMm) + "\"",
+               "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
+                   std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
+                   Mm(kLabelTextMm) + "\"",
                text);
   svg += "</svg>\n";
   return svg;

@@ -1,7 +1,5 @@
 #include "pattern_files/pattern_texts.h"
 
-#include <cmath>
-
 #include "design/number_text.h"
 
 std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale) {
@@ -46,24 +44,4 @@ std::vector<std::string> TitleLines(const DesignRecord& record, const GorePatter
   lines.push_back("Centre line: " + LengthText(pattern.dCentreLineLengthMm, info.units, locale));
   lines.push_back("Date: " + info.date);
   return lines;
-}
-
-EdgeArc ArcOfEdge(const OutlineVertex& from, const OutlineVertex& to) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double chord = std::hypot(dx, dy);
-  const double b = from.bulge;
-  const double sweep = 4 * std::atan(b);
-  // The centre sits on the chord's left normal at (chord / 2) cot(sweep / 2),
-  // which is (chord / 2) (1 - b^2) / (2 b) with b = tan(sweep / 4).
-  const double h = (1 - b * b) / (2 * b);
-  const double cx = (from.x + to.x) / 2 - dy / 2 * h;
-  const double cy = (from.y + to.y) / 2 + dx / 2 * h;
-  EdgeArc arc;
-  arc.cx = cx;
-  arc.cy = cy;
-  arc.radius = chord / 2 * (1 + b * b) / (2 * std::abs(b));
-  arc.startAngle = std::atan2(from.y - cy, from.x - cx);
-  arc.sweep = sweep;
-  return arc;
 }

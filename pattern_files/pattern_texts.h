@@ -1,6 +1,5 @@
-// What the files and the printed pages say in words, and the arcs behind the
-// outlines' bulges: shared by the painter, the SVG and the DXF writer so that
-// all three state the same numbers.
+// What the files and the printed pages say in words: shared by the painter,
+// the SVG and the DXF writer so that all three state the same numbers.
 #pragma once
 
 #include <string>
@@ -20,13 +19,3 @@ std::string LabelText(const PatternLabel& label, PatternUnits units, const Numbe
 // allowances, the vent, how many to cut, the centre-line length, the date.
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
                                     const PatternInfo& info);
-
-// The circle of an edge with a bulge (not 0), in the outline's coordinates.
-struct EdgeArc {
-  double cx = 0;
-  double cy = 0;
-  double radius = 0;
-  double startAngle = 0;  // radians, counter-clockwise from the x axis
-  double sweep = 0;       // radians, positive counter-clockwise
-};
-EdgeArc ArcOfEdge(const OutlineVertex& from, const OutlineVertex& to);

@@ -127,19 +127,7 @@ class GuiApplicationIfNone {
 };
 
 std::string PaperName(const PatternTiling& tiling) {
-  switch (tiling.paper) {
-    case PaperKind::A4:
-      return "A4";
-    case PaperKind::Letter:
-      return "Letter";
-    case PaperKind::A3:
-      return "A3";
-    case PaperKind::Legal:
-      return "Legal";
-    case PaperKind::Single:
-      return "one sheet";
-  }
-  return {};
+  return tiling.paper == PaperKind::Single ? "one sheet" : PaperOf(*tiling.paper).caption;
 }
 
 struct TiledPattern {
@@ -167,6 +155,11 @@ std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
                                                : PaperLocaleFromEnvironment().value_or("C"));
   const std::optional<PatternTiling> tiling = TilePattern(made.pattern, paper, show);
   if (!tiling) {
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> refusal = TiledPageRefusal(*tiling);
+      refusal && request.format == PatternFormat::Pdf) {
+    show(*refusal);
     return std::nullopt;
   }
   made.tiling = *tiling;

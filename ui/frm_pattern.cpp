@@ -36,30 +36,6 @@
 
 namespace {
 
-struct PaperItem {
-  PaperKind kind;
-  const char* name;  // as the command line names it
-  const char* caption;
-  QPageSize::PageSizeId pageSize;
-};
-
-const std::array<PaperItem, 5> kPapers = {{
-    {PaperKind::A4, "a4", "A4", QPageSize::A4},
-    {PaperKind::Letter, "letter", "Letter", QPageSize::Letter},
-    {PaperKind::A3, "a3", "A3", QPageSize::A3},
-    {PaperKind::Legal, "legal", "Legal", QPageSize::Legal},
-    {PaperKind::Single, "single", "One sheet (true size)", QPageSize::Custom},
-}};
-
-int PaperIndex(PaperKind kind) {
-  for (int i = 0; i < static_cast<int>(kPapers.size()); ++i) {
-    if (kPapers[i].kind == kind) {
-      return i;
-    }
-  }
-  return 0;
-}
-
 // The units' captions, by PatternUnits.
 const std::array<const char*, 2> kUnitCaptions = {"cm", "in"};
 
@@ -88,13 +64,11 @@ QString Decimal(double value, int decimals, const NumberLocale& locale) {
   return text;
 }
 
-// Ignores orientation: the tiling turns the sheet as it needs.
-bool SamePaper(const QSizeF& sizeMm, const PaperSize& paper) {
-  const double shortSide = std::min(sizeMm.width(), sizeMm.height());
-  const double longSide = std::max(sizeMm.width(), sizeMm.height());
-  constexpr double kToleranceMm = 0.5;
-  return std::abs(shortSide - paper.widthMm) < kToleranceMm &&
-         std::abs(longSide - paper.heightMm) < kToleranceMm;
+// The printer's page size for a paper kind (not Single).
+QPageSize PageSizeOf(PaperKind kind) {
+  const PaperSize size = PaperSizeOf(kind);
+  return QPageSize(QPageSize::id(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter,
+                                 QPageSize::FuzzyMatch));
 }
 
 PrintAnswer AskPrinterWithDialog(QWidget* parent, QPrinter& printer, int lastPage) {
@@ -146,7 +120,17 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
       dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("frmPattern"));
   setWindowTitle(QStringLiteral("Cutting Pattern"));
+  QGroupBox* allowances = MakeAllowances();
+  QGroupBox* paper = MakePaperGroup();
+  MakeButtonsAndPreview();
+  LayOutControls(allowances, paper);
+  Connect();
+  txtSeamAllowance_->setFocus();
+  LoadSettings();
+  resize(980, 640);
+}
 
+QGroupBox* FrmPattern::MakeAllowances() {
   auto* allowances = new QGroupBox(QStringLiteral("Allowances"), this);
   allowances->setObjectName(QStringLiteral("fraAllowances"));
   auto* grid = new QGridLayout(allowances);
@@ -162,7 +146,6 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
     grid->addWidget(field, row, 1);
     grid->addWidget(unit, row, 2);
     field->installEventFilter(this);
-    connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyEntries);
     return field;
   };
   txtSeamAllowance_ = entry(0, "SeamAllowance", "S&eam allowance (sides):");
@@ -170,13 +153,16 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   txtVentDiameter_ = entry(2, "VentDiameter", "&Vent diameter (0 = none):");
   txtVentAllowance_ = entry(3, "VentAllowance", "Vent &allowance (top):");
   grid->setColumnStretch(1, 1);
+  return allowances;
+}
 
+QGroupBox* FrmPattern::MakePaperGroup() {
   auto* paper = new QGroupBox(QStringLiteral("Paper"), this);
   paper->setObjectName(QStringLiteral("fraPaper"));
   auto* form = new QFormLayout(paper);
   cboPaper_ = new QComboBox(paper);
   cboPaper_->setObjectName(QStringLiteral("cboPaper"));
-  for (const PaperItem& item : kPapers) {
+  for (const PaperSpec& item : kPapers) {
     cboPaper_->addItem(QString::fromLatin1(item.caption));
   }
   cboUnits_ = new QComboBox(paper);
@@ -192,26 +178,28 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   lblUnits->setBuddy(cboUnits_);
   form->addRow(lblPaper, cboPaper_);
   form->addRow(lblUnits, cboUnits_);
+  return paper;
+}
 
-  cmdPrint_ = new QPushButton(QStringLiteral("&Print..."), this);
-  cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
-  cmdSave_ = new QPushButton(QStringLiteral("&Save..."), this);
-  cmdSave_->setObjectName(QStringLiteral("cmdSave"));
-  cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
-  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  for (QPushButton* button : {cmdPrint_, cmdSave_, cmdClose_}) {
-    button->setAutoDefault(false);
-  }
-
+void FrmPattern::MakeButtonsAndPreview() {
+  const auto button = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  cmdPrint_ = button("cmdPrint", "&Print...");
+  cmdSave_ = button("cmdSave", "&Save...");
+  cmdClose_ = button("cmdClose", "&Close");
   picPreview_ = new PatternPreview(this);
   lblSummary_ = new QLabel(this);
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
   lblSummary_->setTextFormat(Qt::PlainText);
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  cmdFit_ = new QPushButton(QStringLiteral("&Fit to Window"), this);
-  cmdFit_->setObjectName(QStringLiteral("cmdFit"));
-  cmdFit_->setAutoDefault(false);
+  cmdFit_ = button("cmdFit", "&Fit to Window");
+}
 
+void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper) {
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(cmdPrint_);
   buttons->addWidget(cmdSave_);
@@ -230,7 +218,13 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   auto* whole = new QHBoxLayout(this);
   whole->addLayout(side);
   whole->addLayout(view, 1);
+}
 
+void FrmPattern::Connect() {
+  for (QLineEdit* field :
+       {txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_}) {
+    connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyEntries);
+  }
   connect(cboPaper_, &QComboBox::activated, this, &FrmPattern::PaperChosen);
   connect(cboUnits_, &QComboBox::activated, this, &FrmPattern::UnitsChosen);
   connect(cmdPrint_, &QPushButton::clicked, this, &FrmPattern::Print);
@@ -240,10 +234,6 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   SetCancelButton(this, cmdClose_);
   SetTabOrder({txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_, cboPaper_,
                cboUnits_, cmdPrint_, cmdSave_, cmdClose_, picPreview_, cmdFit_});
-
-  txtSeamAllowance_->setFocus();
-  LoadSettings();
-  resize(980, 640);
 }
 
 void FrmPattern::LoadSettings() {
@@ -360,38 +350,33 @@ std::optional<PatternOptions> FrmPattern::ReadEntries() {
   if (reading_) {
     return std::nullopt;
   }
-  const PatternTexts texts = Texts();
-  std::string message;
-  const ShowMessage keep = [&message](const std::string& m) { message = m; };
-  const std::optional<PatternOptions> options = ReadPatternOptions(texts, record_, locale_, keep);
+  PatternRefusal refusal;
+  const std::optional<PatternOptions> options =
+      ReadPatternOptions(Texts(), record_, locale_, refusal);
   if (!options) {
-    // The fields are read in order: the first whose text, after the others
-    // taken as their defaults, is refused is the one the message is about.
-    const std::array<QLineEdit*, 4> fields = {txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_,
-                                              txtVentAllowance_};
-    QLineEdit* refused = fields.back();
-    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-      PatternTexts probe;
-      std::string* const probeTexts[] = {&probe.seamAllowance, &probe.hemAllowance,
-                                         &probe.ventDiameter, &probe.ventAllowance};
-      const std::string* const typed[] = {&texts.seamAllowance, &texts.hemAllowance,
-                                          &texts.ventDiameter, &texts.ventAllowance};
-      for (int j = 0; j <= i; ++j) {
-        *probeTexts[j] = *typed[j];
-      }
-      if (!ReadPatternOptions(probe, record_, locale_, [](const std::string&) {})) {
-        refused = fields[i];
-        break;
-      }
-    }
     reading_ = true;
-    showMessage_(message);
+    showMessage_(refusal.message);
     reading_ = false;
-    refused->setFocus(Qt::OtherFocusReason);
-    refused->selectAll();
-    return std::nullopt;
+    // A design that cannot be cut has no field to blame: the last one keeps it.
+    QLineEdit* field = Field(refusal.field.value_or(PatternField::VentAllowance));
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
   }
   return options;
+}
+
+QLineEdit* FrmPattern::Field(PatternField field) const {
+  switch (field) {
+    case PatternField::SeamAllowance:
+      return txtSeamAllowance_;
+    case PatternField::HemAllowance:
+      return txtHemAllowance_;
+    case PatternField::VentDiameter:
+      return txtVentDiameter_;
+    case PatternField::VentAllowance:
+      break;
+  }
+  return txtVentAllowance_;
 }
 
 bool FrmPattern::ApplyEntries() {
@@ -399,10 +384,7 @@ bool FrmPattern::ApplyEntries() {
   if (!options) {
     return false;
   }
-  const bool changed = options->dSeamAllowance != options_.dSeamAllowance ||
-                       options->dHemAllowance != options_.dHemAllowance ||
-                       options->dVentDiameter != options_.dVentDiameter ||
-                       options->dVentAllowance != options_.dVentAllowance;
+  const bool changed = !(*options == options_);
   options_ = *options;
   if (changed) {
     Rebuild();
@@ -422,9 +404,17 @@ void FrmPattern::Rebuild() {
     tiling = TilePattern(pattern_, Paper(), showMessage_);
   }
   tiling_ = tiling ? *tiling : PatternTiling();
-  picPreview_->SetPages(tiling_, [this](QPainter& painter, int page) {
-    PaintPatternPage(painter, record_, pattern_, tiling_, page, Info());
-  });
+  ShowTiling();
+}
+
+void FrmPattern::ShowTiling() {
+  if (const std::optional<std::string> refusal = TiledPageRefusal(tiling_)) {
+    picPreview_->ShowRefusal(QString::fromStdString(*refusal));
+  } else {
+    picPreview_->SetPages(tiling_, [this](QPainter& painter, int page) {
+      PaintPatternPage(painter, record_, pattern_, tiling_, page, Info());
+    });
+  }
   lblSummary_->setText(Summary());
 }
 
@@ -441,10 +431,7 @@ void FrmPattern::PaperChosen() {
     return;
   }
   tiling_ = *tiling;
-  picPreview_->SetPages(tiling_, [this](QPainter& painter, int page) {
-    PaintPatternPage(painter, record_, pattern_, tiling_, page, Info());
-  });
-  lblSummary_->setText(Summary());
+  ShowTiling();
   SaveSettings();
 }
 
@@ -468,7 +455,7 @@ QString FrmPattern::Summary() const {
                   .arg(Decimal(tiling_.pageWidthMm, 0, locale_), times,
                        Decimal(tiling_.pageHeightMm, 0, locale_));
   } else {
-    sheets += QString::fromLatin1(kPapers[PaperIndex(tiling_.paper)].caption) +
+    sheets += QString::fromLatin1(PaperOf(tiling_.paper.value_or(PaperKind::A4)).caption) +
               (tiling_.landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
   }
   const bool inches = Units() == PatternUnits::Inches;
@@ -485,26 +472,14 @@ void FrmPattern::Print() {
   if (!ApplyEntries()) {
     return;
   }
+  if (const std::optional<std::string> refusal = TiledPageRefusal(tiling_)) {
+    showMessage_(*refusal);
+    return;
+  }
   showMessage_(kActualSizeMessage);
-
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromLatin1(kPatternDocumentName));
-  printer.setFullPage(true);
-  if (Paper() != PaperKind::Single) {
-    printer.setPageSize(QPageSize(kPapers[paperIndex_].pageSize));
-  }
-  printer.setPageOrientation(tiling_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  // The sheets the other papers would need, so that the dialog's page range
-  // reaches the last page whatever paper is chosen there.
-  int lastPage = static_cast<int>(tiling_.tiles.size());
-  for (const PaperItem& item : kPapers) {
-    if (item.kind != PaperKind::Single) {
-      lastPage = std::max(
-          lastPage,
-          static_cast<int>(TilePatternOnPaper(pattern_, PaperSizeOf(item.kind)).tiles.size()));
-    }
-  }
-  switch (dialogs_.askPrinter(this, printer, lastPage)) {
+  PreparePrinter(printer);
+  switch (dialogs_.askPrinter(this, printer, MostPages())) {
     case PrintAnswer::kPrint:
       break;
     case PrintAnswer::kCancel:
@@ -513,16 +488,10 @@ void FrmPattern::Print() {
       showMessage_(kPatternNoPrinterMessage);
       return;
   }
-
-  // Never scaled: a printer whose paper differs gets the pattern tiled for
-  // its paper.
-  const QSizeF printerPaper = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
-  const PatternTiling tiling =
-      Paper() != PaperKind::Single && SamePaper(printerPaper, PaperSizeOf(Paper()))
-          ? tiling_
-          : TilePatternOnPaper(pattern_,
-                               PaperSize{std::min(printerPaper.width(), printerPaper.height()),
-                                         std::max(printerPaper.width(), printerPaper.height())});
+  const std::optional<PatternTiling> tiling = PrinterTiling(printer);
+  if (!tiling) {
+    return;
+  }
   const QPageRanges ranges =
       printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
   const PatternInfo info = Info();
@@ -530,29 +499,14 @@ void FrmPattern::Print() {
     // The whole sheet: the painter's origin is its corner, not the printable
     // area's, and nothing moves the pattern by the printer's margins.
     QPageLayout layout = device.pageLayout();
-    layout.setOrientation(tiling.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setOrientation(tiling->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     layout.setMode(QPageLayout::FullPageMode);
     device.setPageLayout(layout);
-    QPainter painter;
-    if (!painter.begin(&device)) {
-      return false;
-    }
-    const double dotsPerMm = device.logicalDpiX() / kMmPerInch;
-    bool first = true;
-    for (int page = 0; page < static_cast<int>(tiling.tiles.size()); ++page) {
-      if (!ranges.isEmpty() && !ranges.contains(page + 1)) {
-        continue;
-      }
-      if (!first && !device.newPage()) {
-        return false;
-      }
-      first = false;
-      painter.save();
-      painter.scale(dotsPerMm, dotsPerMm);
-      PaintPatternPage(painter, record_, pattern_, tiling, page, info);
-      painter.restore();
-    }
-    return painter.end();
+    PatternPagesOptions pages;
+    pages.wanted = [&ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); };
+    // The outcome says that it failed; the printer has no words for why.
+    std::string error;
+    return PaintPatternPages(device, record_, pattern_, *tiling, info, "the printer", error, pages);
   };
   switch (PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint)) {
     case PrintOutcome::kPrinted:
@@ -564,6 +518,52 @@ void FrmPattern::Print() {
       showMessage_(kPatternPrintFailedMessage);
       break;
   }
+}
+
+void FrmPattern::PreparePrinter(QPrinter& printer) const {
+  printer.setDocName(QString::fromLatin1(kPatternDocumentName));
+  printer.setFullPage(true);
+  if (Paper() != PaperKind::Single) {
+    printer.setPageSize(PageSizeOf(Paper()));
+  }
+  printer.setPageOrientation(tiling_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int FrmPattern::MostPages() const {
+  // The sheets the other papers would need, so that the dialog's page range
+  // reaches the last page whatever paper is chosen there.
+  int most = static_cast<int>(tiling_.tiles.size());
+  const ShowMessage ignore = [](const std::string&) {};
+  for (const PaperSpec& paper : kPapers) {
+    if (paper.kind != PaperKind::Single) {
+      if (const std::optional<PatternTiling> t = TilePattern(pattern_, paper.kind, ignore)) {
+        most = std::max(most, static_cast<int>(t->tiles.size()));
+      }
+    }
+  }
+  return most;
+}
+
+std::optional<PatternTiling> FrmPattern::PrinterTiling(const QPrinter& printer) const {
+  // Never scaled: a printer whose paper differs gets the pattern tiled for
+  // its paper.
+  const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  std::optional<PatternTiling> tiling;
+  if (Paper() != PaperKind::Single && PaperKindOfSize(paper.width(), paper.height()) == Paper()) {
+    tiling = tiling_;
+  } else {
+    tiling = TilePatternOnPaper(
+        pattern_,
+        PaperSize{std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height())},
+        showMessage_);
+  }
+  if (tiling) {
+    if (const std::optional<std::string> refusal = TiledPageRefusal(*tiling)) {
+      showMessage_(*refusal);
+      return std::nullopt;
+    }
+  }
+  return tiling;
 }
 
 void FrmPattern::Save() {
@@ -579,6 +579,11 @@ void FrmPattern::Save() {
   const std::optional<PatternFormat> format = PatternFormatFor(path.toStdString());
   if (!format) {
     showMessage_("The pattern can be saved as .pdf, .svg or .dxf.");
+    return;
+  }
+  if (const std::optional<std::string> refusal = TiledPageRefusal(tiling_);
+      refusal && *format == PatternFormat::Pdf) {
+    showMessage_(*refusal);
     return;
   }
   std::string error;

@@ -24,6 +24,7 @@
 #include "ui/window_system.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -88,15 +89,31 @@ class FrmPattern : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QGroupBox* MakeAllowances();
+  QGroupBox* MakePaperGroup();
+  void MakeButtonsAndPreview();
+  void LayOutControls(QGroupBox* allowances, QGroupBox* paper);
+  void Connect();
+
   // The four entries read, or nothing after the refusal's message.
   std::optional<PatternOptions> ReadEntries();
+  QLineEdit* Field(PatternField field) const;
   void LoadSettings();
   void SaveSettings() const;
   void Rebuild();
+  // The preview and the summary for tiling_.
+  void ShowTiling();
   void PaperChosen();
   void UnitsChosen();
   void Dismiss();
   void Print();
+  // The printer as the window's paper and tiling set it up for the dialog.
+  void PreparePrinter(QPrinter& printer) const;
+  // The most pages any paper would need, for the dialog's page range.
+  int MostPages() const;
+  // The tiling for the paper left in the printer by the dialog: the window's
+  // own for the same paper. Nothing, after its message, for a refusal.
+  std::optional<PatternTiling> PrinterTiling(const QPrinter& printer) const;
   void Save();
   PatternTexts Texts() const;
   PatternInfo Info() const;

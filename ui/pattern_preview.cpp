@@ -1,5 +1,6 @@
 #include "ui/pattern_preview.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -16,6 +17,8 @@ constexpr double kSceneBorderMm = 5;
 constexpr double kLooseSheetGapMm = 20;
 constexpr double kMinZoom = 0.05;  // pixels per millimetre
 constexpr double kMaxZoom = 40;
+// Around a refusal's text, in pixels.
+constexpr int kRefusalMarginPx = 24;
 
 }  // namespace
 
@@ -27,9 +30,9 @@ class PatternPreview::Canvas : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    preview_->PaintSheets(painter);
+    preview_->PaintSheets(painter, event->rect());
   }
 
  private:
@@ -48,6 +51,45 @@ PatternPreview::PatternPreview(QWidget* parent) : QScrollArea(parent), canvas_(n
 void PatternPreview::SetPages(const PatternTiling& tiling, PaintPage paintPage) {
   tiling_ = tiling;
   paintPage_ = std::move(paintPage);
+  refusal_.clear();
+  // The sheets' places, once: a repaint looks them up instead of working
+  // them out for every sheet.
+  const QSizeF sheet(tiling_.pageWidthMm, tiling_.pageHeightMm);
+  sheets_.clear();
+  rowRuns_.clear();
+  sheets_.reserve(tiling_.tiles.size());
+  QRectF taped;
+  for (const PatternTile& tile : tiling_.tiles) {
+    // A pattern point p sits on the sheet at (margin + p.x - left,
+    // margin + top - p.y); the layout puts p at (p.x, -p.y).
+    const QRectF rect(QPointF(tile.left - kPageMarginMm, -tile.top - kPageMarginMm), sheet);
+    sheets_.push_back(rect);
+    if (tile.holdsPattern) {
+      taped |= rect;
+    }
+  }
+  const PatternTile* before = nullptr;
+  for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+    const PatternTile& tile = tiling_.tiles[page];
+    if (!tile.holdsPattern) {
+      // A sheet that holds only page 1's block is not taped to the others:
+      // it lies to their left.
+      sheets_[page] =
+          QRectF(QPointF(taped.left() - kLooseSheetGapMm - sheet.width(), taped.top()), sheet);
+    }
+    if (before != nullptr && tile.holdsPattern && before->holdsPattern && tile.row == before->row &&
+        tile.column == before->column + 1) {
+      rowRuns_.back() |= sheets_[page];
+    } else {
+      rowRuns_.push_back(sheets_[page]);
+    }
+    before = &tile;
+  }
+  scene_ = QRectF(0, 0, 1, 1);
+  if (!sheets_.empty()) {
+    scene_ = (taped | sheets_.front())
+                 .adjusted(-kSceneBorderMm, -kSceneBorderMm, kSceneBorderMm, kSceneBorderMm);
+  }
   if (fitted_) {
     FitToWindow();
   } else {
@@ -56,48 +98,42 @@ void PatternPreview::SetPages(const PatternTiling& tiling, PaintPage paintPage) 
   canvas_->update();
 }
 
-QRectF PatternPreview::SheetRect(int page) const {
-  const PatternTile& tile = tiling_.tiles.at(static_cast<std::size_t>(page));
-  const QSizeF sheet(tiling_.pageWidthMm, tiling_.pageHeightMm);
-  if (tile.holdsPattern) {
-    // A pattern point p sits on the sheet at (margin + p.x - left,
-    // margin + top - p.y); the layout puts p at (p.x, -p.y).
-    return QRectF(QPointF(tile.left - kPageMarginMm, -tile.top - kPageMarginMm), sheet);
-  }
-  // A sheet that holds only page 1's block is not taped to the others: it
-  // lies to their left.
-  QRectF taped;
-  for (const PatternTile& other : tiling_.tiles) {
-    if (other.holdsPattern) {
-      taped |= QRectF(QPointF(other.left - kPageMarginMm, -other.top - kPageMarginMm), sheet);
-    }
-  }
-  return QRectF(QPointF(taped.left() - kLooseSheetGapMm - sheet.width(), taped.top()), sheet);
+void PatternPreview::ShowRefusal(const QString& message) {
+  SetPages(PatternTiling(), {});
+  tiling_.tiles.clear();
+  sheets_.clear();
+  rowRuns_.clear();
+  refusal_ = message;
+  SetZoom(zoom_);
+  canvas_->update();
 }
 
-QRectF PatternPreview::Scene() const {
-  QRectF scene;
-  for (int page = 0; page < static_cast<int>(tiling_.tiles.size()); ++page) {
-    scene |= SheetRect(page);
-  }
-  if (scene.isEmpty()) {
-    scene = QRectF(0, 0, 1, 1);
-  }
-  return scene.adjusted(-kSceneBorderMm, -kSceneBorderMm, kSceneBorderMm, kSceneBorderMm);
+QRectF PatternPreview::SheetRect(int page) const {
+  return sheets_.at(static_cast<std::size_t>(page));
 }
 
 void PatternPreview::FitToWindow() {
   fitted_ = true;
-  const QRectF scene = Scene();
   const QSize room = viewport()->size();
-  SetZoom(std::min(room.width() / scene.width(), room.height() / scene.height()));
+  SetZoom(std::min(room.width() / scene_.width(), room.height() / scene_.height()));
+}
+
+void PatternPreview::ZoomTo(double pixelsPerMm) {
+  fitted_ = false;
+  SetZoom(pixelsPerMm);
 }
 
 void PatternPreview::SetZoom(double zoom) {
-  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
-  const QRectF scene = Scene();
-  canvas_->resize(std::max(1, static_cast<int>(std::floor(scene.width() * zoom_))),
-                  std::max(1, static_cast<int>(std::floor(scene.height() * zoom_))));
+  // The canvas is a widget, whose sides Qt bounds.
+  const double largest =
+      std::min({kMaxZoom, QWIDGETSIZE_MAX / scene_.width(), QWIDGETSIZE_MAX / scene_.height()});
+  zoom_ = std::clamp(zoom, std::min(kMinZoom, largest), largest);
+  if (!refusal_.isEmpty()) {
+    canvas_->resize(viewport()->size());
+  } else {
+    canvas_->resize(std::max(1, static_cast<int>(std::floor(scene_.width() * zoom_))),
+                    std::max(1, static_cast<int>(std::floor(scene_.height() * zoom_))));
+  }
   canvas_->update();
 }
 
@@ -126,30 +162,56 @@ void PatternPreview::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void PatternPreview::PaintSheets(QPainter& painter) {
-  painter.fillRect(canvas_->rect(), palette().color(QPalette::Dark));
+void PatternPreview::PaintSheets(QPainter& painter, const QRect& exposed) {
+  painter.fillRect(exposed, palette().color(QPalette::Dark));
   pagesDrawn_ = 0;
-  if (!paintPage_) {
+  if (!refusal_.isEmpty()) {
+    painter.setPen(palette().color(QPalette::BrightText));
+    painter.drawText(canvas_->rect().adjusted(kRefusalMarginPx, kRefusalMarginPx, -kRefusalMarginPx,
+                                              -kRefusalMarginPx),
+                     Qt::AlignCenter | Qt::TextWordWrap, refusal_);
     return;
   }
-  const QRectF scene = Scene();
+  if (!paintPage_ || sheets_.empty()) {
+    return;
+  }
   painter.scale(zoom_, zoom_);
-  painter.translate(-scene.topLeft());
+  painter.translate(-scene_.topLeft());
+  // The exposed pixels in the layout's millimetres, a pixel wider all round
+  // for the sheets' edges.
+  const QRectF view(scene_.left() + (exposed.left() - 1) / zoom_,
+                    scene_.top() + (exposed.top() - 1) / zoom_, (exposed.width() + 2) / zoom_,
+                    (exposed.height() + 2) / zoom_);
   // The paper of every sheet first, with its edge, one pixel wide at any
   // zoom: taped together, a sheet's blank margin lies over its neighbour's
   // edge, not over what the neighbour prints.
   painter.setPen(QPen(palette().color(QPalette::Shadow), 0));
   painter.setBrush(Qt::white);
-  for (int page = 0; page < static_cast<int>(tiling_.tiles.size()); ++page) {
-    painter.drawRect(SheetRect(page));
+  if (std::min(tiling_.pageWidthMm, tiling_.pageHeightMm) * zoom_ < kPlainSheetPx) {
+    // Too small to show their print: the paper alone, each row's
+    // neighbouring sheets as one rectangle.
+    for (const QRectF& run : rowRuns_) {
+      if (run.intersects(view)) {
+        painter.drawRect(run);
+      }
+    }
+    return;
   }
-  for (int page = 0; page < static_cast<int>(tiling_.tiles.size()); ++page) {
-    const QRectF sheet = SheetRect(page);
+  std::vector<int> shown;
+  for (int page = 0; page < static_cast<int>(sheets_.size()); ++page) {
+    if (sheets_[static_cast<std::size_t>(page)].intersects(view)) {
+      shown.push_back(page);
+      painter.drawRect(sheets_[static_cast<std::size_t>(page)]);
+    }
+  }
+  for (const int page : shown) {
+    const QRectF sheet = sheets_[static_cast<std::size_t>(page)];
     painter.save();
     painter.translate(sheet.topLeft());
     // Nothing is printed in the margins.
     painter.setClipRect(QRectF(kPageMarginMm, kPageMarginMm, sheet.width() - 2 * kPageMarginMm,
-                               sheet.height() - 2 * kPageMarginMm));
+                               sheet.height() - 2 * kPageMarginMm),
+                        Qt::IntersectClip);
     paintPage_(painter, page);
     painter.restore();
     ++pagesDrawn_;

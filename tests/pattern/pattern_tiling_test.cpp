@@ -348,21 +348,104 @@ TEST(PatternTilingTest, SingleSheetIsThePatternPlusMarginsUpToAPdfPage) {
 
 TEST(PatternTilingTest, PrintersPaperTilesLikeItsKind) {
   const GorePattern g = Box(400, 700);
-  const PatternTiling printer = TilePatternOnPaper(g, {210, 297});
+  const std::optional<PatternTiling> printer = TilePatternOnPaper(g, {210, 297}, Refuse());
   const std::optional<PatternTiling> a4 = TilePattern(g, PaperKind::A4, Refuse());
+  ASSERT_TRUE(printer);
   ASSERT_TRUE(a4);
-  EXPECT_EQ(printer.paper, PaperKind::A4);
-  EXPECT_EQ(printer.columns, a4->columns);
-  EXPECT_EQ(printer.rows, a4->rows);
-  EXPECT_EQ(printer.tiles.size(), a4->tiles.size());
-  const PatternTiling odd = TilePatternOnPaper(g, {250, 350});
-  EXPECT_EQ(odd.pageWidthMm, 250);
-  EXPECT_EQ(odd.printableHeightMm, 330);
+  EXPECT_EQ(printer->paper, PaperKind::A4);
+  EXPECT_EQ(printer->columns, a4->columns);
+  EXPECT_EQ(printer->rows, a4->rows);
+  EXPECT_EQ(printer->tiles.size(), a4->tiles.size());
+  // A printer's Letter, rounded to whole millimetres, is still Letter.
+  EXPECT_EQ(TilePatternOnPaper(g, {216, 279}, Refuse())->paper, PaperKind::Letter);
+  const std::optional<PatternTiling> odd = TilePatternOnPaper(g, {250, 350}, Refuse());
+  ASSERT_TRUE(odd);
+  EXPECT_FALSE(odd->paper) << "a size that is no kind is not taken for A4";
+  EXPECT_EQ(odd->pageWidthMm, 250);
+  EXPECT_EQ(odd->printableHeightMm, 330);
   // Portrait: (400 - 10) / 220 and (700 - 10) / 320 make 2 x 3; landscape
   // would need 2 x 4.
-  EXPECT_FALSE(odd.landscape);
-  EXPECT_EQ(odd.columns, 2);
-  EXPECT_EQ(odd.rows, 3);
+  EXPECT_FALSE(odd->landscape);
+  EXPECT_EQ(odd->columns, 2);
+  EXPECT_EQ(odd->rows, 3);
+}
+
+TEST(PatternTilingTest, APaperTooSmallForTheBandAndTheInfoBlockIsRefused) {
+  // The info block (170 x 120 mm) with the 10 mm band around it needs a
+  // printable area of 190 x 140 mm, and the margins take 10 mm a side: the
+  // smallest paper is 160 x 210 mm, used in landscape.
+  const std::string refusal =
+      "The pattern cannot be made because the paper, 30 by 50 mm, cannot hold the 10 mm "
+      "overlap band and the 170 by 120 mm information block within its 10 mm margins.  The "
+      "smallest paper that works is 160 by 210 mm.";
+  const GorePattern g = Box(400, 800);
+  std::vector<std::string> messages;
+  const ShowMessage keep = [&](const std::string& m) { messages.push_back(m); };
+  EXPECT_FALSE(TilePatternOnPaper(g, {30, 50}, keep));
+  EXPECT_FALSE(TilePatternOnPaper(g, {159.9, 210}, keep));
+  EXPECT_FALSE(TilePatternOnPaper(g, {200, 200}, keep)) << "180 mm each way in either orientation";
+  ASSERT_EQ(messages.size(), 3U);
+  EXPECT_EQ(messages[0], refusal);
+  EXPECT_EQ(messages[1].rfind("The pattern cannot be made because the paper, 159.9 by 210 mm,", 0),
+            0U)
+      << messages[1];
+
+  const std::optional<PatternTiling> smallest = TilePatternOnPaper(g, {160, 210}, Refuse());
+  ASSERT_TRUE(smallest);
+  // Landscape, printable 190 x 140 mm: steps of 180 and 130 mm, so
+  // (400 - 10) / 180 and (800 - 10) / 130 make 3 x 7 tiles.
+  EXPECT_TRUE(smallest->landscape);
+  EXPECT_EQ(smallest->StepXMm(), 180);
+  EXPECT_EQ(smallest->StepYMm(), 130);
+  EXPECT_EQ(smallest->columns, 3);
+  EXPECT_EQ(smallest->rows, 7);
+  const PageRect& b = smallest->infoBlock;
+  EXPECT_EQ(b.left, 20);
+  EXPECT_EQ(b.top, 20);
+  EXPECT_LE(b.left + b.width, smallest->pageWidthMm - kPageMarginMm - kPageBandMm);
+  EXPECT_LE(b.top + b.height, smallest->pageHeightMm - kPageMarginMm - kPageBandMm);
+
+  // A tall narrow paper holds the block only across: landscape although
+  // portrait would print fewer pages of this pattern.
+  const std::optional<PatternTiling> narrow =
+      TilePatternOnPaper(Box(150, 900), {180, 400}, Refuse());
+  ASSERT_TRUE(narrow);
+  EXPECT_TRUE(narrow->landscape);
+  EXPECT_EQ(narrow->printableWidthMm, 380);
+  EXPECT_EQ(narrow->printableHeightMm, 160);
+}
+
+TEST(PatternTilingTest, MoreThan2000TiledPagesAreRefused) {
+  PatternTiling t;
+  t.tiles.resize(2000);
+  EXPECT_FALSE(TiledPageRefusal(t));
+  t.tiles.resize(2001);
+  const std::string refusal =
+      "The pattern cannot be made because it would print on 2001 pages, and a tiled pattern can "
+      "have at most 2000.  Choose a larger paper, or save it as SVG or DXF for a plotter.";
+  EXPECT_EQ(TiledPageRefusal(t), refusal);
+  t.paper.reset();  // a printer's own paper
+  EXPECT_EQ(TiledPageRefusal(t), refusal);
+  t.paper = PaperKind::Single;
+  EXPECT_FALSE(TiledPageRefusal(t)) << "one sheet is one page";
+
+  // 20 m square on A4 landscape: (20000 - 10) / 267 = 75 columns by
+  // (20000 - 10) / 180 = 112 rows, every tile printed. The rows cover
+  // 112 * 180 + 10 = 20170 mm; with the pattern against the bottom, the top
+  // row keeps 170 mm free for page 1's block, which portrait's 35 mm could
+  // not give.
+  const std::optional<PatternTiling> large =
+      TilePattern(Box(20000, 20000), PaperKind::A4, Refuse());
+  ASSERT_TRUE(large);
+  EXPECT_TRUE(large->landscape);
+  EXPECT_EQ(large->columns, 75);
+  EXPECT_EQ(large->rows, 112);
+  ASSERT_EQ(large->tiles.size(), 75U * 112);
+  EXPECT_TRUE(large->tiles[0].holdsPattern);
+  EXPECT_EQ(TiledPageRefusal(*large),
+            "The pattern cannot be made because it would print on 8400 pages, and a tiled "
+            "pattern can have at most 2000.  Choose a larger paper, or save it as SVG or DXF "
+            "for a plotter.");
 }
 
 TEST(PatternPaperTest, SizesNamesAndDefaults) {
@@ -386,6 +469,12 @@ TEST(PatternPaperTest, SizesNamesAndDefaults) {
   for (const char* bad : {"", "A5", "a5", "tabloid", "a4 "}) {
     EXPECT_FALSE(PaperKindNamed(bad)) << bad;
   }
+  // A printer's paper in either orientation, within half a millimetre.
+  EXPECT_EQ(PaperKindOfSize(297, 210), PaperKind::A4);
+  EXPECT_EQ(PaperKindOfSize(210.4, 296.6), PaperKind::A4);
+  EXPECT_EQ(PaperKindOfSize(356, 216), PaperKind::Legal);
+  EXPECT_FALSE(PaperKindOfSize(210.6, 297));
+  EXPECT_FALSE(PaperKindOfSize(0, 0)) << "no size is the single sheet";
 
   const std::pair<const char*, PaperKind> locales[] = {
       {"en_US.UTF-8", PaperKind::Letter},
@@ -423,10 +512,15 @@ TEST(PatternTilingTest, LargestDesignsTile) {
   const GorePattern g = BuildPattern(record, {});
   const std::optional<PatternTiling> t = TilePattern(g, PaperKind::A3, Refuse());
   ASSERT_TRUE(t);
-  const double w = t->printableWidthMm - kTileOverlapMm;
-  const double h = t->printableHeightMm - kTileOverlapMm;
-  EXPECT_EQ(t->columns, static_cast<int>(std::ceil((g.maxX - g.minX - kTileOverlapMm) / w - 1e-9)));
-  EXPECT_EQ(t->rows, static_cast<int>(std::ceil((g.maxY - g.minY - kTileOverlapMm) / h - 1e-9)));
+  // The cut line's box, 104759.7 x 171135.3 mm, on A3 portrait (printable
+  // 277 x 400 mm, steps of 267 and 390 mm): (104759.7 - 10) / 267 = 392.3
+  // makes 393 columns, (171135.3 - 10) / 390 = 438.8 makes 439 rows.
+  // Landscape (steps 390 and 267) would need 269 x 641.
+  ASSERT_NEAR(g.maxX - g.minX, 104759.7, 0.1);
+  ASSERT_NEAR(g.maxY - g.minY, 171135.3, 0.1);
+  EXPECT_FALSE(t->landscape);
+  EXPECT_EQ(t->columns, 393);
+  EXPECT_EQ(t->rows, 439);
   // Far fewer pages than the bounding box's tiles: the gore narrows.
   EXPECT_LT(PatternTiles(*t).size(), static_cast<std::size_t>(t->columns * t->rows) * 3 / 4);
   std::vector<std::string> messages;

@@ -18,6 +18,9 @@ inline GorePattern HandPattern() {
   p.cutLine = {{-215, 0, bulge}, {215, 0, 0},   {135, 505, 0},
                {10, 815, 0},     {-10, 815, 0}, {-135, 505, 0}};
   p.grainLine = {{0, 50}, {0, 700}};
+  // 5 mm strokes 0.45 rad either side of the line, back from the tip.
+  p.grainHead = {{{0, 700}, {-5 * std::sin(0.45), 700 - 5 * std::cos(0.45)}},
+                 {{0, 700}, {5 * std::sin(0.45), 700 - 5 * std::cos(0.45)}}};
   p.notches = {{{160, 250}, {175, 252}}, {{-160, 250}, {-175, 252}}};
   p.labels = {{LabelKind::CentreLineLength, {10, 400}, 90, 901.6},
               {LabelKind::HemWidth, {0, 20}, 0, 400}};
@@ -43,8 +46,8 @@ inline PatternTiling HandTiling(const GorePattern& p, double pageWidthMm = 210,
   t.pageHeightMm = pageHeightMm;
   t.printableWidthMm = pageWidthMm - 2 * kPageMarginMm;
   t.printableHeightMm = pageHeightMm - 2 * kPageMarginMm;
-  const double stepX = t.printableWidthMm - kTileOverlapMm;
-  const double stepY = t.printableHeightMm - kTileOverlapMm;
+  const double stepX = t.StepXMm();
+  const double stepY = t.StepYMm();
   t.columns = static_cast<int>(std::ceil((p.maxX - p.minX) / stepX));
   t.rows = static_cast<int>(std::ceil((p.maxY - p.minY) / stepY));
   const auto label = [](int c, int r) {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -361,7 +362,21 @@ TEST_F(FrmPatternTest, EveryRefusedEntryNamesItsFieldKeepsThePreviewAndTakesTheF
 TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
   const PaperKind papers[] = {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal,
                               PaperKind::Single};
-  const char* const names[] = {"A4", "Letter", "A3", "Legal", nullptr};
+  // The default design's cut line: 414.1 mm wide (the 392.7 mm hem and two
+  // 10 mm seams, a little more where seam and hem meet) and 915.4 mm long
+  // (the 785.4 mm centre line, the 100 mm overhang below it, the 20 mm hem
+  // and the 10 mm apex allowance). A4 portrait's steps of 180 x 267 mm give
+  // a grid of (414.1 - 10) / 180 -> 3 by (915.4 - 10) / 267 -> 4, the
+  // narrow top's two corner tiles left out; Letter landscape (249.4 x 185.9)
+  // 2 by 5; A3 (267 x 390) 2 by 3; Legal (185.9 x 325.6) 3 by 3. The single
+  // sheet is the box and the margins, its block on a sheet of its own.
+  const std::string summaries[] = {
+      "10 pages (3 \u00d7 4), A4 portrait; pattern 41.4 cm wide, 91.5 cm long",
+      "10 pages (2 \u00d7 5), Letter landscape; pattern 41.4 cm wide, 91.5 cm long",
+      "6 pages (2 \u00d7 3), A3 portrait; pattern 41.4 cm wide, 91.5 cm long",
+      "9 pages (3 \u00d7 3), Legal portrait; pattern 41.4 cm wide, 91.5 cm long",
+      "2 pages (1 \u00d7 1), one sheet 434 \u00d7 935 mm; pattern 41.4 cm wide, 91.5 cm long",
+  };
   FrmPattern& window = Pattern();
   window.resize(900, 700);
   for (int i = 0; i < 5; ++i) {
@@ -377,24 +392,7 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
     EXPECT_EQ(static_cast<int>(window.Tiling().tiles.size()), pages) << i;
     EXPECT_EQ(window.Tiling().landscape, tiling->landscape) << i;
 
-    const QString times(QChar(0x00D7));
-    QString sheets = QStringLiteral("%1 %2 (%3 %4 %5), ")
-                         .arg(pages)
-                         .arg(pages == 1 ? "page" : "pages")
-                         .arg(tiling->columns)
-                         .arg(times)
-                         .arg(tiling->rows);
-    if (names[i] != nullptr) {
-      sheets += QString::fromLatin1(names[i]) + (tiling->landscape ? " landscape" : " portrait");
-    } else {
-      sheets += QStringLiteral("one sheet %1 %2 %3 mm")
-                    .arg(QString::number(tiling->pageWidthMm, 'f', 0), times,
-                         QString::number(tiling->pageHeightMm, 'f', 0));
-    }
-    sheets += QStringLiteral("; pattern %1 cm wide, %2 cm long")
-                  .arg(QString::number((pattern.maxX - pattern.minX) / 10, 'f', 1),
-                       QString::number((pattern.maxY - pattern.minY) / 10, 'f', 1));
-    EXPECT_EQ(Control<QLabel>("lblSummary")->text(), sheets);
+    EXPECT_EQ(Control<QLabel>("lblSummary")->text().toStdString(), summaries[i]);
     // Taped together, neighbours overlap by the overlap band, and the sheets
     // cover the whole pattern.
     for (int a = 0; a < pages; ++a) {
@@ -403,12 +401,12 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
         const PatternTile& right = tiling->tiles[b];
         if (left.row == right.row && right.column == left.column + 1) {
           EXPECT_NEAR(Preview()->SheetRect(b).left() - Preview()->SheetRect(a).left(),
-                      tiling->printableWidthMm - kTileOverlapMm, 1e-9)
+                      tiling->StepXMm(), 1e-9)
               << i << " " << left.label << " " << right.label;
         }
         if (left.column == right.column && right.row == left.row + 1) {
           EXPECT_NEAR(Preview()->SheetRect(b).top() - Preview()->SheetRect(a).top(),
-                      tiling->printableHeightMm - kTileOverlapMm, 1e-9)
+                      tiling->StepYMm(), 1e-9)
               << i << " " << left.label << " " << right.label;
         }
       }
@@ -589,10 +587,11 @@ TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled)
 
     const GorePattern& pattern = Pattern().Pattern();
     const PatternTiling tiling =
-        c.printerPaper ? TilePatternOnPaper(pattern, c.printerPaper == QPageSize::Letter
-                                                         ? PaperSizeOf(PaperKind::Letter)
-                                                         : PaperSizeOf(PaperKind::A4))
-                       : Pattern().Tiling();
+        c.printerPaper
+            ? *TilePattern(pattern,
+                           c.printerPaper == QPageSize::Letter ? PaperKind::Letter : PaperKind::A4,
+                           [](const std::string& m) { ADD_FAILURE() << m; })
+            : Pattern().Tiling();
     const int all = static_cast<int>(tiling.tiles.size());
     EXPECT_GE(lastPage_, all) << c.name << ": the dialog's range reaches the last page";
     const int expectedPages = c.fromPage > 0 ? c.toPage - c.fromPage + 1 : all;
@@ -610,6 +609,120 @@ TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled)
       EXPECT_NEAR(square.height(), 100, 0.1) << c.name;
     }
   }
+}
+
+TEST_F(FrmPatternTest, APrinterPaperTooSmallForPageOnesBlockPrintsNothing) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString pdf = folder.filePath("tiny.pdf");
+  askPrinter_ = [&pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QSizeF(30, 50), QPageSize::Millimeter));
+    return PrintAnswer::kPrint;
+  };
+  QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{
+                kActualSizeMessage,
+                "The pattern cannot be made because the paper, 30 by 50 mm, cannot hold the 10 mm "
+                "overlap band and the 170 by 120 mm information block within its 10 mm margins.  "
+                "The smallest paper that works is 160 by 210 mm."}));
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A canopy 30 m across: about 4,400 sheets of A4.
+void GenerateHugeDesign(DesignRecord& record) {
+  DesignInputs huge;
+  huge.diameter = 3000;
+  huge.height = 1500;
+  huge.overhang = 300;
+  GenerateDesign(record, huge);
+}
+
+TEST_F(FrmPatternTest, MoreThan2000PagesAreRefusedForPdfAndPrintButNotForSvgAndDxf) {
+  GenerateHugeDesign(record_);
+  FrmPattern& window = Pattern();
+  Choose(Control<QComboBox>("cboPaper"), 0);
+  const std::optional<std::string> refusal = TiledPageRefusal(window.Tiling());
+  ASSERT_TRUE(refusal) << window.Tiling().tiles.size() << " pages";
+  EXPECT_EQ(refusal->rfind("The pattern cannot be made because it would print on ", 0), 0U);
+  EXPECT_TRUE(messages_.empty()) << "the window opens with the message in the preview";
+  EXPECT_EQ(Preview()->Refusal().toStdString(), *refusal);
+  PreviewLook();
+  EXPECT_EQ(Preview()->PagesDrawn(), 0);
+
+  int asked = 0;
+  askPrinter_ = [&asked](QPrinter&) {
+    ++asked;
+    return PrintAnswer::kCancel;
+  };
+  QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
+  EXPECT_EQ(asked, 0) << "refused before the dialog";
+  EXPECT_EQ(messages_, std::vector<std::string>{*refusal});
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* name : {"gore.pdf", "gore.svg", "gore.dxf"}) {
+    messages_.clear();
+    savePath_ = folder.filePath(QString::fromLatin1(name));
+    QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+    const bool pdf = std::string(name) == "gore.pdf";
+    EXPECT_EQ(messages_, pdf ? std::vector<std::string>{*refusal} : std::vector<std::string>{})
+        << name;
+    EXPECT_EQ(QFile::exists(savePath_), !pdf) << name;
+  }
+
+  // A paper that needs fewer pages brings the pages back.
+  Choose(Control<QComboBox>("cboPaper"), 2);
+  if (!TiledPageRefusal(window.Tiling())) {
+    EXPECT_TRUE(Preview()->Refusal().isEmpty());
+  }
+}
+
+TEST_F(FrmPatternTest, ARepaintDrawsOnlyTheSheetsInViewAndTinySheetsAsPaper) {
+  DesignInputs large;  // about 1,000 sheets of A4
+  large.diameter = 1500;
+  large.height = 750;
+  large.overhang = 150;
+  GenerateDesign(record_, large);
+  FrmPattern& window = Pattern();
+  window.resize(900, 700);
+  Choose(Control<QComboBox>("cboPaper"), 0);
+  const int pages = static_cast<int>(window.Tiling().tiles.size());
+  ASSERT_GT(pages, 500);
+  ASSERT_TRUE(ShowActive(&window));
+  PatternPreview* preview = Preview();
+
+  // Fitted, every sheet is a few pixels: plain paper, no page painted.
+  ASSERT_TRUE(preview->Fitted());
+  ASSERT_LT(window.Tiling().pageWidthMm * preview->Zoom(), PatternPreview::kPlainSheetPx);
+  const QImage fitted = preview->viewport()->grab().toImage();
+  EXPECT_EQ(preview->PagesDrawn(), 0);
+  const QPoint middle = preview->viewport()->rect().center();
+  EXPECT_EQ(fitted.pixelColor(middle), QColor(Qt::white)) << "the paper shows";
+
+  // At 1 pixel a millimetre, the sheets that meet the viewport and no other.
+  preview->ZoomTo(1);
+  preview->horizontalScrollBar()->setValue(preview->horizontalScrollBar()->maximum() / 2);
+  preview->verticalScrollBar()->setValue(preview->verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  preview->viewport()->grab();
+  QRectF layout;  // the sheets' bounds, the canvas's pixel (0, 0) 5 mm beyond them
+  for (int page = 0; page < pages; ++page) {
+    layout |= preview->SheetRect(page);
+  }
+  const QPoint corner = preview->widget()->mapFrom(preview->viewport(), QPoint(0, 0));
+  const QRectF view(layout.left() - 5 + corner.x(), layout.top() - 5 + corner.y(),
+                    preview->viewport()->width(), preview->viewport()->height());
+  int meeting = 0;
+  for (int page = 0; page < pages; ++page) {
+    meeting += preview->SheetRect(page).intersects(view) ? 1 : 0;
+  }
+  EXPECT_GT(meeting, 0);
+  EXPECT_LT(meeting, 40);
+  EXPECT_GE(preview->PagesDrawn(), meeting);
+  EXPECT_LE(preview->PagesDrawn(), meeting + 8) << "a pixel's margin may take a row more";
 }
 
 TEST_F(FrmPatternTest, ACancelledOrImpossiblePrintPrintsNothing) {

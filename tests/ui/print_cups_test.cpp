@@ -388,7 +388,7 @@ TEST_F(PatternPrintCupsTest, PaperChosenInTheDialogGetsThePatternTiledForItNotSc
   dialogPaper_ = QPageSize::Letter;  // the queue's own paper is A4
   FrmPattern& pattern = Pattern(record);
   const PatternTiling letter =
-      TilePatternOnPaper(pattern.Pattern(), PaperSizeOf(PaperKind::Letter));
+      *TilePattern(pattern.Pattern(), PaperKind::Letter, [](const std::string&) {});
   const PdfListing before = PdfFiles(output_);
 
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);

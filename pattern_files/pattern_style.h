@@ -1,0 +1,37 @@
+// How the pattern's lines and texts look, for the painter (screen, printer,
+// PDF) and the SVG alike. Lengths in millimetres.
+#pragma once
+
+struct PatternInk {
+  unsigned char red = 0;
+  unsigned char green = 0;
+  unsigned char blue = 0;
+};
+
+struct PatternStroke {
+  PatternInk ink;
+  double widthMm = 0;
+  // Dash and gap lengths; both 0 for a solid line.
+  double dashMm = 0;
+  double gapMm = 0;
+};
+
+inline constexpr PatternInk kPatternInk{0, 0, 0};
+inline constexpr PatternInk kSewInk{0, 70, 170};
+inline constexpr PatternInk kMarkInk{190, 0, 0};
+inline constexpr PatternInk kGuideInk{150, 150, 150};
+
+inline constexpr PatternStroke kCutStroke{kPatternInk, 0.3};
+inline constexpr PatternStroke kSewStroke{kSewInk, 0.2, 3, 2};
+inline constexpr PatternStroke kMarkStroke{kMarkInk, 0.2};
+// The page's own marks: registration crosses, frames, page arrows.
+inline constexpr PatternStroke kPageMarkStroke{kPatternInk, 0.2};
+inline constexpr PatternStroke kFineStroke{kPatternInk, 0.15};
+// Where the neighbouring sheets' printable areas begin.
+inline constexpr PatternStroke kGuideStroke{kGuideInk, 0.15, 1, 1.5};
+
+// A named family, so that the window and the command line embed the same font.
+inline constexpr const char* kPatternFontFamily = "DejaVu Sans";
+// The labels' text height.
+inline constexpr double kLabelTextMm = 3.5;
+inline constexpr const char* kPatternTitle = "Velgora cutting pattern";
