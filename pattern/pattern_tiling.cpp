@@ -390,7 +390,9 @@ std::string MmText(double mm) {
   const long long tenths = std::llround(mm * 10);
   std::string text = std::to_string(tenths / 10);
   if (tenths % 10 != 0) {
-    text += "." + std::to_string(tenths % 10);
+    // Piece by piece: GCC 12 warns falsely about "." + a string.
+    text += '.';
+    text += std::to_string(tenths % 10);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,20 @@ class QPainter;
 
 // Metric: the DXF in millimetres, the labels in centimetres. Inches: both in inches.
 enum class PatternUnits { Metric, Inches };
+
+struct PatternUnitsSpec {
+  PatternUnits units;
+  const char* name;       // as the command line and the settings name them: "mm", "in"
+  const char* labelUnit;  // the labels' lengths, as the window lists them: "cm", "in"
+  double mmPerLabelUnit;
+};
+inline constexpr std::array<PatternUnitsSpec, 2> kPatternUnits = {{
+    {PatternUnits::Metric, "mm", "cm", kMmPerCm},
+    {PatternUnits::Inches, "in", "in", kMmPerInch},
+}};
+const PatternUnitsSpec& PatternUnitsOf(PatternUnits units);
+// "mm" or "in"; nothing for another name.
+std::optional<PatternUnits> PatternUnitsNamed(const std::string& name);
 enum class PatternFormat { Pdf, Svg, Dxf };
 
 // ".pdf", ".svg", ".dxf" in any case; nothing for another extension.

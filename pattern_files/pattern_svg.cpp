@@ -124,7 +124,8 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
   std::string marks;
   marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
   for (const PatternLine& stroke : pattern.grainHead) {
-    marks += " " + LineData(stroke, sheet);
+    marks += ' ';
+    marks += LineData(stroke, sheet);
   }
   marks += "\"/>\n";
   if (!pattern.notches.empty()) {

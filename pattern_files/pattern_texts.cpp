@@ -2,11 +2,22 @@
 
 #include "design/number_text.h"
 
-std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale) {
-  if (units == PatternUnits::Inches) {
-    return NumberText(Round(mm / kMmPerInch, 2), locale) + " in";
+const PatternUnitsSpec& PatternUnitsOf(PatternUnits units) {
+  return kPatternUnits[units == PatternUnits::Inches ? 1 : 0];
+}
+
+std::optional<PatternUnits> PatternUnitsNamed(const std::string& name) {
+  for (const PatternUnitsSpec& spec : kPatternUnits) {
+    if (name == spec.name) {
+      return spec.units;
+    }
   }
-  return NumberText(Round(mm / kMmPerCm, 2), locale) + " cm";
+  return std::nullopt;
+}
+
+std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale) {
+  const PatternUnitsSpec& spec = PatternUnitsOf(units);
+  return NumberText(Round(mm / spec.mmPerLabelUnit, 2), locale) + " " + spec.labelUnit;
 }
 
 std::string LabelText(const PatternLabel& label, PatternUnits units, const NumberLocale& locale) {

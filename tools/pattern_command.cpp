@@ -42,7 +42,7 @@ OptionTable PatternTable() {
                          {"hem-allowance", pattern.hemAllowance},
                          {"vent-diameter", pattern.ventDiameter},
                          {"vent-allowance", pattern.ventAllowance},
-                         {"units", "mm"},
+                         {"units", PatternUnitsOf(PatternUnits::Metric).name},
                          {"output", ""},
                          {"paper", ""},
                          {"locale", ""}});
@@ -89,12 +89,12 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
       return std::nullopt;
     }
   }
-  const std::string& units = v.at("units");
-  if (units != "mm" && units != "in") {
+  const std::optional<PatternUnits> units = PatternUnitsNamed(v.at("units"));
+  if (!units) {
     err << "velgora-cli: --units takes mm or in\n";
     return std::nullopt;
   }
-  request.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
+  request.units = *units;
   if (options->given.contains("locale")) {
     request.localeName = v.at("locale");
   }

@@ -36,9 +36,6 @@
 
 namespace {
 
-// The units' captions, by PatternUnits.
-const std::array<const char*, 2> kUnitCaptions = {"cm", "in"};
-
 const char* const kSettingsGroup = "pattern";
 
 // An INI file in the user's settings folder on every system, so that tests
@@ -167,8 +164,8 @@ QGroupBox* FrmPattern::MakePaperGroup() {
   }
   cboUnits_ = new QComboBox(paper);
   cboUnits_->setObjectName(QStringLiteral("cboUnits"));
-  for (const char* caption : kUnitCaptions) {
-    cboUnits_->addItem(QString::fromLatin1(caption));
+  for (const PatternUnitsSpec& units : kPatternUnits) {
+    cboUnits_->addItem(QString::fromLatin1(units.labelUnit));
   }
   auto* lblPaper = new QLabel(QStringLiteral("Pape&r:"), paper);
   lblPaper->setObjectName(QStringLiteral("lblPaper"));
@@ -253,10 +250,10 @@ void FrmPattern::LoadSettings() {
       PaperKindNamed(settings.value(QStringLiteral("paper")).toString().toStdString());
   paperIndex_ = PaperIndex(paper ? *paper : DefaultPaperFor(PaperLocaleName()));
   cboPaper_->setCurrentIndex(paperIndex_);
-  cboUnits_->setCurrentIndex(settings.value(QStringLiteral("units")).toString() ==
-                                     QString::fromLatin1(kUnitCaptions[1])
-                                 ? 1
-                                 : 0);
+  // Inches only by name; an older profile's "cm" is metric too.
+  const std::optional<PatternUnits> units =
+      PatternUnitsNamed(settings.value(QStringLiteral("units")).toString().toStdString());
+  cboUnits_->setCurrentIndex(units == PatternUnits::Inches ? 1 : 0);
 }
 
 void FrmPattern::SaveSettings() const {
@@ -266,8 +263,7 @@ void FrmPattern::SaveSettings() const {
   settings.setValue(QStringLiteral("ventDiameter"), options_.dVentDiameter);
   settings.setValue(QStringLiteral("ventAllowance"), options_.dVentAllowance);
   settings.setValue(QStringLiteral("paper"), QString::fromLatin1(kPapers[paperIndex_].name));
-  settings.setValue(QStringLiteral("units"),
-                    QString::fromLatin1(kUnitCaptions[cboUnits_->currentIndex()]));
+  settings.setValue(QStringLiteral("units"), QString::fromLatin1(PatternUnitsOf(Units()).name));
 }
 
 PatternTexts FrmPattern::Texts() const {
@@ -280,7 +276,7 @@ PaperKind FrmPattern::Paper() const {
 }
 
 PatternUnits FrmPattern::Units() const {
-  return cboUnits_->currentIndex() == 1 ? PatternUnits::Inches : PatternUnits::Metric;
+  return kPatternUnits[static_cast<std::size_t>(std::max(0, cboUnits_->currentIndex()))].units;
 }
 
 PatternInfo FrmPattern::Info() const {
@@ -458,10 +454,11 @@ QString FrmPattern::Summary() const {
     sheets += QString::fromLatin1(PaperOf(tiling_.paper.value_or(PaperKind::A4)).caption) +
               (tiling_.landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
   }
-  const bool inches = Units() == PatternUnits::Inches;
-  const double perUnit = inches ? kMmPerInch : kMmPerCm;
-  const int decimals = inches ? 2 : 1;
-  const QString unit = QString::fromLatin1(kUnitCaptions[inches ? 1 : 0]);
+  const PatternUnitsSpec& units = PatternUnitsOf(Units());
+  const double perUnit = units.mmPerLabelUnit;
+  // A millimetre either way.
+  const int decimals = Units() == PatternUnits::Inches ? 2 : 1;
+  const QString unit = QString::fromLatin1(units.labelUnit);
   return sheets + QStringLiteral("; pattern %1 %2 wide, %3 %2 long")
                       .arg(Decimal((pattern_.maxX - pattern_.minX) / perUnit, decimals, locale_),
                            unit,

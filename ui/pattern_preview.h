@@ -30,7 +30,7 @@ class PatternPreview : public QScrollArea {
   using PaintPage = std::function<void(QPainter& painter, int page)>;
 
   // Sheets whose shorter side is below this many pixels are drawn as paper.
-  static constexpr double kPlainSheetPx = 40;
+  static constexpr double kPlainSheetPx = 80;
 
   explicit PatternPreview(QWidget* parent = nullptr);
 

@@ -76,6 +76,16 @@ TEST(PatternFormatTest, FollowsTheExtensionInAnyCase) {
   }
 }
 
+TEST(PatternUnitsTest, OneNameForEachAndTheLabelsUnit) {
+  EXPECT_EQ(PatternUnitsNamed("mm"), PatternUnits::Metric);
+  EXPECT_EQ(PatternUnitsNamed("in"), PatternUnits::Inches);
+  for (const char* other : {"cm", "", "MM", "inch"}) {
+    EXPECT_FALSE(PatternUnitsNamed(other)) << other;
+  }
+  EXPECT_STREQ(PatternUnitsOf(PatternUnits::Metric).labelUnit, "cm");
+  EXPECT_STREQ(PatternUnitsOf(PatternUnits::Inches).labelUnit, "in");
+}
+
 TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
   const char* saved = std::getenv("SOURCE_DATE_EPOCH");
   const std::string previous = saved != nullptr ? saved : "";
