@@ -583,6 +583,29 @@ TEST(PatternSampleTest, ChordsStayWithinTheirErrorOfTheArc) {
   EXPECT_GT(SampleOutline(flat.cutLine).size(), flat.cutLine.size());
 }
 
+TEST(PatternSampleTest, ASpacingThinsThePolygonForASmallDrawing) {
+  // A square of side 100 mm with a vertex every 1 mm along its bottom edge:
+  // at 10 mm spacing every tenth of them and the three other corners stay.
+  Outline square;
+  for (int x = 0; x < 100; ++x) {
+    square.push_back({{static_cast<double>(x), 0}, 0});
+  }
+  for (const PatternPoint p :
+       {PatternPoint{100, 0}, PatternPoint{100, 100}, PatternPoint{0, 100}}) {
+    square.push_back({p, 0});
+  }
+  const std::vector<PatternPoint> thin = SampleOutline(square, 0.01, 10);
+  ASSERT_EQ(thin.size(), 10U + 3);
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(thin[i].x, 10.0 * static_cast<double>(i));
+  }
+  EXPECT_EQ(thin.back().y, 100);
+  for (std::size_t i = 0; i + 1 < thin.size(); ++i) {
+    EXPECT_GE(Length(thin[i + 1] - thin[i]), 10);
+  }
+  EXPECT_EQ(SampleOutline(square).size(), square.size()) << "no spacing: every vertex";
+}
+
 // Hand-made records show faults that real runs hide.
 void FillRecord(DesignRecord& record, std::vector<double> xs, std::vector<double> ys,
                 double overhang = 0) {

@@ -25,34 +25,45 @@ TEST(PatternOptionsTest, RefusesEachFieldWithItsOwnMessageInOrder) {
     const char* name;
     PatternTexts texts;
     const char* message;
+    PatternField field;
   };
+  constexpr PatternField kSeam = PatternField::SeamAllowance;
+  constexpr PatternField kHem = PatternField::HemAllowance;
+  constexpr PatternField kVent = PatternField::VentDiameter;
+  constexpr PatternField kTop = PatternField::VentAllowance;
   const std::string cannot = "The pattern cannot be made because ";
   const Refusal refusals[] = {
-      {"seam not a number", Texts("x", "2", "0", "1"), "the seam allowance is not a number."},
-      {"seam empty", Texts("", "2", "0", "1"), "the seam allowance is not a number."},
-      {"seam negative", Texts("-0.1", "2", "0", "1"), "the seam allowance must not be negative."},
-      {"seam too wide", Texts("100.5", "2", "0", "1"),
-       "the seam allowance must be at most 100 cm."},
-      {"hem not a number", Texts("1", "2cm", "0", "1"), "the hem allowance is not a number."},
-      {"hem negative", Texts("1", "-2", "0", "1"), "the hem allowance must not be negative."},
-      {"hem too wide", Texts("1", "1e3", "0", "1"), "the hem allowance must be at most 100 cm."},
-      {"vent not a number", Texts("1", "2", "nan", "1"), "the vent diameter is not a number."},
-      {"vent negative", Texts("1", "2", "-1", "1"), "the vent diameter must not be negative."},
+      {"seam not a number", Texts("x", "2", "0", "1"), "the seam allowance is not a number.",
+       kSeam},
+      {"seam empty", Texts("", "2", "0", "1"), "the seam allowance is not a number.", kSeam},
+      {"seam negative", Texts("-0.1", "2", "0", "1"), "the seam allowance must not be negative.",
+       kSeam},
+      {"seam too wide", Texts("100.5", "2", "0", "1"), "the seam allowance must be at most 100 cm.",
+       kSeam},
+      {"hem not a number", Texts("1", "2cm", "0", "1"), "the hem allowance is not a number.", kHem},
+      {"hem negative", Texts("1", "-2", "0", "1"), "the hem allowance must not be negative.", kHem},
+      {"hem too wide", Texts("1", "1e3", "0", "1"), "the hem allowance must be at most 100 cm.",
+       kHem},
+      {"vent not a number", Texts("1", "2", "nan", "1"), "the vent diameter is not a number.",
+       kVent},
+      {"vent negative", Texts("1", "2", "-1", "1"), "the vent diameter must not be negative.",
+       kVent},
       {"vent the diameter", Texts("1", "2", "100", "1"),
-       "the vent diameter must be smaller than the diameter (100 cm)."},
+       "the vent diameter must be smaller than the diameter (100 cm).", kVent},
       {"vent wider", Texts("1", "2", "150", "1"),
-       "the vent diameter must be smaller than the diameter (100 cm)."},
+       "the vent diameter must be smaller than the diameter (100 cm).", kVent},
       {"vent allowance not a number", Texts("1", "2", "0", "one"),
-       "the vent allowance is not a number."},
+       "the vent allowance is not a number.", kTop},
       {"vent allowance negative", Texts("1", "2", "10", "-1"),
-       "the vent allowance must not be negative."},
+       "the vent allowance must not be negative.", kTop},
       {"vent allowance too wide", Texts("1", "2", "10", "101"),
-       "the vent allowance must be at most 100 cm."},
+       "the vent allowance must be at most 100 cm.", kTop},
       // The first refusal wins: seam before hem before vent.
-      {"seam and hem", Texts("-1", "x", "200", "x"), "the seam allowance must not be negative."},
-      {"hem and vent", Texts("1", "x", "200", "x"), "the hem allowance is not a number."},
+      {"seam and hem", Texts("-1", "x", "200", "x"), "the seam allowance must not be negative.",
+       kSeam},
+      {"hem and vent", Texts("1", "x", "200", "x"), "the hem allowance is not a number.", kHem},
       {"vent and vent allowance", Texts("1", "2", "200", "x"),
-       "the vent diameter must be smaller than the diameter (100 cm)."},
+       "the vent diameter must be smaller than the diameter (100 cm).", kVent},
   };
   DesignRecord record;
   GenerateDesign(record);
@@ -62,6 +73,10 @@ TEST(PatternOptionsTest, RefusesEachFieldWithItsOwnMessageInOrder) {
     EXPECT_FALSE(ReadPatternOptions(r.texts, record, {}, shown.Sink()));
     ASSERT_EQ(shown.messages.size(), 1U);
     EXPECT_EQ(shown.messages[0], cannot + r.message);
+    PatternRefusal refusal;
+    EXPECT_FALSE(ReadPatternOptions(r.texts, record, {}, refusal));
+    EXPECT_EQ(refusal.field, r.field);
+    EXPECT_EQ(refusal.message, shown.messages[0]);
   }
 }
 
@@ -154,6 +169,11 @@ TEST(PatternOptionsTest, RefusesADesignWhoseOutlineCrossesItsCentreLine) {
             "The pattern cannot be made because the panel's outline crosses its centre line.  "
             "Generate the design again with a higher precision factor.");
   EXPECT_FALSE(CheckPatternDesign(record, shown.Sink()));
+
+  PatternRefusal refusal;
+  EXPECT_FALSE(ReadPatternOptions(PatternTexts{}, record, {}, refusal));
+  EXPECT_FALSE(refusal.field) << "no field is to blame";
+  EXPECT_EQ(refusal.message, shown.messages[0]);
 
   DesignRecord never;
   EXPECT_FALSE(ReadPatternOptions(PatternTexts{}, never, {}, shown.Sink()));
