@@ -416,10 +416,10 @@ Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
 // ---- Bounds ----
 
 void Extend(GorePattern& g, PatternPoint p) {
-  g.minX = std::min(g.minX, p.x);
-  g.maxX = std::max(g.maxX, p.x);
-  g.minY = std::min(g.minY, p.y);
-  g.maxY = std::max(g.maxY, p.y);
+  g.bounds.minX = std::min(g.bounds.minX, p.x);
+  g.bounds.maxX = std::max(g.bounds.maxX, p.x);
+  g.bounds.minY = std::min(g.bounds.minY, p.y);
+  g.bounds.maxY = std::max(g.bounds.maxY, p.y);
 }
 
 void SetBounds(GorePattern& g) {
@@ -427,8 +427,8 @@ void SetBounds(GorePattern& g) {
   if (cut.empty()) {
     return;
   }
-  g.minX = g.maxX = cut.front().x;
-  g.minY = g.maxY = cut.front().y;
+  g.bounds.minX = g.bounds.maxX = cut.front().x;
+  g.bounds.minY = g.bounds.maxY = cut.front().y;
   for (std::size_t i = 0; i < cut.size(); ++i) {
     const OutlineVertex& a = cut[i];
     const OutlineVertex& b = cut[(i + 1) % cut.size()];

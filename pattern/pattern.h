@@ -101,8 +101,7 @@ struct GorePattern {
   double dCentreLineLengthMm = 0;  // bottom edge (or arc's lowest point) to the top edge
   double dHemWidthMm = 0;          // width of the sew line's bottom corners
   double dVentWidthMm = 0;         // width of the top edge; 0 without a vent
-  // The cut line's bounding box.
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  MmRect bounds;                   // the cut line's bounding box
   PatternOptions options;
   int16_t nPanels = 0;
 };
@@ -143,14 +142,6 @@ inline constexpr double kSmallestPaperHeightMm =
 // A tiled PDF or print of more pages than this is refused: nobody tapes
 // together more, and a plotter takes the single sheet.
 inline constexpr int kMaxTiledPages = 2000;
-
-// A rectangle on the sheet, in millimetres from the sheet's top-left corner.
-struct PageRect {
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
-};
 
 struct PatternTile {
   int column = 0;     // 0 for the leftmost
@@ -195,7 +186,7 @@ struct PatternTiling {
   // inside the printable area less kPageBandMm, clear of the cut line. When
   // no printed tile has room, tiles[0] is an extra sheet that holds only the
   // block (holdsPattern false) and the pattern's tiles follow it.
-  PageRect infoBlock;
+  MmRect infoBlock;  // in millimetres from the sheet's top-left corner
 };
 
 // Tiles the pattern for a paper kind (Single: one sheet the size of the

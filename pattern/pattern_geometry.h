@@ -55,6 +55,18 @@ inline PatternPoint OutwardNormal(PatternPoint d) {
   return {d.y, -d.x};
 }
 
+// An axis-aligned rectangle by its lowest and highest x and y: the one form
+// for a pattern's bounding box (y up) and a place on a page (y down, where
+// minY is the top edge).
+struct MmRect {
+  double minX = 0;
+  double minY = 0;
+  double maxX = 0;
+  double maxY = 0;
+  double Width() const { return maxX - minX; }
+  double Height() const { return maxY - minY; }
+};
+
 // The circle of an arc edge, given by its ends and bulge (not 0, and the ends
 // apart).
 struct EdgeArc {

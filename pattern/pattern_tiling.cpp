@@ -23,12 +23,8 @@ constexpr double kInfoClearanceMm = 3;
 // Steps of the search for a free place for the info block.
 constexpr double kInfoSearchStepMm = 5;
 
-struct Rect {
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-};
-
 // Liang-Barsky: does the segment a-b touch the rectangle?
-bool SegmentTouches(PatternPoint a, PatternPoint b, const Rect& r) {
+bool SegmentTouches(PatternPoint a, PatternPoint b, const MmRect& r) {
   double t0 = 0;
   double t1 = 1;
   const double dx = b.x - a.x;
@@ -187,14 +183,14 @@ std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, const Patte
 }
 
 // The tile's printable area in pattern coordinates.
-Rect TileRect(const PatternTile& tile, double width, double height) {
+MmRect TileRect(const PatternTile& tile, double width, double height) {
   return {tile.left, tile.top - height, tile.left + width, tile.top};
 }
 
 // Finds room on the tile for the info block, in page millimetres; nothing
 // when the cut line leaves none.
-std::optional<PageRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
-                                     const PatternTile& tile, double width, double height) {
+std::optional<MmRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
+                                   const PatternTile& tile, double width, double height) {
   const double areaLeft = kPageMarginMm + kPageBandMm;
   const double areaTop = kPageMarginMm + kPageBandMm;
   const double areaWidth = width - 2 * kPageBandMm;
@@ -205,7 +201,7 @@ std::optional<PageRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
     return std::nullopt;
   }
   // Only the outline's pieces on this tile can be in the way.
-  const Rect tileRect = TileRect(tile, width, height);
+  const MmRect tileRect = TileRect(tile, width, height);
   const std::size_t n = polygon.size();
   std::vector<std::pair<PatternPoint, PatternPoint>> pieces;
   for (std::size_t i = 0; i < n; ++i) {
@@ -215,7 +211,7 @@ std::optional<PageRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
   }
   const auto freeAt = [&](double px, double py) {
     // Page millimetres to pattern coordinates, widened by the clearance.
-    Rect r;
+    MmRect r;
     r.minX = tile.left + (px - kPageMarginMm) - kInfoClearanceMm;
     r.maxX = tile.left + (px + kInfoBlockWidthMm - kPageMarginMm) + kInfoClearanceMm;
     r.maxY = tile.top - (py - kPageMarginMm) + kInfoClearanceMm;
@@ -233,14 +229,14 @@ std::optional<PageRect> FindInfoRoom(const std::vector<PatternPoint>& polygon,
   for (const double y : ys) {
     for (const double x : xs) {
       if (freeAt(x, y)) {
-        return PageRect{x, y, kInfoBlockWidthMm, kInfoBlockHeightMm};
+        return MmRect{x, y, x + kInfoBlockWidthMm, y + kInfoBlockHeightMm};
       }
     }
   }
   for (double y = areaTop; y <= areaTop + spareY; y += kInfoSearchStepMm) {
     for (double x = areaLeft; x <= areaLeft + spareX; x += kInfoSearchStepMm) {
       if (freeAt(x, y)) {
-        return PageRect{x, y, kInfoBlockWidthMm, kInfoBlockHeightMm};
+        return MmRect{x, y, x + kInfoBlockWidthMm, y + kInfoBlockHeightMm};
       }
     }
   }
@@ -253,7 +249,7 @@ void PlaceInfoBlock(Layout& layout, const GorePattern& pattern,
                     const std::vector<PatternPoint>& polygon) {
   PatternTiling& t = layout.tiling;
   if (!t.tiles.empty()) {
-    if (std::optional<PageRect> room =
+    if (std::optional<MmRect> room =
             FindInfoRoom(polygon, t.tiles.front(), t.printableWidthMm, t.printableHeightMm)) {
       t.infoBlock = *room;
       return;
@@ -264,12 +260,13 @@ void PlaceInfoBlock(Layout& layout, const GorePattern& pattern,
   sheet.column = -1;
   sheet.row = -1;
   // Beside the pattern, so that a painter that draws it anyway shows nothing.
-  sheet.left = pattern.maxX + t.printableWidthMm;
-  sheet.top = pattern.maxY;
+  sheet.left = pattern.bounds.maxX + t.printableWidthMm;
+  sheet.top = pattern.bounds.maxY;
   t.tiles.insert(t.tiles.begin(), sheet);
   layout.infoSheet = true;
-  t.infoBlock = {kPageMarginMm + kPageBandMm, kPageMarginMm + kPageBandMm, kInfoBlockWidthMm,
-                 kInfoBlockHeightMm};
+  constexpr double kBlockCorner = kPageMarginMm + kPageBandMm;
+  t.infoBlock = {kBlockCorner, kBlockCorner, kBlockCorner + kInfoBlockWidthMm,
+                 kBlockCorner + kInfoBlockHeightMm};
 }
 
 // alignX, alignY: where the pattern sits in the area the tiles cover, from 0
@@ -284,8 +281,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   t.printableHeightMm = pageHeight - 2 * kPageMarginMm;
   const double w = t.printableWidthMm;
   const double h = t.printableHeightMm;
-  const double boxWidth = pattern.maxX - pattern.minX;
-  const double boxHeight = pattern.maxY - pattern.minY;
+  const double boxWidth = pattern.bounds.Width();
+  const double boxHeight = pattern.bounds.Height();
   const double stepX = t.StepXMm();
   const double stepY = t.StepYMm();
   t.columns = TilesAlong(boxWidth, stepX);
@@ -293,8 +290,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   // The pattern in the middle of the area the tiles cover.
   const double coveredWidth = t.columns * stepX + kTileOverlapMm;
   const double coveredHeight = t.rows * stepY + kTileOverlapMm;
-  const double left0 = pattern.minX - (coveredWidth - boxWidth) * alignX;
-  const double top0 = pattern.maxY + (coveredHeight - boxHeight) * alignY;
+  const double left0 = pattern.bounds.minX - (coveredWidth - boxWidth) * alignX;
+  const double top0 = pattern.bounds.maxY + (coveredHeight - boxHeight) * alignY;
   const std::vector<char> held = Occupied(polygon, t, left0, top0);
   const auto printed = [&](int c, int r) {
     return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
@@ -436,8 +433,8 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
   if (paper != PaperKind::Single) {
     return TileOnPaper(pattern, PaperSizeOf(paper), paper, show);
   }
-  const double boxWidth = pattern.maxX - pattern.minX;
-  const double boxHeight = pattern.maxY - pattern.minY;
+  const double boxWidth = pattern.bounds.Width();
+  const double boxHeight = pattern.bounds.Height();
   const double sheetWidth = boxWidth + 2 * kPageMarginMm;
   const double sheetHeight = boxHeight + 2 * kPageMarginMm;
   if (sheetWidth > kMaxSheetMm || sheetHeight > kMaxSheetMm) {
@@ -461,8 +458,8 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
   t.printableHeightMm = printableHeight;
   PatternTile tile;
   tile.label = TileLabel(0, 0);
-  tile.left = pattern.minX - (printableWidth - boxWidth) / 2;
-  tile.top = pattern.maxY + (printableHeight - boxHeight) / 2;
+  tile.left = pattern.bounds.minX - (printableWidth - boxWidth) / 2;
+  tile.top = pattern.bounds.maxY + (printableHeight - boxHeight) / 2;
   t.tiles.push_back(tile);
   PlaceInfoBlock(layout, pattern, SampleOutline(pattern.cutLine, kTilingChordErrorMm));
   return t;

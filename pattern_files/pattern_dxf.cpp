@@ -161,9 +161,9 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
              LabelText(label, info.units, info.locale));
   }
   // The title block above the pattern's top-left corner.
-  double y = pattern.maxY + (TitleLines(record, pattern, info).size() + 1) * kTextMm * 1.5;
+  double y = pattern.bounds.maxY + (TitleLines(record, pattern, info).size() + 1) * kTextMm * 1.5;
   for (const std::string& line : TitleLines(record, pattern, info)) {
-    out.Text(pattern.minX, y, kTextMm, 0, false, line);
+    out.Text(pattern.bounds.minX, y, kTextMm, 0, false, line);
     y -= kTextMm * 1.5;
   }
   dw->sectionEnd();

@@ -393,19 +393,18 @@ double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GoreP
 // the left, the title block and the assembly map on the right.
 void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
                    const PatternTiling& tiling, const PatternInfo& info) {
-  const PageRect& r = tiling.infoBlock;
-  if (r.width <= 0 || r.height <= 0) {
+  const MmRect& r = tiling.infoBlock;
+  if (r.Width() <= 0 || r.Height() <= 0) {
     return;
   }
-  const QPointF topLeft(r.left, r.top);
+  const QPointF topLeft(r.minX, r.minY);
   DrawScaleSquares(painter, topLeft);
-  const double rightX = r.left + kInchSquareMm + kBlockGapMm;
-  const double rightWidth = r.left + r.width - rightX;
+  const double rightX = r.minX + kInchSquareMm + kBlockGapMm;
+  const double rightWidth = r.maxX - rightX;
   const double titleHeight =
-      DrawTitleBlock(painter, record, pattern, info, QPointF(rightX, r.top), rightWidth);
-  const double mapTop = r.top + titleHeight + kBlockGapMm;
-  DrawAssemblyMap(painter, pattern, tiling,
-                  QRectF(rightX, mapTop, rightWidth, r.top + r.height - mapTop));
+      DrawTitleBlock(painter, record, pattern, info, QPointF(rightX, r.minY), rightWidth);
+  const double mapTop = r.minY + titleHeight + kBlockGapMm;
+  DrawAssemblyMap(painter, pattern, tiling, QRectF(rightX, mapTop, rightWidth, r.maxY - mapTop));
 }
 
 }  // namespace

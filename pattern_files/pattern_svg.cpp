@@ -45,12 +45,9 @@ std::string Escaped(const std::string& text) {
 
 // Pattern coordinates (y up) to the sheet's (y down), one unit one millimetre.
 struct Sheet {
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
-  std::string X(double x) const { return Mm(x - left); }
-  std::string Y(double y) const { return Mm(top - y); }
+  MmRect area;  // in pattern coordinates
+  std::string X(double x) const { return Mm(x - area.minX); }
+  std::string Y(double y) const { return Mm(area.maxY - y); }
   std::string Point(double x, double y) const { return X(x) + " " + Y(y); }
 };
 
@@ -115,11 +112,9 @@ std::string StrokeAttributes(const PatternStroke& stroke) {
 
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
                        const PatternInfo& info) {
-  Sheet sheet;
-  sheet.left = pattern.minX - kPageMarginMm;
-  sheet.top = pattern.maxY + kPageMarginMm;
-  sheet.width = pattern.maxX - pattern.minX + 2 * kPageMarginMm;
-  sheet.height = pattern.maxY - pattern.minY + 2 * kPageMarginMm;
+  const MmRect& box = pattern.bounds;
+  const Sheet sheet{{box.minX - kPageMarginMm, box.minY - kPageMarginMm, box.maxX + kPageMarginMm,
+                     box.maxY + kPageMarginMm}};
 
   std::string marks;
   marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
@@ -163,8 +158,8 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
   svg +=
       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
       "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-      Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
-      Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
+      Mm(sheet.area.Width()) + "mm\" height=\"" + Mm(sheet.area.Height()) + "mm\" viewBox=\"0 0 " +
+      Mm(sheet.area.Width()) + " " + Mm(sheet.area.Height()) + "\">\n";
   svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
   svg += Layer("cut", "Cut", StrokeAttributes(kCutStroke),
                "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");

@@ -460,9 +460,8 @@ QString FrmPattern::Summary() const {
   const int decimals = Units() == PatternUnits::Inches ? 2 : 1;
   const QString unit = QString::fromLatin1(units.labelUnit);
   return sheets + QStringLiteral("; pattern %1 %2 wide, %3 %2 long")
-                      .arg(Decimal((pattern_.maxX - pattern_.minX) / perUnit, decimals, locale_),
-                           unit,
-                           Decimal((pattern_.maxY - pattern_.minY) / perUnit, decimals, locale_));
+                      .arg(Decimal(pattern_.bounds.Width() / perUnit, decimals, locale_), unit,
+                           Decimal(pattern_.bounds.Height() / perUnit, decimals, locale_));
 }
 
 void FrmPattern::Print() {

@@ -285,7 +285,7 @@ TEST_P(PatternGeometryTest, CutLineLiesEachEdgesAllowanceFromTheSewLine) {
     ++checked;
   }
   // Where the corner zones leave room, the check must have looked.
-  if (largest > 0 && Mm(record_.dPanelLength) > 20 * zone && pattern_.maxX > 4 * zone) {
+  if (largest > 0 && Mm(record_.dPanelLength) > 20 * zone && pattern_.bounds.maxX > 4 * zone) {
     EXPECT_GT(checked, 2);
   }
 }
@@ -309,10 +309,10 @@ TEST_P(PatternGeometryTest, CutPolygonIsSimpleAndHoldsTheSewPolygon) {
     maxY = std::max(maxY, p.y);
   }
   const double scale = std::max(maxX - minX, maxY - minY);
-  EXPECT_NEAR(pattern_.minX, minX, 1e-5 * scale + 1e-6);
-  EXPECT_NEAR(pattern_.maxX, maxX, 1e-5 * scale + 1e-6);
-  EXPECT_NEAR(pattern_.minY, minY, 1e-5 * scale + 1e-6);
-  EXPECT_NEAR(pattern_.maxY, maxY, 1e-5 * scale + 1e-6);
+  EXPECT_NEAR(pattern_.bounds.minX, minX, 1e-5 * scale + 1e-6);
+  EXPECT_NEAR(pattern_.bounds.maxX, maxX, 1e-5 * scale + 1e-6);
+  EXPECT_NEAR(pattern_.bounds.minY, minY, 1e-5 * scale + 1e-6);
+  EXPECT_NEAR(pattern_.bounds.maxY, maxY, 1e-5 * scale + 1e-6);
 }
 
 TEST_P(PatternGeometryTest, WithoutAllowancesTheCutLineIsTheSewLine) {
@@ -545,7 +545,7 @@ TEST(PatternMitreTest, OverhangArcMeetsTheHemLineOnItsOffsetCircle) {
       EXPECT_NEAR(c.centre.y, centre, 1e-9 * radius);
     }
   }
-  EXPECT_NEAR(g.minY, -o - hem, 1e-9);
+  EXPECT_NEAR(g.bounds.minY, -o - hem, 1e-9);
 }
 
 TEST(PatternSampleTest, ChordsStayWithinTheirErrorOfTheArc) {

@@ -115,15 +115,15 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
     if (options->dSeamAllowance > 0 && hem >= 4 * chord && options->dVentAllowance > 0) {
       ASSERT_TRUE(outline_checks::Contains(cut, sew));
     }
-    ASSERT_TRUE(std::isfinite(g.minX) && std::isfinite(g.maxY));
+    ASSERT_TRUE(std::isfinite(g.bounds.minX) && std::isfinite(g.bounds.maxY));
     // Tiling the largest of them takes long; a metre and a half is plenty.
-    if (g.maxX - g.minX < 1500 && g.maxY - g.minY < 1500) {
+    if (g.bounds.maxX - g.bounds.minX < 1500 && g.bounds.maxY - g.bounds.minY < 1500) {
       const std::optional<PatternTiling> t = TilePattern(g, PaperKind::Letter, quiet);
       ASSERT_TRUE(t);
       ASSERT_FALSE(t->tiles.empty());
-      const PageRect& b = t->infoBlock;
-      EXPECT_GE(b.left, kPageMarginMm + kPageBandMm);
-      EXPECT_LE(b.top + b.height, t->pageHeightMm - kPageMarginMm - kPageBandMm);
+      const MmRect& b = t->infoBlock;
+      EXPECT_GE(b.minX, kPageMarginMm + kPageBandMm);
+      EXPECT_LE(b.minY + b.Height(), t->pageHeightMm - kPageMarginMm - kPageBandMm);
       for (const PatternTile& tile : t->tiles) {
         for (const PatternPoint& c : tile.crosses) {
           EXPECT_GE(c.x - kCrossArmMm, tile.left);

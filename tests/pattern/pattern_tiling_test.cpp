@@ -23,13 +23,13 @@ GorePattern PolygonPattern(std::vector<PatternPoint> corners) {
     g.cutLine.push_back({p.x, p.y, 0});
   }
   g.sewLine = g.cutLine;
-  g.minX = g.maxX = corners[0].x;
-  g.minY = g.maxY = corners[0].y;
+  g.bounds.minX = g.bounds.maxX = corners[0].x;
+  g.bounds.minY = g.bounds.maxY = corners[0].y;
   for (const PatternPoint& p : corners) {
-    g.minX = std::min(g.minX, p.x);
-    g.maxX = std::max(g.maxX, p.x);
-    g.minY = std::min(g.minY, p.y);
-    g.maxY = std::max(g.maxY, p.y);
+    g.bounds.minX = std::min(g.bounds.minX, p.x);
+    g.bounds.maxX = std::max(g.bounds.maxX, p.x);
+    g.bounds.minY = std::min(g.bounds.minY, p.y);
+    g.bounds.maxY = std::max(g.bounds.maxY, p.y);
   }
   return g;
 }
@@ -119,10 +119,10 @@ TEST(PatternTilingTest, TilesCoverThePatternInPageOrder) {
       top = std::max(top, a.top);
       bottom = std::min(bottom, a.top - h);
     }
-    EXPECT_LE(left, g.minX);
-    EXPECT_GE(right, g.maxX);
-    EXPECT_GE(top, g.maxY);
-    EXPECT_LE(bottom, g.minY);
+    EXPECT_LE(left, g.bounds.minX);
+    EXPECT_GE(right, g.bounds.maxX);
+    EXPECT_GE(top, g.bounds.maxY);
+    EXPECT_LE(bottom, g.bounds.minY);
   }
 }
 
@@ -277,13 +277,13 @@ TEST(PatternTilingTest, InfoBlockSitsClearOfThePatternOnPageOne) {
     const std::optional<PatternTiling> t = TilePattern(c.pattern, c.paper, Refuse());
     ASSERT_TRUE(t);
     ASSERT_FALSE(t->tiles.empty());
-    const PageRect& b = t->infoBlock;
-    EXPECT_EQ(b.width, kInfoBlockWidthMm);
-    EXPECT_EQ(b.height, kInfoBlockHeightMm);
-    EXPECT_GE(b.left, kPageMarginMm + kPageBandMm);
-    EXPECT_GE(b.top, kPageMarginMm + kPageBandMm);
-    EXPECT_LE(b.left + b.width, t->pageWidthMm - kPageMarginMm - kPageBandMm);
-    EXPECT_LE(b.top + b.height, t->pageHeightMm - kPageMarginMm - kPageBandMm);
+    const MmRect& b = t->infoBlock;
+    EXPECT_EQ(b.Width(), kInfoBlockWidthMm);
+    EXPECT_EQ(b.Height(), kInfoBlockHeightMm);
+    EXPECT_GE(b.minX, kPageMarginMm + kPageBandMm);
+    EXPECT_GE(b.minY, kPageMarginMm + kPageBandMm);
+    EXPECT_LE(b.minX + b.Width(), t->pageWidthMm - kPageMarginMm - kPageBandMm);
+    EXPECT_LE(b.minY + b.Height(), t->pageHeightMm - kPageMarginMm - kPageBandMm);
     const PatternTile& first = t->tiles[0];
     EXPECT_EQ(!first.holdsPattern, c.ownSheet);
     for (std::size_t i = 1; i < t->tiles.size(); ++i) {
@@ -299,15 +299,16 @@ TEST(PatternTilingTest, InfoBlockSitsClearOfThePatternOnPageOne) {
     const auto toPattern = [&](double px, double py) {
       return P{first.left + px - kPageMarginMm, first.top - (py - kPageMarginMm)};
     };
-    for (double px = b.left; px <= b.left + b.width; px += 2) {
-      for (double py = b.top; py <= b.top + b.height; py += 2) {
+    for (double px = b.minX; px <= b.minX + b.Width(); px += 2) {
+      for (double py = b.minY; py <= b.minY + b.Height(); py += 2) {
         EXPECT_FALSE(outline_checks::Inside(cut, toPattern(px, py)));
       }
     }
     for (const P& p : cut) {
       const double px = kPageMarginMm + p.x - first.left;
       const double py = kPageMarginMm + first.top - p.y;
-      EXPECT_FALSE(px >= b.left && px <= b.left + b.width && py >= b.top && py <= b.top + b.height);
+      EXPECT_FALSE(px >= b.minX && px <= b.minX + b.Width() && py >= b.minY &&
+                   py <= b.minY + b.Height());
     }
   }
 }
@@ -399,11 +400,11 @@ TEST(PatternTilingTest, APaperTooSmallForTheBandAndTheInfoBlockIsRefused) {
   EXPECT_EQ(smallest->StepYMm(), 130);
   EXPECT_EQ(smallest->columns, 3);
   EXPECT_EQ(smallest->rows, 7);
-  const PageRect& b = smallest->infoBlock;
-  EXPECT_EQ(b.left, 20);
-  EXPECT_EQ(b.top, 20);
-  EXPECT_LE(b.left + b.width, smallest->pageWidthMm - kPageMarginMm - kPageBandMm);
-  EXPECT_LE(b.top + b.height, smallest->pageHeightMm - kPageMarginMm - kPageBandMm);
+  const MmRect& b = smallest->infoBlock;
+  EXPECT_EQ(b.minX, 20);
+  EXPECT_EQ(b.minY, 20);
+  EXPECT_LE(b.minX + b.Width(), smallest->pageWidthMm - kPageMarginMm - kPageBandMm);
+  EXPECT_LE(b.minY + b.Height(), smallest->pageHeightMm - kPageMarginMm - kPageBandMm);
 
   // A tall narrow paper holds the block only across: landscape although
   // portrait would print fewer pages of this pattern.
@@ -516,8 +517,8 @@ TEST(PatternTilingTest, LargestDesignsTile) {
   // 277 x 400 mm, steps of 267 and 390 mm): (104759.7 - 10) / 267 = 392.3
   // makes 393 columns, (171135.3 - 10) / 390 = 438.8 makes 439 rows.
   // Landscape (steps 390 and 267) would need 269 x 641.
-  ASSERT_NEAR(g.maxX - g.minX, 104759.7, 0.1);
-  ASSERT_NEAR(g.maxY - g.minY, 171135.3, 0.1);
+  ASSERT_NEAR(g.bounds.maxX - g.bounds.minX, 104759.7, 0.1);
+  ASSERT_NEAR(g.bounds.maxY - g.bounds.minY, 171135.3, 0.1);
   EXPECT_FALSE(t->landscape);
   EXPECT_EQ(t->columns, 393);
   EXPECT_EQ(t->rows, 439);

@@ -28,10 +28,10 @@ inline GorePattern HandPattern() {
   p.dHemWidthMm = 400;
   // The bottom arc's lowest point: centre height (chord / 2) (1 - b^2) / (2 b)
   // less the radius (chord / 2) (1 + b^2) / (2 b).
-  p.minX = -215;
-  p.maxX = 215;
-  p.minY = 215 * ((1 - bulge * bulge) - (1 + bulge * bulge)) / (2 * bulge);
-  p.maxY = 815;
+  p.bounds.minX = -215;
+  p.bounds.maxX = 215;
+  p.bounds.minY = 215 * ((1 - bulge * bulge) - (1 + bulge * bulge)) / (2 * bulge);
+  p.bounds.maxY = 815;
   p.nPanels = 8;
   return p;
 }
@@ -48,8 +48,8 @@ inline PatternTiling HandTiling(const GorePattern& p, double pageWidthMm = 210,
   t.printableHeightMm = pageHeightMm - 2 * kPageMarginMm;
   const double stepX = t.StepXMm();
   const double stepY = t.StepYMm();
-  t.columns = static_cast<int>(std::ceil((p.maxX - p.minX) / stepX));
-  t.rows = static_cast<int>(std::ceil((p.maxY - p.minY) / stepY));
+  t.columns = static_cast<int>(std::ceil((p.bounds.maxX - p.bounds.minX) / stepX));
+  t.rows = static_cast<int>(std::ceil((p.bounds.maxY - p.bounds.minY) / stepY));
   const auto label = [](int c, int r) {
     return std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1);
   };
@@ -65,8 +65,8 @@ inline PatternTiling HandTiling(const GorePattern& p, double pageWidthMm = 210,
       tile.column = c;
       tile.row = r;
       tile.label = label(c, r);
-      tile.left = p.minX - 5 + c * stepX;
-      tile.top = p.maxY + 5 - r * stepY;
+      tile.left = p.bounds.minX - 5 + c * stepX;
+      tile.top = p.bounds.maxY + 5 - r * stepY;
       tile.rightOf = printed(c + 1, r) ? label(c + 1, r) : "";
       tile.leftOf = printed(c - 1, r) ? label(c - 1, r) : "";
       tile.above = printed(c, r - 1) ? label(c, r - 1) : "";
@@ -93,10 +93,11 @@ inline PatternTiling HandTiling(const GorePattern& p, double pageWidthMm = 210,
   info.holdsPattern = false;
   info.column = -1;
   info.row = -1;
-  info.left = p.maxX + t.printableWidthMm;
-  info.top = p.maxY;
+  info.left = p.bounds.maxX + t.printableWidthMm;
+  info.top = p.bounds.maxY;
   t.tiles.insert(t.tiles.begin(), info);
-  t.infoBlock = {kPageMarginMm + kPageBandMm, kPageMarginMm + kPageBandMm, kInfoBlockWidthMm,
-                 kInfoBlockHeightMm};
+  constexpr double kBlockCorner = kPageMarginMm + kPageBandMm;
+  t.infoBlock = {kBlockCorner, kBlockCorner, kBlockCorner + kInfoBlockWidthMm,
+                 kBlockCorner + kInfoBlockHeightMm};
   return t;
 }

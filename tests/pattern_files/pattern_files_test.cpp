@@ -165,8 +165,8 @@ TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
   ASSERT_TRUE(svg.wellFormed);
-  const double w = pattern_.maxX - pattern_.minX + 20;
-  const double h = pattern_.maxY - pattern_.minY + 20;
+  const double w = pattern_.bounds.maxX - pattern_.bounds.minX + 20;
+  const double h = pattern_.bounds.maxY - pattern_.bounds.minY + 20;
   char expected[64];
   std::snprintf(expected, sizeof expected, "%.3fmm", w);
   EXPECT_EQ(svg.width, expected);
@@ -224,8 +224,8 @@ PathVertices VerticesOf(const std::string& d, double left, double top) {
 
 TEST_F(PatternFilesTest, SvgCutAndSewAreClosedPathsThroughTheVertices) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
-  const double left = pattern_.minX - 10;
-  const double top = pattern_.maxY + 10;
+  const double left = pattern_.bounds.minX - 10;
+  const double top = pattern_.bounds.maxY + 10;
   for (const auto& [layer, outline] :
        {std::pair{"cut", &pattern_.cutLine}, std::pair{"sew", &pattern_.sewLine}}) {
     int paths = 0;

@@ -157,7 +157,7 @@ TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
   const ToolResult r = Pattern("gore.svg");
   ASSERT_EQ(r.status, 0) << r.err;
   const SvgContents svg = ReadSvg(PathOf("gore.svg"));
-  const double w = gore.pattern.maxX - gore.pattern.minX + 2 * kPageMarginMm;
+  const double w = gore.pattern.bounds.maxX - gore.pattern.bounds.minX + 2 * kPageMarginMm;
   EXPECT_NEAR(std::stod(svg.width), w, 0.0005);
   EXPECT_EQ(svg.width.substr(svg.width.size() - 2), "mm");
   EXPECT_EQ(svg.layerIds, (std::vector<std::string>{"cut", "sew", "marks", "text"}));

@@ -148,7 +148,7 @@ TEST_F(FrmPatternTest, AltTOpensTheWindowForTheDesignAndASecondClickRaisesTheSam
   EXPECT_NE(window->minimumSize(), window->maximumSize()) << "resizable";
   EXPECT_EQ(window->Pattern().nPanels, record_.nPanels);
   const GorePattern expected = BuildPattern(record_, PatternOptions());
-  EXPECT_EQ(window->Pattern().maxY, expected.maxY);
+  EXPECT_EQ(window->Pattern().bounds.maxY, expected.bounds.maxY);
   EXPECT_EQ(static_cast<int>(window->Tiling().tiles.size()), PagesOf(expected, window->Paper()));
   EXPECT_TRUE(messages_.empty());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -179,7 +179,7 @@ TEST_F(FrmPatternTest, HidesWithTheResultsAndComesBackWithTheNextDesign) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.Pattern().nPanels, 12);
   const GorePattern expected = BuildPattern(record_, PatternOptions());
-  EXPECT_EQ(window.Pattern().maxX, expected.maxX);
+  EXPECT_EQ(window.Pattern().bounds.maxX, expected.bounds.maxX);
   EXPECT_EQ(static_cast<int>(window.Tiling().tiles.size()), PagesOf(expected, window.Paper()));
 
   // Closed by the user, it stays closed through the next run.
@@ -230,7 +230,7 @@ TEST(FrmPatternRoadTest, ASecondGenerateHidesItDuringTheRunAndShowsTheNewDesign)
   EXPECT_TRUE(pattern->isVisible());
   EXPECT_EQ(pattern->Pattern().nPanels, 12);
   const GorePattern expected = BuildPattern(main.Record(), PatternOptions());
-  EXPECT_EQ(pattern->Pattern().maxX, expected.maxX);
+  EXPECT_EQ(pattern->Pattern().bounds.maxX, expected.bounds.maxX);
   EXPECT_EQ(static_cast<int>(pattern->Tiling().tiles.size()), PagesOf(expected, pattern->Paper()));
   EXPECT_TRUE(messages.empty());
   ForgetPatternSettings();
@@ -294,16 +294,17 @@ TEST_F(FrmPatternTest, TheLastEntriesPaperAndUnitsAreRemembered) {
 
 TEST_F(FrmPatternTest, AnAcceptedEntryChangesThePreview) {
   const QImage before = PreviewLook();
-  const double width = Pattern().Pattern().maxX - Pattern().Pattern().minX;
+  const double width = Pattern().Pattern().bounds.maxX - Pattern().Pattern().bounds.minX;
   Retype(Control<QLineEdit>("txtSeamAllowance"), "4");
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Pattern().Options().dSeamAllowance, 4);
   PatternOptions wider;
   wider.dSeamAllowance = 4;
   const GorePattern expected = BuildPattern(record_, wider);
-  EXPECT_EQ(Pattern().Pattern().maxX, expected.maxX);
-  EXPECT_EQ(Pattern().Pattern().minX, expected.minX);
-  EXPECT_GT(Pattern().Pattern().maxX - Pattern().Pattern().minX, width + 2 * 30 - 1e-6);
+  EXPECT_EQ(Pattern().Pattern().bounds.maxX, expected.bounds.maxX);
+  EXPECT_EQ(Pattern().Pattern().bounds.minX, expected.bounds.minX);
+  EXPECT_GT(Pattern().Pattern().bounds.maxX - Pattern().Pattern().bounds.minX,
+            width + 2 * 30 - 1e-6);
   EXPECT_NE(PreviewLook(), before);
 }
 
@@ -416,8 +417,9 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
       covered |= Preview()->SheetRect(page).adjusted(kPageMarginMm, kPageMarginMm, -kPageMarginMm,
                                                      -kPageMarginMm);
     }
-    EXPECT_TRUE(covered.contains(QRectF(pattern.minX, -pattern.maxY, pattern.maxX - pattern.minX,
-                                        pattern.maxY - pattern.minY)))
+    EXPECT_TRUE(covered.contains(QRectF(pattern.bounds.minX, -pattern.bounds.maxY,
+                                        pattern.bounds.maxX - pattern.bounds.minX,
+                                        pattern.bounds.maxY - pattern.bounds.minY)))
         << i;
   }
   EXPECT_TRUE(messages_.empty());
@@ -473,7 +475,7 @@ TEST_F(FrmPatternTest, ADesignThatCannotBeCutGetsItsMessageInsteadOfTheWindow) {
   Results().show();
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.Pattern().maxY, BuildPattern(record_, PatternOptions()).maxY);
+  EXPECT_EQ(window.Pattern().bounds.maxY, BuildPattern(record_, PatternOptions()).bounds.maxY);
 }
 
 TEST_F(FrmPatternTest, TheUnitsGiveTheSummarysLengthsInTheLocalesNumbers) {
@@ -485,19 +487,21 @@ TEST_F(FrmPatternTest, TheUnitsGiveTheSummarysLengthsInTheLocalesNumbers) {
   };
   Choose(Control<QComboBox>("cboUnits"), 1);
   EXPECT_EQ(window.Units(), PatternUnits::Inches);
-  EXPECT_TRUE(Control<QLabel>("lblSummary")
-                  ->text()
-                  .endsWith(QStringLiteral("; pattern %1 in wide, %2 in long")
-                                .arg(number((pattern.maxX - pattern.minX) / kMmPerInch, 2),
-                                     number((pattern.maxY - pattern.minY) / kMmPerInch, 2))))
+  EXPECT_TRUE(
+      Control<QLabel>("lblSummary")
+          ->text()
+          .endsWith(QStringLiteral("; pattern %1 in wide, %2 in long")
+                        .arg(number((pattern.bounds.maxX - pattern.bounds.minX) / kMmPerInch, 2),
+                             number((pattern.bounds.maxY - pattern.bounds.minY) / kMmPerInch, 2))))
       << Control<QLabel>("lblSummary")->text().toStdString();
   Choose(Control<QComboBox>("cboUnits"), 0);
   EXPECT_EQ(window.Units(), PatternUnits::Metric);
-  EXPECT_TRUE(Control<QLabel>("lblSummary")
-                  ->text()
-                  .endsWith(QStringLiteral("; pattern %1 cm wide, %2 cm long")
-                                .arg(number((pattern.maxX - pattern.minX) / kMmPerCm, 1),
-                                     number((pattern.maxY - pattern.minY) / kMmPerCm, 1))))
+  EXPECT_TRUE(
+      Control<QLabel>("lblSummary")
+          ->text()
+          .endsWith(QStringLiteral("; pattern %1 cm wide, %2 cm long")
+                        .arg(number((pattern.bounds.maxX - pattern.bounds.minX) / kMmPerCm, 1),
+                             number((pattern.bounds.maxY - pattern.bounds.minY) / kMmPerCm, 1))))
       << Control<QLabel>("lblSummary")->text().toStdString();
 }
 
