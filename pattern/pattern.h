@@ -8,8 +8,8 @@
 //
 // Coordinates: millimetres, origin at the middle of the panel's bottom edge
 // (panel y = 0 on the centre line), x to the right, y towards the apex. The
-// design record and the options are in centimetres; BuildPattern takes them
-// to millimetres with kMmPerCm.
+// design record and the options are in centimetres; every length that comes
+// from them is taken to millimetres with kMmPerCm.
 #pragma once
 
 #include <cstdint>
