@@ -3,9 +3,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
 #include <QTimeZone>
 #include <algorithm>
 #include <cctype>
@@ -13,18 +10,6 @@
 #include <cstdlib>
 
 #include "pattern_files/pattern_writers.h"
-
-namespace {
-
-QString FileName(const std::string& path) {
-#ifdef _WIN32
-  return QString::fromStdString(path);
-#else
-  return QFile::decodeName(QByteArray::fromStdString(path));
-#endif
-}
-
-}  // namespace
 
 std::optional<PatternFormat> PatternFormatFor(const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -77,30 +62,6 @@ std::optional<QByteArray> PatternFileBytes(PatternFormat format, const DesignRec
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
-                    const WriteCancel& cancelled) {
-  QSaveFile file(FileName(path));
-  const auto fail = [&](const QString& reason) {
-    error = reason.toStdString();
-    file.cancelWriting();
-    return false;
-  };
-  if (!file.open(QIODevice::WriteOnly)) {
-    return fail(file.errorString());
-  }
-  if (file.write(bytes) != bytes.size()) {
-    return fail(file.errorString());
-  }
-  if (cancelled && cancelled()) {
-    return fail(QStringLiteral("cancelled"));
-  }
-  if (!file.commit()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
 }
 
 bool WritePatternFile(const std::string& path, PatternFormat format, const DesignRecord& record,

@@ -2,13 +2,21 @@
 // step of Qt's PDF writer checked, and the one write through QSaveFile.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -133,6 +141,137 @@ TEST_F(PatternWriteTest, EveryWriterGivesTheBytesTheFileHolds) {
   DxfContents dxf;
   EXPECT_TRUE(ReadDxf(PathOf("gore.dxf"), dxf));
   EXPECT_EQ(dxf.polylines.size(), 2u);
+}
+
+// What a write keeps of its target: the old bytes on any failure, and a
+// link stays a link.
+TEST_F(PatternWriteTest, LinkIsWrittenThroughAndStays) {
+  const std::string target = PathOf("real.svg");
+  const std::string link = PathOf("link.svg");
+  ASSERT_EQ(symlink("real.svg", link.c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileBytes(link, "new", error)) << error;
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  EXPECT_EQ(Files(), (QStringList{"link.svg", "real.svg"}));
+}
+
+TEST_F(PatternWriteTest, FifoGetsTheBytesAndStaysAFifo) {
+  const std::string fifo = PathOf("plotter");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reader, as a plotter's spooler would wait on it.
+  std::future<std::string> read = std::async(std::launch::async, [&] {
+    std::ifstream in(fifo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  });
+  std::string error;
+  EXPECT_TRUE(WriteFileBytes(fifo, "the pattern", error)) << error;
+  ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(read.get(), "the pattern");
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Files(), QStringList{});  // entryList's Files leaves the FIFO out
+}
+
+// Refused with the reason, whoever runs it: root may write anything, but a
+// file without a write bit is one its owner protected.
+TEST_F(PatternWriteTest, WriteProtectedFileIsRefusedAndKept) {
+  const std::string path = PathOf("kept.pdf");
+  { std::ofstream(path) << "old"; }
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  std::string error;
+  EXPECT_FALSE(WriteFileBytes(path, "new", error));
+  EXPECT_EQ(error, "the file is write-protected");
+  EXPECT_EQ(ReadFileBytes(path), "old");
+  EXPECT_EQ(Files(), QStringList{"kept.pdf"});
+}
+
+TEST_F(PatternWriteTest, NamesUpToTheSystemsLimitAreWrittenLongerOnesRefused) {
+  for (const std::size_t length : {248u, 249u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'g') + ".svg";
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(PathOf(name.c_str()), "v1", error)) << length << ": " << error;
+    ASSERT_TRUE(WriteFileBytes(PathOf(name.c_str()), "v2", error)) << length << ": " << error;
+    EXPECT_EQ(ReadFileBytes(PathOf(name.c_str())), "v2") << length;
+    EXPECT_EQ(Files(), QStringList{QString::fromStdString(name)}) << length;
+    ASSERT_EQ(unlink(PathOf(name.c_str()).c_str()), 0);
+  }
+  std::string error;
+  EXPECT_FALSE(WriteFileBytes(PathOf((std::string(252, 'g') + ".svg").c_str()), "v", error));
+  EXPECT_EQ(error, std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(Files(), QStringList{});
+}
+
+// A name is the system's bytes, UTF-8 or not.
+TEST_F(PatternWriteTest, FolderWhoseNameIsNotUtf8IsWrittenInto) {
+  const std::string folder = dir_.path().toStdString() + "/Entw\xfcrfe";  // Latin-1
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string error;
+  EXPECT_TRUE(WriteFileBytes(folder + "/gore.svg", "bytes", error)) << error;
+  EXPECT_EQ(ReadFileBytes(folder + "/gore.svg"), "bytes");
+}
+
+// A small tmpfs of its own, mounted while it lives, where the test may mount
+// one (as root); elsewhere the test is skipped, except under CI.
+class ScopedTmpfs {
+ public:
+  ScopedTmpfs(const std::string& where, const char* size) : where_(where) {
+    mkdir(where.c_str(), 0700);
+    const std::string options = std::string("size=") + size;
+    if (mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      reason_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
+  }
+  ~ScopedTmpfs() {
+    if (mounted_) {
+      umount2(where_.c_str(), MNT_DETACH);
+    }
+  }
+  ScopedTmpfs(const ScopedTmpfs&) = delete;
+  ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string where_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+TEST_F(PatternWriteTest, FullDiskGivesTheSystemsReasonAndKeepsTheOldFile) {
+  const std::string disk = PathOf("disk");
+  const ScopedTmpfs tmpfs(disk, "64k");
+  if (!tmpfs.Mounted()) {
+    if (std::getenv("CI") != nullptr) {
+      FAIL() << tmpfs.Reason() << " (CI must run this test)";
+    }
+    GTEST_SKIP() << tmpfs.Reason();
+  }
+  const std::string path = disk + "/gore";
+  { std::ofstream(path) << "old"; }
+  // The rest of the disk filled, so that no new byte fits.
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  for (const PatternFormat format : {PatternFormat::Pdf, PatternFormat::Svg, PatternFormat::Dxf}) {
+    std::string error;
+    const std::optional<QByteArray> bytes =
+        PatternFileBytes(format, record_, pattern_, tiling_, info_, error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_FALSE(WriteFileBytes(path, *bytes, error));
+    EXPECT_EQ(error, std::strerror(ENOSPC));
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "gore"}));
+  }
 }
 
 }  // namespace
