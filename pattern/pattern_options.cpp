@@ -20,11 +20,14 @@ constexpr double kMaxAllowanceCm = 100;
 
 std::optional<double> ReadOption(const std::string& text, PatternField field, const char* what,
                                  const NumberLocale& locale, PatternRefusal& refusal) {
-  const std::optional<double> value = ReadNumber(text, locale);
-  if (!value) {
+  // A number beyond a double's range is refused by the range it is beyond,
+  // as the design's fields do, not as no number at all.
+  const NumberReading reading = ReadNumberOrRange(text, locale);
+  if (reading.outcome == NumberReading::Outcome::kNotANumber) {
     refusal = {field, kCannot + what + " is not a number."};
     return std::nullopt;
   }
+  const std::optional<double> value = reading.value;
   if (*value < 0) {
     refusal = {field, kCannot + what + " must not be negative."};
     return std::nullopt;

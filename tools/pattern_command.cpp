@@ -8,8 +8,17 @@
 
 #ifdef VELGORA_WITH_QT
 #include <QGuiApplication>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "design/constants.h"
 #include "design/design_record.h"
 #include "design/input_checks.h"
 #include "design/inputs.h"
@@ -44,6 +53,7 @@ OptionTable PatternTable() {
                          {"vent-allowance", pattern.ventAllowance},
                          {"units", PatternUnitsOf(PatternUnits::Metric).name},
                          {"output", ""},
+                         {"format", ""},
                          {"paper", ""},
                          {"locale", ""}});
   return table;
@@ -53,7 +63,7 @@ OptionTable PatternTable() {
 // been checked.
 struct PatternRequest {
   OptionValues values;
-  std::string path;
+  std::string path;  // "-": standard output
   PatternFormat format = PatternFormat::Pdf;
   std::optional<PaperKind> paper;  // unset: the locale's
   std::optional<std::string> localeName;
@@ -76,9 +86,22 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
     return std::nullopt;
   }
   request.path = v.at("output");
-  const std::optional<PatternFormat> format = PatternFormatFor(request.path);
+  std::optional<PatternFormat> format;
+  if (options->given.contains("format")) {
+    format = PatternFormatFor("." + v.at("format"));
+    if (!format || v.at("format").find('.') != std::string::npos) {
+      err << "velgora-cli: --format takes pdf, svg or dxf\n";
+      return std::nullopt;
+    }
+  } else if (request.path == "-") {
+    err << "velgora-cli: --output - needs --format pdf, svg or dxf\n";
+    return std::nullopt;
+  } else {
+    format = PatternFormatFor(request.path);
+  }
   if (!format) {
-    err << "velgora-cli: " << request.path << ": the pattern is written as .pdf, .svg or .dxf\n";
+    err << "velgora-cli: " << ShownName(request.path)
+        << ": the pattern is written as .pdf, .svg or .dxf\n";
     return std::nullopt;
   }
   request.format = *format;
@@ -130,24 +153,91 @@ std::string PaperName(const PatternTiling& tiling) {
   return tiling.paper == PaperKind::Single ? "one sheet" : PaperOf(*tiling.paper).caption;
 }
 
+// The typed design before its generation, as far as the pattern's texts
+// are checked against it: its diameter and panels, and a cone for its
+// outline, whose widest diameter is the typed one. The texts' numbers and
+// ranges and the vent against the diameter are refused with it at once, not
+// after a generation that can take minutes; the generated design is checked
+// again.
+void SetTypedDesign(const CheckedDesign& design, DesignRecord& record) {
+  const DesignNumbers numbers = *ReadDesignNumbers(design.texts, design.locale);
+  record.dDiameter = numbers.diameter;
+  record.nPanels = numbers.panels;
+  record.nPoints = 3;
+  record.dPanelLength = 1;
+  const double rim = kPi * numbers.diameter / 2 / numbers.panels;
+  record.dPanelPointArrayX = {rim, rim / 2, 0};
+  record.dPanelPointArrayY = {0, 0.5, 1};
+}
+
+// Nothing, or the reason why no file can be written in the output's folder.
+std::optional<std::string> FolderRefusal(const std::string& path) {
+  if (path == "-") {
+    return std::nullopt;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(folder, code);
+  if (code) {
+    return code.message();
+  }
+  if (!std::filesystem::is_directory(status)) {
+    return std::strerror(ENOTDIR);
+  }
+  return std::nullopt;
+}
+
+// True when the output is this process's standard output: "-", or a name
+// for it such as /dev/stdout. The line about the file then goes to standard
+// error, so that it does not end up inside the file.
+bool IsStandardOutput(const std::string& path) {
+  if (path == "-") {
+    return true;
+  }
+#ifdef _WIN32
+  return false;
+#else
+  struct stat named {};
+  struct stat standard {};
+  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standard) == 0 &&
+         named.st_dev == standard.st_dev && named.st_ino == standard.st_ino;
+#endif
+}
+
 struct TiledPattern {
   GorePattern pattern;
   PatternTiling tiling;
 };
+
+// The pattern's four texts read against a design.
+std::optional<PatternOptions> ReadRequestedOptions(const PatternRequest& request,
+                                                   const DesignRecord& record,
+                                                   const NumberLocale& locale,
+                                                   const ShowMessage& show) {
+  const auto& v = request.values;
+  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
+                           v.at("vent-allowance")};
+  return ReadPatternOptions(texts, record, locale, show);
+}
 
 // The pattern of the generated design, tiled for the request's paper; nothing
 // once a message has said why it cannot be made.
 std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
                                              const DesignRecord& record, const NumberLocale& locale,
                                              const ShowMessage& show) {
-  const auto& v = request.values;
-  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
-                           v.at("vent-allowance")};
-  const std::optional<PatternOptions> options = ReadPatternOptions(texts, record, locale, show);
+  const std::optional<PatternOptions> options = ReadRequestedOptions(request, record, locale, show);
   if (!options) {
     return std::nullopt;
   }
   TiledPattern made{BuildPattern(record, *options), {}};
+  // Only the PDF is printed on paper; the SVG and the DXF are one sheet of
+  // the pattern's own size, which no paper limits.
+  if (request.format != PatternFormat::Pdf) {
+    return made;
+  }
   const PaperKind paper =
       request.paper
           ? *request.paper
@@ -157,8 +247,7 @@ std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
   if (!tiling) {
     return std::nullopt;
   }
-  if (const std::optional<std::string> refusal = TiledPageRefusal(*tiling);
-      refusal && request.format == PatternFormat::Pdf) {
+  if (const std::optional<std::string> refusal = TiledPageRefusal(*tiling)) {
     show(*refusal);
     return std::nullopt;
   }
@@ -168,15 +257,19 @@ std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
 
 // The line that says what was written: "gore.pdf: 12 pages, A4 portrait".
 std::string WrittenSummary(const PatternRequest& request, const PatternTiling& tiling) {
+  const std::string name = ShownName(request.path);
   if (request.format != PatternFormat::Pdf) {
-    return request.path + ": 1 sheet";
+    return name + ": 1 sheet";
   }
   const std::size_t pages = tiling.tiles.size();
-  return request.path + ": " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + ", " +
-         PaperName(tiling) +
-         (tiling.paper == PaperKind::Single ? ""
-          : tiling.landscape                ? " landscape"
-                                            : " portrait");
+  const std::string count = std::to_string(pages) + (pages == 1 ? " page" : " pages");
+  if (tiling.paper == PaperKind::Single) {
+    // The info block can need a sheet of its own beside the pattern's.
+    return name + ": " + count + ", " +
+           (pages == 1 ? "one sheet" : count.substr(0, count.find(' ')) + " sheets");
+  }
+  return name + ": " + count + ", " + PaperName(tiling) +
+         (tiling.landscape ? " landscape" : " portrait");
 }
 
 }  // namespace
@@ -189,20 +282,36 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
   const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+  const auto cannotWrite = [&](const std::string& reason) {
+    err << "velgora-cli: cannot write " << ShownName(request->path) << ": " << reason << "\n";
+    return kExitWriteFailed;
+  };
 
+  // Everything that needs no generated design is checked before the
+  // generation.
   int status = 0;
   const std::optional<CheckedDesign> design =
       CheckDesign(request->values, request->localeName, err, status);
   if (!design) {
     return status;
   }
+  {
+    DesignRecord typed;
+    SetTypedDesign(*design, typed);
+    if (!ReadRequestedOptions(*request, typed, design->locale, show)) {
+      return kExitRefused;
+    }
+  }
+  if (const std::optional<std::string> refusal = FolderRefusal(request->path)) {
+    return cannotWrite(*refusal);
+  }
+
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
   GenerateCheckedDesign(*design, record, sink);
   if (record.bCancel) {
     return InterruptedStatus(*interrupted);
   }
-
   const std::optional<TiledPattern> made = MakeTiledPattern(*request, record, design->locale, show);
   if (!made) {
     return kExitRefused;
@@ -224,14 +333,24 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   if (stopped()) {
     return InterruptedStatus(*interrupted);
   }
-  if (!bytes || !WriteFileBytes(request->path, *bytes, error, stopped)) {
+  if (!bytes) {
+    return cannotWrite(error);
+  }
+  if (request->path == "-") {
+    // Standard output carries the file; the line about it goes to standard
+    // error.
+    out.write(bytes->constData(), bytes->size());
+    err << WrittenSummary(*request, made->tiling) << "\n";
+    return 0;
+  }
+  const bool toStandardOutput = IsStandardOutput(request->path);
+  if (!WriteFileBytes(request->path, *bytes, error, stopped)) {
     if (stopped()) {
       return InterruptedStatus(*interrupted);
     }
-    err << "velgora-cli: cannot write " << request->path << ": " << error << "\n";
-    return kExitWriteFailed;
+    return cannotWrite(error);
   }
-  out << WrittenSummary(*request, made->tiling) << "\n";
+  (toStandardOutput ? err : out) << WrittenSummary(*request, made->tiling) << "\n";
   return 0;
 }
 

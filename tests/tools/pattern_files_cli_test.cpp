@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -283,6 +285,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--output", "DIR/gore.pdf", "--progress"},
                     64,
                     "velgora-cli: unknown option --progress"},
+        RefusalCase{"SeamBeyondTheDoubleRange",
+                    {"--output", "DIR/gore.svg", "--seam-allowance", "1e400"},
+                    2,
+                    "The pattern cannot be made because the seam allowance must be at most 100 "
+                    "cm."},
+        RefusalCase{"VentBeyondTheDoubleRange",
+                    {"--output", "DIR/gore.svg", "--vent-diameter", "1e400"},
+                    2,
+                    "The pattern cannot be made because the vent diameter must be smaller than the "
+                    "diameter (100 cm)."},
+        RefusalCase{"UnknownFormat",
+                    {"--output", "DIR/gore", "--format", "png"},
+                    64,
+                    "velgora-cli: --format takes pdf, svg or dxf"},
+        RefusalCase{"StandardOutputWithoutFormat",
+                    {"--output", "-"},
+                    64,
+                    "velgora-cli: --output - needs --format pdf, svg or dxf"},
         RefusalCase{"MissingFolder",
                     {"--output", "DIR/missing/gore.pdf"},
                     1,
@@ -294,6 +314,91 @@ TEST_F(PatternCliTest, ExtensionRefusalNamesTheThreeFormats) {
   EXPECT_EQ(r.status, 64);
   EXPECT_EQ(r.err, "velgora-cli: " + PathOf("gore.png") +
                        ": the pattern is written as .pdf, .svg or .dxf\n");
+}
+
+// What needs no generated design is refused before the generation starts:
+// a run whose interrupt came at once still says what is wrong, where it
+// used to generate (minutes at a high precision) and then refuse.
+TEST_F(PatternCliTest, ChecksThatNeedNoDesignComeBeforeTheGeneration) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"seam not a number",
+       {"--seam-allowance", "abc"},
+       2,
+       "The pattern cannot be made because the seam allowance is not a number.\n"},
+      {"hem beyond the diameter",
+       {"--diameter", "50", "--height", "25", "--overhang", "5", "--hem-allowance", "60"},
+       2,
+       "The pattern cannot be made because the hem allowance must be at most 50 cm.\n"},
+      {"vent as wide as the typed diameter",
+       {"--vent-diameter", "100"},
+       2,
+       "The pattern cannot be made because the vent diameter must be smaller than the diameter "
+       "(100 cm).\n"},
+      {"folder missing",
+       {"--output", PathOf("missing/gore.pdf")},
+       1,
+       "velgora-cli: cannot write " + PathOf("missing/gore.pdf") + ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"pattern",  "--locale",         "C",
+                                     "--output", PathOf("gore.pdf"), "--algorithm",
+                                     "angle",    "--precision",      "9"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = RunTool(args, SIGINT);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(Entries(), QStringList{}) << c.name;
+  }
+}
+
+TEST_F(PatternCliTest, SheetsAreCountedAsTheyAreMade) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      // Wider than a PDF's largest page, which neither format has.
+      {"gore.svg", {"--paper", "single", "--diameter", "2000", "--height", "1000"}, ": 1 sheet"},
+      {"gore.dxf", {"--paper", "single", "--diameter", "2000", "--height", "1000"}, ": 1 sheet"},
+      // A gore too narrow to hold the info block beside it: a sheet of its own.
+      {"gore.pdf",
+       {"--paper", "single", "--diameter", "300", "--height", "100", "--panels", "40"},
+       ": 2 pages, 2 sheets"},
+      {"gore.pdf", {"--paper", "single", "--panels", "3"}, ": 1 page, one sheet"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = Pattern(c.name, c.args);
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, PathOf(c.name) + c.out + "\n") << c.name;
+  }
+}
+
+// A name that could end a message's line or drive the terminal is quoted.
+TEST_F(PatternCliTest, NamesWithControlCharactersAreShownQuoted) {
+  const ToolResult r = Pattern("a\nb\x1b[31m.png");
+  EXPECT_EQ(r.status, 64);
+  EXPECT_EQ(r.err, "velgora-cli: $'" + PathOf("a") + "\\nb\\033[31m.png'" +
+                       ": the pattern is written as .pdf, .svg or .dxf\n");
+}
+
+TEST_F(PatternCliTest, WriteProtectedFileIsRefusedWithTheReason) {
+  {
+    QFile old(QString::fromStdString(PathOf("gore.svg")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(PathOf("gore.svg")),
+                                    QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const ToolResult r = Pattern("gore.svg");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "velgora-cli: cannot write " + PathOf("gore.svg") + ": the file is write-protected\n");
+  EXPECT_EQ(ReadFileBytes(PathOf("gore.svg")), "old");
 }
 
 TEST_F(PatternCliTest, InterruptStopsBeforeAnyFile) {
