@@ -27,7 +27,8 @@ const char* const kUsage =
     "                   [--diameter N] [--height N] [--overhang N] [--panels N]\n"
     "                   [--points N] [--precision N] [--algorithm 0|angle|1|tangent]\n"
     "                   [--thickness N] [--density N] [--locale NAME] [--progress]\n"
-    "       velgora-cli pattern --output FILE.pdf|.svg|.dxf [--paper a4|letter|a3|legal|single]\n"
+    "       velgora-cli pattern --output FILE.pdf|.svg|.dxf|- [--format pdf|svg|dxf]\n"
+    "                   [--paper a4|letter|a3|legal|single]\n"
     "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
     "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n"
     "       velgora-cli --help|-h|--version\n";
