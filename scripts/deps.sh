@@ -6,7 +6,7 @@ velgora_packages=(
   cmake g++ make pkg-config clang-format
   libgtest-dev libbenchmark-dev
   qt6-base-dev libcups2-dev libdxflib-dev fonts-dejavu-core
-  cups cups-client printer-driver-cups-pdf poppler-utils
+  cups cups-client printer-driver-cups-pdf poppler-utils strace
   locales
 )
 
