@@ -14,6 +14,7 @@
 #include "design/design_record.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_locale.h"
 
 namespace {
@@ -87,17 +88,16 @@ TEST(PatternUnitsTest, OneNameForEachAndTheLabelsUnit) {
 }
 
 TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
-  const char* saved = std::getenv("SOURCE_DATE_EPOCH");
-  const std::string previous = saved != nullptr ? saved : "";
-  setenv("SOURCE_DATE_EPOCH", "1797984000", 1);  // 2026-12-23 00:00 UTC
-  EXPECT_EQ(PatternDate(), "2026-12-23");
-  setenv("SOURCE_DATE_EPOCH", "1797983999", 1);
-  EXPECT_EQ(PatternDate(), "2026-12-22");
-  unsetenv("SOURCE_DATE_EPOCH");
-  EXPECT_EQ(PatternDate().size(), 10u);
-  if (saved != nullptr) {
-    setenv("SOURCE_DATE_EPOCH", previous.c_str(), 1);
+  {
+    const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1797984000");  // 2026-12-23 00:00 UTC
+    EXPECT_EQ(PatternDate(), "2026-12-23");
   }
+  {
+    const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1797983999");
+    EXPECT_EQ(PatternDate(), "2026-12-22");
+  }
+  const ScopedEnvironment none("SOURCE_DATE_EPOCH", std::nullopt);
+  EXPECT_EQ(PatternDate().size(), 10u);
 }
 
 TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {

@@ -20,32 +20,12 @@
 #include "pattern_files/pattern_files.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/support/design_inputs.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_locale.h"
 #include "tests/tools/run_tool.h"
 #include "tools/cli.h"
 
 namespace {
-
-// Pins SOURCE_DATE_EPOCH (the title block's date) while it lives.
-class ScopedSourceDate {
- public:
-  explicit ScopedSourceDate(const char* epoch) {
-    if (const char* current = std::getenv("SOURCE_DATE_EPOCH")) {
-      previous_ = current;
-    }
-    setenv("SOURCE_DATE_EPOCH", epoch, 1);
-  }
-  ~ScopedSourceDate() {
-    if (previous_) {
-      setenv("SOURCE_DATE_EPOCH", previous_->c_str(), 1);
-    } else {
-      unsetenv("SOURCE_DATE_EPOCH");
-    }
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
 
 class PatternCliTest : public testing::Test {
  protected:
@@ -62,7 +42,8 @@ class PatternCliTest : public testing::Test {
   }
 
   QTemporaryDir dir_;
-  ScopedSourceDate date_{"1797984000"};
+  // The title block's date.
+  const ScopedEnvironment date_{"SOURCE_DATE_EPOCH", "1797984000"};
 };
 
 // The default design's pattern and tiling as the geometry makes them.

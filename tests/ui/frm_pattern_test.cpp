@@ -28,6 +28,7 @@
 #include "design/inputs.h"
 #include "tests/support/design_inputs.h"
 #include "tests/support/memory_registry.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_locale.h"
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/pdf_pages.h"
@@ -777,27 +778,6 @@ TEST_F(FrmPatternTest, PrintAndSaveReadTheEntriesFirst) {
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], messages_[1]);
 }
-
-// Sets an environment variable while it lives and puts back what was there.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnvironment() {
-    if (had_) {
-      qputenv(name_, before_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray before_;
-};
 
 // This process's hashes seeded as QT_HASH_SEED=0 seeds a child's while it
 // lives; random again afterwards.
