@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sysinfo/process_posix.h"
@@ -29,7 +30,11 @@ class TempFolder {
  public:
   TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "velgora-sysinfo-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    // Without the folder every path below would lie in the root folder.
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ignored;

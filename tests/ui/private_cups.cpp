@@ -1,32 +1,69 @@
 #include "tests/ui/private_cups.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 const char* const kSocketName = "cups.sock";
 const char* const kFolderVariable = "VELGORA_TEST_CUPS_FOLDER";
 
-// Runs the script with the action and the folder; its standard error goes to
-// error.
+// Runs the script with the action and the folder as its arguments, stopped
+// after two minutes (its longest action waits one); its standard error goes
+// to error. True when it ended with status 0.
 bool RunScript(const char* action, const std::filesystem::path& folder, std::string& error) {
   const std::filesystem::path log = folder / "script.err";
-  const std::string command = std::string("'") + VELGORA_PRIVATE_CUPS_SCRIPT + "' " + action +
-                              " '" + folder.string() + "' 2>'" + log.string() + "'";
-  const int status = std::system(command.c_str());
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::string script = VELGORA_PRIVATE_CUPS_SCRIPT;
+  std::string actionArgument = action;
+  std::string folderArgument = folder.string();
+  char* arguments[] = {script.data(), actionArgument.data(), folderArgument.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, script.c_str(), &files, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    error = script + " could not start: " + std::strerror(spawned);
+    return false;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
   error = text.str();
-  return status == 0;
+  if (ended == 0) {
+    error += script + " " + action + " did not end within two minutes";
+  }
+  return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -43,6 +80,7 @@ PrivateCupsFolder::PrivateCupsFolder() {
   // folder and leaves the removal to the parent.
   if (const char* inherited = std::getenv(kFolderVariable)) {
     setenv("CUPS_SERVER", (std::filesystem::path(inherited) / kSocketName).c_str(), 1);
+    created_ = true;
     return;
   }
   // A socket's path has room for about a hundred characters: keep it short.
@@ -51,13 +89,18 @@ PrivateCupsFolder::PrivateCupsFolder() {
       (std::filesystem::temp_directory_path(noTemp) / "velgora-cups-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) != nullptr) {
-    path_ = buffer.data();
+  if (mkdtemp(buffer.data()) == nullptr) {
+    // CUPS_SERVER stays as it was: Created() says so, and nothing may run.
+    std::fprintf(stderr, "the private CUPS folder %s could not be created: %s\n", pattern.c_str(),
+                 std::strerror(errno));
+    return;
   }
+  path_ = buffer.data();
   setenv(kFolderVariable, path_.c_str(), 1);
   setenv("CUPS_SERVER", (path_ / kSocketName).c_str(), 1);
   unsetenv("PRINTER");
   unsetenv("LPDEST");
+  created_ = true;
 }
 
 PrivateCupsFolder::~PrivateCupsFolder() {

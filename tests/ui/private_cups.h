@@ -16,11 +16,16 @@ class PrivateCupsFolder {
   PrivateCupsFolder(const PrivateCupsFolder&) = delete;
   PrivateCupsFolder& operator=(const PrivateCupsFolder&) = delete;
 
+  // False when the folder could not be made: then CUPS_SERVER is as it was,
+  // and no test may run.
+  bool Created() const { return created_; }
+
   // The folder that CUPS_SERVER's socket lies in.
   static std::filesystem::path Path();
 
  private:
   std::filesystem::path path_;
+  bool created_ = false;
 };
 
 // The scheduler of tests/ui/private_cups.sh in PrivateCupsFolder::Path(),

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   // Before anything can ask for a printer: the print library reads where its
   // scheduler is only once, so every test sees the private one or none.
   const PrivateCupsFolder cups;
+  if (!cups.Created()) {
+    return 1;
+  }
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   // The windows keep their settings in the user's folder; the tests keep

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
@@ -100,20 +102,18 @@ QImage GrabScreen(const std::string& name) {
   namespace fs = std::filesystem;
   const char* shots = std::getenv("VELGORA_X11_SHOTS");
   const bool keep = shots != nullptr && *shots != '\0' && !name.empty();
-  static int serial = 0;
-  const fs::path file =
-      keep ? fs::path(shots) / (name + ".png")
-           : fs::temp_directory_path() / ("velgora-x11-grab-" + std::to_string(getpid()) + "-" +
-                                          std::to_string(++serial) + ".png");
-  if (RunCommand("import -window root " + Quoted(file.string())).status != 0) {
+  // A grab that is not kept goes into a file of a name no one can guess
+  // beforehand, made empty here, that goes with this.
+  QTemporaryFile grab(QDir::tempPath() + QStringLiteral("/velgora-x11-grab-XXXXXX.png"));
+  if (!keep && !grab.open()) {
     return QImage();
   }
-  QImage image(QString::fromStdString(file.string()));
-  if (!keep) {
-    std::error_code ignored;
-    fs::remove(file, ignored);
+  const std::string file =
+      keep ? (fs::path(shots) / (name + ".png")).string() : grab.fileName().toStdString();
+  if (RunCommand("import -window root " + Quoted(file)).status != 0) {
+    return QImage();
   }
-  return image.convertToFormat(QImage::Format_RGB32);
+  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 
 WindowState StateOf(WindowId window) {
