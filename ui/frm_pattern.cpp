@@ -504,15 +504,10 @@ void FrmPattern::Print() {
     std::string error;
     return PaintPatternPages(device, record_, pattern_, *tiling, info, "the printer", error, pages);
   };
-  switch (PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint)) {
-    case PrintOutcome::kPrinted:
-      break;
-    case PrintOutcome::kNoPrinter:
-      showMessage_(kPatternNoPrinterMessage);
-      break;
-    case PrintOutcome::kFailed:
-      showMessage_(kPatternPrintFailedMessage);
-      break;
+  if (const std::optional<std::string> message =
+          PrintFailureMessage(PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint),
+                              {kPatternNoPrinterMessage, kPatternPrintFailedMessage})) {
+    showMessage_(*message);
   }
 }
 

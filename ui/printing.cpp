@@ -2,6 +2,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
 
@@ -30,19 +31,46 @@ PrintOutcome PrintWidget(QWidget& window, QPagedPaintDevice& page) {
   return painter.end() ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
 }
 
-PrintOutcome PrintOnDefaultPrinter(QWidget& window) {
+PrintResult PrintWidget(QWidget& window, const QPrinterInfo& printer) {
+  if (printer.isNull()) {
+    return PrintOutcome::kNoPrinter;
+  }
+  // The printer's paper, margins and resolution.
+  QPrinter device(printer, QPrinter::HighResolution);
+  if (!device.isValid()) {
+    return PrintOutcome::kFailed;
+  }
+  return PrintPages(device, QString::fromLatin1(kPrintDocumentName),
+                    [&window](QPagedPaintDevice& page) {
+                      return PrintWidget(window, page) == PrintOutcome::kPrinted;
+                    });
+}
+
+PrintResult PrintOnDefaultPrinter(QWidget& window) {
   return PrintWidget(window, QPrinterInfo::defaultPrinter());
 }
 
-void PrintWindow(QWidget& window, const PrintJob& job, const ShowMessage& showMessage) {
-  switch (job(window)) {
+std::optional<std::string> PrintFailureMessage(const PrintResult& result,
+                                               const PrintFailureTexts& texts) {
+  switch (result.outcome) {
     case PrintOutcome::kPrinted:
-      break;
+      return std::nullopt;
     case PrintOutcome::kNoPrinter:
-      showMessage(kNoPrinterMessage);
-      break;
+      return std::string(texts.noPrinter);
     case PrintOutcome::kFailed:
-      showMessage(kPrintFailedMessage);
       break;
+  }
+  std::string message = texts.failed;
+  if (!result.reason.empty() && message.ends_with('.')) {
+    message.back() = ':';
+    message += ' ' + result.reason;
+  }
+  return message;
+}
+
+void PrintWindow(QWidget& window, const PrintJob& job, const ShowMessage& showMessage) {
+  if (const std::optional<std::string> message =
+          PrintFailureMessage(job(window), kResultsPrintTexts)) {
+    showMessage(*message);
   }
 }

@@ -46,7 +46,7 @@ class FrmResultsTest : public testing::Test {
         [this](const std::string& message) { messages_.push_back(message); },
         [this](QWidget& window) {
           printed_.push_back(&window);
-          return printOutcome_;
+          return printResult_;
         });
   }
 
@@ -69,7 +69,7 @@ class FrmResultsTest : public testing::Test {
   NumberLocale locale_;
   std::vector<std::string> messages_;
   std::vector<const QWidget*> printed_;
-  PrintOutcome printOutcome_ = PrintOutcome::kPrinted;
+  PrintResult printResult_ = PrintOutcome::kPrinted;
   WindowHolder<FrmResults> holder_{[this] { return MakeWindow(); }};
 };
 
@@ -427,13 +427,16 @@ TEST_F(FrmResultsTest, AltPPrints) {
 
 TEST_F(FrmResultsTest, AFailedPrintShowsItsMessageAndChangesNothing) {
   struct Case {
-    PrintOutcome outcome;
+    PrintResult result;
     const char* message;
   };
   const Case cases[] = {
       {PrintOutcome::kNoPrinter,
        "The results could not be printed because no printer is available."},
       {PrintOutcome::kFailed, "The results could not be printed."},
+      // The queue's own reason, where it gave one.
+      {{PrintOutcome::kFailed, "The printer is out of paper."},
+       "The results could not be printed: The printer is out of paper."},
   };
   holder_.Show();
   Window().Redraw();
@@ -441,7 +444,7 @@ TEST_F(FrmResultsTest, AFailedPrintShowsItsMessageAndChangesNothing) {
   const QString volume = Text("txtVolume");
   for (const Case& c : cases) {
     messages_.clear();
-    printOutcome_ = c.outcome;
+    printResult_ = c.result;
     QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
     EXPECT_EQ(messages_, std::vector<std::string>{c.message});
     EXPECT_TRUE(Window().isVisible());

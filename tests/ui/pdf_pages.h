@@ -15,14 +15,14 @@
 #include <cmath>
 #include <vector>
 
-// The first page of a PDF as an image, through pdftoppm (poppler-utils); a
-// null image when it cannot be rendered within a minute.
-inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
+// A page of a PDF (the first is 1) as an image, through pdftoppm
+// (poppler-utils); a null image when it cannot be rendered within a minute.
+inline QImage RenderPage(const QString& pdf, int page, int dotsPerInch) {
   const QString out = pdf + QStringLiteral("-page");
   QProcess pdftoppm;
   pdftoppm.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
-                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                  QString::number(page), QStringLiteral("-l"), QString::number(page),
                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, out});
   // One small page takes well under a second; one that takes this long will
   // not come.
@@ -32,9 +32,13 @@ inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
     pdftoppm.waitForFinished(kLimitMs);
     return QImage();
   }
-  QImage page(out + QStringLiteral(".png"));
+  QImage image(out + QStringLiteral(".png"));
   QFile::remove(out + QStringLiteral(".png"));
-  return page;
+  return image;
+}
+
+inline QImage RenderFirstPage(const QString& pdf, int dotsPerInch = 36) {
+  return RenderPage(pdf, 1, dotsPerInch);
 }
 
 inline bool HavePdftoppm() {

@@ -3,17 +3,25 @@
 // scheduler cannot start (it needs root and the packages cups, cups-client, printer-driver-cups-pdf
 // and poppler-utils) the test skips, unless CI or VELGORA_REQUIRE_PRINT_TEST is set: there it must
 // run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QTransform>
 
 #include <algorithm>
@@ -35,10 +43,15 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_pattern.h"
 #include "ui/frm_results.h"
+#include "ui/printing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 // The smallest rectangle of the pixels that are not white: the window's
 // background is light grey, the paper white.
@@ -302,9 +315,92 @@ TEST_F(PrintCupsTest, AQueueThatRefusesJobsShowsTheMessageAndChangesNothing) {
   FrmResults& results = Results();
   const QString points = Child<QPlainTextEdit>(results, "txtPoints")->toPlainText();
   QTest::mouseClick(Child<QPushButton>(results, "cmdPrint"), Qt::LeftButton);
-  EXPECT_EQ(messages_, std::vector<std::string>{"The results could not be printed."});
+  // The queue's reason names it: the window's own words do not.
+  EXPECT_THAT(messages_, ElementsAre(AllOf(StartsWith("The results could not be printed: "),
+                                           HasSubstr(PrivateCupsScheduler::kQueue))));
   EXPECT_TRUE(results.isVisible());
   EXPECT_EQ(Child<QPlainTextEdit>(results, "txtPoints")->toPlainText(), points);
+}
+
+// Three pages, page n with a black bar n times 30 mm long: the PDF that
+// cups-pdf writes keeps no text to read back.
+bool PaintNumberedPages(QPagedPaintDevice& device) {
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    return false;
+  }
+  const double dotsPerMm = device.logicalDpiX() / 25.4;
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1 && !device.newPage()) {
+      return false;
+    }
+    painter.fillRect(QRectF(10 * dotsPerMm, 10 * dotsPerMm, 30 * page * dotsPerMm, 20 * dotsPerMm),
+                     Qt::black);
+  }
+  return painter.end();
+}
+
+// The number of each page of a PDF that PaintNumberedPages drew, from its
+// bar's length; 0 for a page without one.
+std::vector<int> PageNumbers(const fs::path& pdf) {
+  std::vector<int> numbers;
+  const QString path = QString::fromStdString(pdf.string());
+  const std::size_t pages = PdfPageSizes(path).size();
+  for (std::size_t page = 1; page <= pages; ++page) {
+    constexpr int kDotsPerInch = 72;
+    const QRect bar = InkBounds(RenderPage(path, static_cast<int>(page), kDotsPerInch));
+    const double barsPerPixel = 25.4 / kDotsPerInch / 30;
+    numbers.push_back(bar.isValid() ? static_cast<int>(std::lround(bar.width() * barsPerPixel))
+                                    : 0);
+  }
+  return numbers;
+}
+
+TEST_F(PrintCupsTest, ThePrintDialogsChoicesReachTheQueue) {
+  if (!StartScheduler()) {
+    GTEST_SKIP() << skipReason_;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  {
+    QPrintDialog dialog(&printer);
+    Child<QSpinBox>(dialog, "copies")->setValue(2);
+    Child<QCheckBox>(dialog, "collate")->setChecked(true);
+    Child<QCheckBox>(dialog, "reverse")->setChecked(true);
+    auto* pageSet = Child<QComboBox>(dialog, "pageSetCombo");
+    pageSet->setCurrentIndex(pageSet->findText(QStringLiteral("Odd Pages")));
+    ASSERT_GE(pageSet->currentIndex(), 0);
+    // The driver's own option, in the printer's properties: the PDF's version.
+    bool versionChosen = false;
+    QTimer::singleShot(0, [&versionChosen] {
+      auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (properties == nullptr) {
+        return;
+      }
+      for (QComboBox* choices : properties->findChildren<QComboBox*>()) {
+        const int version = choices->findText(QStringLiteral("1.5"));
+        if (version >= 0 && choices->findText(QStringLiteral("1.2")) >= 0) {
+          choices->setCurrentIndex(version);
+          versionChosen = true;
+        }
+      }
+      properties->accept();
+    });
+    QTest::mouseClick(Child<QPushButton>(dialog, "properties"), Qt::LeftButton);
+    ASSERT_TRUE(versionChosen) << "the printer's properties have no PDF version";
+    dialog.accept();
+  }
+  ASSERT_EQ(printer.printerName(), PrivateCupsScheduler::kQueue);
+  const PdfListing before = PdfFiles(output_);
+
+  const PrintResult result =
+      PrintPages(printer, QStringLiteral("Velgora Choices"), PaintNumberedPages);
+  EXPECT_EQ(result.outcome, PrintOutcome::kPrinted) << result.reason;
+
+  ASSERT_FALSE(PrintedPage(before, 36, "Velgora Choices").isNull());
+  // The odd pages, last first, in two collated copies.
+  EXPECT_EQ(PageNumbers(printed_), (std::vector<int>{3, 1, 3, 1}));
+  EXPECT_TRUE(PopplerOutput(QStringLiteral("pdfinfo"), {QString::fromStdString(printed_.string())})
+                  .contains(QRegularExpression(QStringLiteral("PDF version: +1\\.5\\n"))));
 }
 
 // The pattern window of a design, opened from its results window, printing
@@ -342,101 +438,77 @@ class PatternPrintCupsTest : public PrintCupsTest {
   std::unique_ptr<FrmResults> results_;
 };
 
-TEST_F(PatternPrintCupsTest, ThePatternPrintsItsPagesAtActualSize) {
-  if (!StartScheduler()) {
-    GTEST_SKIP() << skipReason_;
-  }
-  // A narrow, tall canopy: one gore on three A4 sheets.
+// A design of the given canopy.
+DesignInputs Canopy(double diameter, double height, int16_t panels) {
   DesignInputs inputs;
-  inputs.diameter = 30;
-  inputs.height = 60;
+  inputs.diameter = diameter;
+  inputs.height = height;
   inputs.overhang = 0;
-  inputs.panels = 12;
-  DesignRecord record;
-  GenerateDesign(record, inputs);
-  const std::optional<PatternTiling> tiling =
-      TilePattern(BuildPattern(record, PatternOptions()), PaperKind::A4, [](const std::string&) {});
-  ASSERT_TRUE(tiling);
-  ASSERT_EQ(tiling->tiles.size(), 3u) << "the design must tile on three A4 pages";
-  FrmPattern& pattern = Pattern(record);
-  const PdfListing before = PdfFiles(output_);
-
-  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_, 1);
-  EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
-
-  // 254 dots an inch: ten pixels a millimetre.
-  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
-  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
-  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
-  ASSERT_EQ(sizes.size(), 3u);
-  for (const QSizeF& size : sizes) {
-    EXPECT_NEAR(size.width(), 595.276, 1) << "A4";
-    EXPECT_NEAR(size.height(), 841.890, 1) << "A4";
-  }
-  const QSizeF square = MeasureSquare(page, 10, 100);
-  EXPECT_NEAR(square.width(), 100, 0.1);
-  EXPECT_NEAR(square.height(), 100, 0.1);
+  inputs.panels = panels;
+  return inputs;
 }
 
-TEST_F(PatternPrintCupsTest, PaperChosenInTheDialogGetsThePatternTiledForItNotScaled) {
+TEST_F(PatternPrintCupsTest, ThePatternPrintsAtActualSizeOnThePaperItIsPrintedOn) {
   if (!StartScheduler()) {
     GTEST_SKIP() << skipReason_;
   }
-  DesignRecord record;
-  GenerateDesign(record);
-  dialogPaper_ = QPageSize::Letter;  // the queue's own paper is A4
-  FrmPattern& pattern = Pattern(record);
-  const PatternTiling letter =
-      *TilePattern(pattern.Pattern(), PaperKind::Letter, [](const std::string&) {});
-  const PdfListing before = PdfFiles(output_);
+  struct Case {
+    const char* name;
+    DesignInputs inputs;
+    // The paper chosen in the print dialog; none: as the queue has it (A4).
+    std::optional<QPageSize::PageSizeId> dialogPaper;
+    PaperKind printed;              // the paper the pages come out on
+    QSizeF points;                  // its size in points, the short side first
+    std::optional<bool> landscape;  // the tiling's in the window, where the case needs it
+  };
+  const Case cases[] = {
+      // One gore on three sheets.
+      {"a narrow, tall canopy on A4", Canopy(30, 60, 12), std::nullopt, PaperKind::A4,
+       QSizeF(595.276, 841.890), false},
+      // Two sheets across; the queue may turn them onto its paper.
+      {"a short, wide gore on A4", Canopy(30, 10, 4), std::nullopt, PaperKind::A4,
+       QSizeF(595.276, 841.890), true},
+      // The window's tiling is A4's; the pages are tiled again for Letter,
+      // not scaled.
+      {"the default design on the dialog's Letter", DesignInputs{}, QPageSize::Letter,
+       PaperKind::Letter, QSizeF(612, 792), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    dialogs_ = 0;
+    dialogPaper_ = c.dialogPaper;
+    DesignRecord record;
+    GenerateDesign(record, c.inputs);
+    FrmPattern& pattern = Pattern(record);
+    if (c.landscape) {
+      ASSERT_EQ(pattern.Tiling().landscape, *c.landscape);
+    }
+    const std::optional<PatternTiling> sheets =
+        TilePattern(pattern.Pattern(), c.printed, [](const std::string&) {});
+    ASSERT_TRUE(sheets);
+    const PdfListing before = PdfFiles(output_);
 
-  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
-  EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
+    QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
+    EXPECT_EQ(dialogs_, 1);
+    EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
 
-  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
-  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
-  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
-  ASSERT_EQ(sizes.size(), letter.tiles.size());
-  for (const QSizeF& size : sizes) {
-    EXPECT_NEAR(std::min(size.width(), size.height()), 612, 1) << "Letter";
-    EXPECT_NEAR(std::max(size.width(), size.height()), 792, 1) << "Letter";
+    // 254 dots an inch: ten pixels a millimetre.
+    const QImage page = PrintedPage(before, 254, kPatternDocumentName);
+    ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
+    const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
+    EXPECT_EQ(sizes.size(), sheets->tiles.size());
+    for (const QSizeF& size : sizes) {
+      EXPECT_NEAR(std::min(size.width(), size.height()), c.points.width(), 1);
+      EXPECT_NEAR(std::max(size.width(), size.height()), c.points.height(), 1);
+    }
+    const QSizeF square = MeasureSquare(page, 10, 100);
+    EXPECT_NEAR(square.width(), 100, 0.1);
+    EXPECT_NEAR(square.height(), 100, 0.1);
+    std::error_code ignored;
+    fs::remove(printed_, ignored);
+    printed_.clear();
   }
-  const QSizeF square = MeasureSquare(page, 10, 100);
-  EXPECT_NEAR(square.width(), 100, 0.1);
-  EXPECT_NEAR(square.height(), 100, 0.1);
-}
-
-TEST_F(PatternPrintCupsTest, ALandscapeTilingPrintsAtActualSizeToo) {
-  if (!StartScheduler()) {
-    GTEST_SKIP() << skipReason_;
-  }
-  // A short, wide gore: two A4 sheets across.
-  DesignInputs inputs;
-  inputs.diameter = 30;
-  inputs.height = 10;
-  inputs.overhang = 0;
-  inputs.panels = 4;
-  DesignRecord record;
-  GenerateDesign(record, inputs);
-  FrmPattern& pattern = Pattern(record);
-  ASSERT_TRUE(pattern.Tiling().landscape) << "the design must tile in landscape";
-  const PdfListing before = PdfFiles(output_);
-
-  QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
-
-  const QImage page = PrintedPage(before, 254, kPatternDocumentName);
-  ASSERT_FALSE(page.isNull()) << printed_ << " could not be rendered";
-  const std::vector<QSizeF> sizes = PdfPageSizes(QString::fromStdString(printed_.string()));
-  EXPECT_EQ(sizes.size(), pattern.Tiling().tiles.size());
-  for (const QSizeF& size : sizes) {
-    // The queue may turn the sheet onto its paper; the paper stays A4.
-    EXPECT_NEAR(std::min(size.width(), size.height()), 595.276, 1) << "A4";
-    EXPECT_NEAR(std::max(size.width(), size.height()), 841.890, 1) << "A4";
-  }
-  const QSizeF square = MeasureSquare(page, 10, 100);
-  EXPECT_NEAR(square.width(), 100, 0.1);
-  EXPECT_NEAR(square.height(), 100, 0.1);
 }
 
 TEST_F(PatternPrintCupsTest, AQueueThatRefusesThePatternShowsTheMessage) {
@@ -450,7 +522,9 @@ TEST_F(PatternPrintCupsTest, AQueueThatRefusesThePatternShowsTheMessage) {
   FrmPattern& pattern = Pattern(record);
   const PdfListing before = PdfFiles(output_);
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
-  EXPECT_EQ(messages_, (std::vector<std::string>{kActualSizeMessage, kPatternPrintFailedMessage}));
+  EXPECT_THAT(messages_, ElementsAre(kActualSizeMessage,
+                                     AllOf(StartsWith("The pattern could not be printed: "),
+                                           HasSubstr(PrivateCupsScheduler::kQueue))));
   EXPECT_TRUE(pattern.isVisible());
   EXPECT_TRUE(NewPdf(output_, before, kPatternDocumentName).empty());
 }

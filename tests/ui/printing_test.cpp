@@ -130,7 +130,7 @@ TEST_F(PrintingTest, APrinterThatCannotStartFails) {
 
 TEST_F(PrintingTest, PrintWindowTellsEachFailureAndNothingWhenPrinted) {
   struct Case {
-    PrintOutcome outcome;
+    PrintResult result;
     std::vector<std::string> messages;
   };
   const Case cases[] = {
@@ -138,6 +138,13 @@ TEST_F(PrintingTest, PrintWindowTellsEachFailureAndNothingWhenPrinted) {
       {PrintOutcome::kNoPrinter,
        {"The results could not be printed because no printer is available."}},
       {PrintOutcome::kFailed, {"The results could not be printed."}},
+      // The queue's reason takes the full stop's place.
+      {{PrintOutcome::kFailed, "Destination \"Office\" is not accepting jobs."},
+       {"The results could not be printed: Destination \"Office\" is not accepting jobs."}},
+      // Only a failure has a message, whatever came with the outcome.
+      {{PrintOutcome::kNoPrinter, "No such file or directory"},
+       {"The results could not be printed because no printer is available."}},
+      {{PrintOutcome::kPrinted, "successful-ok"}, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> messages;
@@ -146,7 +153,7 @@ TEST_F(PrintingTest, PrintWindowTellsEachFailureAndNothingWhenPrinted) {
         window_,
         [&](QWidget& window) {
           handed = &window;
-          return c.outcome;
+          return c.result;
         },
         [&messages](const std::string& m) { messages.push_back(m); });
     EXPECT_EQ(messages, c.messages);
