@@ -29,14 +29,19 @@ std::optional<double> ReadAmount(const std::string& text, const NumberLocale& lo
   return reading.value;
 }
 
-}  // namespace
+struct MaterialAmounts {
+  double volume;
+  double mass;
+};
 
-MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
-                                const std::string& densityText, const NumberLocale& locale) {
+std::optional<MaterialAmounts> CalculateAmounts(const DesignRecord& record,
+                                                const std::string& thicknessText,
+                                                const std::string& densityText,
+                                                const NumberLocale& locale) {
   const std::optional<double> thickness = ReadAmount(thicknessText, locale);
   const std::optional<double> density = ReadAmount(densityText, locale);
   if (!thickness || !density) {
-    return {};
+    return std::nullopt;
   }
   const double volume = *thickness * ((record.dOverhangSurfaceArea + record.dPanelSurfaceArea) *
                                       static_cast<double>(record.nPanels));
@@ -44,9 +49,31 @@ MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& t
   // A huge thickness or density can carry the product beyond a double; there
   // is no number to show then, as for a text that is not a number.
   if (!std::isfinite(volume) || !std::isfinite(mass)) {
+    return std::nullopt;
+  }
+  return MaterialAmounts{volume, mass};
+}
+
+}  // namespace
+
+MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
+                                const std::string& densityText, const NumberLocale& locale) {
+  const std::optional<MaterialAmounts> amounts =
+      CalculateAmounts(record, thicknessText, densityText, locale);
+  if (!amounts) {
     return {};
   }
-  return {NumberText(volume, locale), NumberText(mass, locale)};
+  return {NumberText(amounts->volume, locale), NumberText(amounts->mass, locale)};
+}
+
+std::optional<double> FabricMass(const DesignRecord& record, const std::string& thicknessText,
+                                 const std::string& densityText, const NumberLocale& locale) {
+  const std::optional<MaterialAmounts> amounts =
+      CalculateAmounts(record, thicknessText, densityText, locale);
+  if (!amounts) {
+    return std::nullopt;
+  }
+  return amounts->mass;
 }
 
 bool CheckMaterialTexts(const std::string& thicknessText, const std::string& densityText,

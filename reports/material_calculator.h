@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "design/design_record.h"
@@ -23,6 +24,11 @@ struct MaterialTexts {
 // beyond the range of a double.
 MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& thicknessText,
                                 const std::string& densityText, const NumberLocale& locale);
+
+// The mass of CalculateMaterial, grams, as a number: what the canopy's fabric
+// adds to the payload it carries. Nothing where CalculateMaterial shows none.
+std::optional<double> FabricMass(const DesignRecord& record, const std::string& thicknessText,
+                                 const std::string& densityText, const NumberLocale& locale);
 
 // For a caller that can only print why there are no results (velgora-cli),
 // before it generates: the thickness, then the density, must be a number

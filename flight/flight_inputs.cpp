@@ -1,0 +1,114 @@
+#include "flight/flight_inputs.h"
+
+#include <array>
+
+#include "design/input_checks.h"
+#include "design/number_reading.h"
+#include "design/number_text.h"
+#include "flight/air.h"
+
+namespace {
+
+// Indexed by FlightField. The bounds keep every result finite and are far
+// beyond any canopy Velgora designs: a tonne of payload, the speed of sound
+// three times over, a day's descent.
+constexpr std::array<FlightRange, 12> kRanges = {{
+    {"the payload mass", "g", 0, false, 1e6},
+    {"the drag coefficient", "", 0, false, 10},
+    {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
+    {"the temperature", "\u00B0C", -60, true, 60},
+    {"the air density", "kg/m\u00B3", 0.05, true, 2},
+    {"the drop height", "m", 0, false, 100000},
+    {"the deployment speed", "m/s", 0, true, 1000},
+    {"the opening-shock factor Cx", "", 0, false, 10},
+    {"the line length factor", "", 0, false, 10},
+    {"the descent rate", "m/s", 0, false, 1000},
+    {"the descent time", "s", 0, false, 86400},
+    {"the measured descent rate", "m/s", 0, false, 1000},
+}};
+
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  }
+  return text;
+}
+
+// "more than 0 and at most 1000000 g", "from -500 to 11000 m".
+std::string RangeText(const FlightRange& range, const NumberLocale& locale) {
+  const std::string unit = *range.unit != '\0' ? std::string(" ") + range.unit : "";
+  if (range.minIncluded) {
+    return "from " + NumberText(range.min, locale) + " to " + NumberText(range.max, locale) + unit;
+  }
+  return "more than " + NumberText(range.min, locale) + " and at most " +
+         NumberText(range.max, locale) + unit;
+}
+
+}  // namespace
+
+const FlightRange& RangeOf(FlightField field) {
+  return kRanges[static_cast<std::size_t>(field)];
+}
+
+FlightTexts DefaultFlightTexts(const NumberLocale& locale) {
+  FlightTexts texts;
+  texts.cd = NumberText(kDefaultCd, locale);
+  texts.dropHeight = NumberText(kDefaultDropHeightM, locale);
+  texts.cx = NumberText(kDefaultCx, locale);
+  texts.lineFactor = NumberText(kDefaultLineFactor, locale);
+  return texts;
+}
+
+std::optional<double> ReadFlightNumber(FlightField field, const std::string& text,
+                                       const NumberLocale& locale, FlightRefusal& refusal) {
+  const FlightRange& range = RangeOf(field);
+  const NumberReading reading = ReadNumberOrRange(text, locale);
+  const std::string should = " must be " + RangeText(range, locale) + ".";
+  if (reading.outcome == NumberReading::Outcome::kNotANumber) {
+    refusal = {field, Capitalised(range.name) + " is not a number.  It" + should +
+                          SeparatorAdvice(text, locale)};
+    return std::nullopt;
+  }
+  const double v = reading.value;
+  const bool aboveMin = range.minIncluded ? v >= range.min : v > range.min;
+  if (!aboveMin || !(v <= range.max)) {
+    refusal = {field, Capitalised(range.name) + should};
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
+                                            FlightRefusal& refusal) {
+  FlightInputs in;
+  in.includeCanopyMass = texts.includeCanopyMass;
+  in.cdArea = texts.cdArea;
+  const auto read = [&](FlightField field, const std::string& text, double& into) {
+    const std::optional<double> value = ReadFlightNumber(field, text, locale, refusal);
+    if (value) {
+      into = *value;
+    }
+    return value.has_value();
+  };
+  const auto readOptional = [&](FlightField field, const std::string& text,
+                                std::optional<double>& into) {
+    if (text.find_first_not_of(' ') == std::string::npos) {
+      into.reset();
+      return true;
+    }
+    into = ReadFlightNumber(field, text, locale, refusal);
+    return into.has_value();
+  };
+  if (!read(FlightField::kPayloadMass, texts.payloadMass, in.payloadMassG) ||
+      !read(FlightField::kCd, texts.cd, in.cd) ||
+      !read(FlightField::kAltitude, texts.altitude, in.air.altitudeM) ||
+      !readOptional(FlightField::kTemperature, texts.temperature, in.air.temperatureC) ||
+      !readOptional(FlightField::kAirDensity, texts.airDensity, in.air.densityKgM3) ||
+      !read(FlightField::kDropHeight, texts.dropHeight, in.dropHeightM) ||
+      !readOptional(FlightField::kDeploySpeed, texts.deploySpeed, in.deploySpeedMS) ||
+      !read(FlightField::kCx, texts.cx, in.cx) ||
+      !read(FlightField::kLineFactor, texts.lineFactor, in.lineFactor)) {
+    return std::nullopt;
+  }
+  return in;
+}

@@ -1,0 +1,69 @@
+// The flight's inputs as the user types them, and their reading: every text
+// that cannot be used is refused with a message that names its field and
+// the field's range, so that no result is ever computed from it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "design/number_locale.h"
+#include "flight/descent.h"
+
+enum class FlightField {
+  kPayloadMass,
+  kCd,
+  kAltitude,
+  kTemperature,
+  kAirDensity,
+  kDropHeight,
+  kDeploySpeed,
+  kCx,
+  kLineFactor,
+  kDescentRate,
+  kDescentTime,
+  kMeasuredRate,
+};
+
+struct FlightRange {
+  const char* name;  // as the messages name it: "the payload mass"
+  const char* unit;  // "g", or "" for a plain number
+  double min;
+  bool minIncluded;
+  double max;
+};
+
+const FlightRange& RangeOf(FlightField field);
+
+struct FlightRefusal {
+  FlightField field = FlightField::kPayloadMass;
+  std::string message;
+};
+
+// The texts in the units of the command line: grams, metres, m/s, degrees
+// Celsius, kg/m^3. An empty temperature, air density or deployment speed is
+// not given.
+struct FlightTexts {
+  std::string payloadMass;
+  bool includeCanopyMass = true;
+  std::string cd = "0.75";
+  CdArea cdArea = kDefaultCdArea;
+  std::string altitude = "0";
+  std::string temperature;
+  std::string airDensity;
+  std::string dropHeight = "30";
+  std::string deploySpeed;
+  std::string cx = "1.6";
+  std::string lineFactor = "1";
+};
+
+// The defaults above, written with the locale's decimal separator.
+FlightTexts DefaultFlightTexts(const NumberLocale& locale);
+
+// One field's text as a number within its range; nothing, with the refusal
+// filled in, otherwise.
+std::optional<double> ReadFlightNumber(FlightField field, const std::string& text,
+                                       const NumberLocale& locale, FlightRefusal& refusal);
+
+// All of them, in the order of the struct; the first refused stops it.
+std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
+                                            FlightRefusal& refusal);

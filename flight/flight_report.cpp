@@ -1,0 +1,131 @@
+#include "flight/flight_report.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "design/number_text.h"
+
+namespace {
+
+// The international foot, pound and ounce, and the pound-force at standard
+// gravity.
+constexpr double kMPerFt = 0.3048;
+constexpr double kGPerLb = 453.59237;
+constexpr double kGPerOz = kGPerLb / 16;
+constexpr double kNPerLbf = kGPerLb / 1000 * 9.80665;
+constexpr double kJPerFtLbf = kNPerLbf * kMPerFt;
+constexpr double kKgM3PerLbFt3 = kGPerLb / 1000 / (kMPerFt * kMPerFt * kMPerFt);
+
+// Rounded to decimals, trailing zeros dropped: "150", "3.12".
+std::string Shown(double v, int decimals, const NumberLocale& locale) {
+  return NumberText(Round(v, decimals), locale);
+}
+
+constexpr std::array<const char*, kDescentLineCount> kLabels = {
+    "Payload mass",   "Canopy mass",      "Total mass",       "Air density",      "Fabric area",
+    "Opening area",   "Nominal diameter", "Drag coefficient", "Drag area",        "Descent rate",
+    "Time to ground", "Landing energy",   "Opening force",    "Suspension lines",
+};
+
+std::string AreaText(double m2, FlightUnits units, const NumberLocale& locale) {
+  if (units == FlightUnits::kImperial) {
+    return Shown(m2 / (kMPerFt * kMPerFt), 3, locale) + " ft\u00B2";
+  }
+  return Shown(m2, 4, locale) + " m\u00B2";
+}
+
+std::string LengthText(double m, FlightUnits units, const NumberLocale& locale) {
+  if (units == FlightUnits::kImperial) {
+    return Shown(m / kMPerFt, 2, locale) + " ft";
+  }
+  return Shown(m, 2, locale) + " m";
+}
+
+}  // namespace
+
+std::string FixedText(double v, int decimals, const NumberLocale& locale) {
+  // to_chars, not printf: no C locale changes the separator it writes.
+  char buffer[400];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  std::string text(buffer, written.ptr);
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, locale.decimalSeparator);
+  }
+  return text;
+}
+
+std::string CdText(double cd, CdArea cdArea, const NumberLocale& locale) {
+  return "Cd " + Shown(cd, 3, locale) + " on the " + CdAreaName(cdArea) + " area";
+}
+
+std::string DescentLineLabel(DescentLine line) {
+  return kLabels[static_cast<std::size_t>(line)];
+}
+
+std::string MassText(double grams, FlightUnits units, const NumberLocale& locale) {
+  if (units == FlightUnits::kImperial) {
+    if (grams < kGPerLb) {
+      return Shown(grams / kGPerOz, 2, locale) + " oz";
+    }
+    return Shown(grams / kGPerLb, 3, locale) + " lb";
+  }
+  return Shown(grams, 1, locale) + " g";
+}
+
+std::string LengthCmText(double cm, FlightUnits units, const NumberLocale& locale) {
+  if (units == FlightUnits::kImperial) {
+    return Shown(cm / (kMPerFt * 100) * 12, 2, locale) + " in";
+  }
+  return Shown(cm, 2, locale) + " cm";
+}
+
+std::string RateText(double metresPerSecond, FlightUnits units, const NumberLocale& locale) {
+  if (units == FlightUnits::kImperial) {
+    return Shown(metresPerSecond / kMPerFt, 2, locale) + " ft/s";
+  }
+  return Shown(metresPerSecond, 2, locale) + " m/s";
+}
+
+std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
+                                     const NumberLocale& locale) {
+  const bool imperial = units == FlightUnits::kImperial;
+  std::vector<std::string> values(kDescentLineCount);
+  const auto set = [&](DescentLine line, std::string value) {
+    values[static_cast<std::size_t>(line)] = std::move(value);
+  };
+  set(DescentLine::kPayloadMass, MassText(d.payloadMassG, units, locale));
+  set(DescentLine::kCanopyMass, MassText(d.canopyMassG, units, locale));
+  set(DescentLine::kTotalMass, MassText(d.totalMassG, units, locale));
+  set(DescentLine::kAirDensity,
+      imperial ? Shown(d.airDensityKgM3 / kKgM3PerLbFt3, 5, locale) + " lb/ft\u00B3"
+               : Shown(d.airDensityKgM3, 4, locale) + " kg/m\u00B3");
+  set(DescentLine::kFabricArea, AreaText(d.areas.fabricM2, units, locale));
+  set(DescentLine::kOpeningArea, AreaText(d.areas.openingM2, units, locale));
+  set(DescentLine::kNominalDiameter, LengthText(d.areas.nominalDiameterM, units, locale));
+  set(DescentLine::kDragCoefficient, CdText(d.cd, d.cdArea, locale));
+  set(DescentLine::kDragArea, AreaText(d.dragAreaM2, units, locale));
+  set(DescentLine::kDescentRate, RateText(d.descentRateMS, units, locale));
+  set(DescentLine::kTimeToGround,
+      Shown(d.timeToGroundS, 2, locale) + " s from " + LengthText(d.dropHeightM, units, locale));
+  set(DescentLine::kLandingEnergy,
+      imperial ? Shown(d.landingEnergyJ / kJPerFtLbf, 3, locale) + " ft\u00B7lbf"
+               : Shown(d.landingEnergyJ, 3, locale) + " J");
+  if (d.openingForceN && d.deploySpeedMS) {
+    set(DescentLine::kOpeningForce,
+        (imperial ? Shown(*d.openingForceN / kNPerLbf, 1, locale) + " lbf"
+                  : Shown(*d.openingForceN, 1, locale) + " N") +
+            " at " + RateText(*d.deploySpeedMS, units, locale));
+  } else {
+    set(DescentLine::kOpeningForce, "no deployment speed given");
+  }
+  set(DescentLine::kSuspensionLines, std::to_string(d.suspensionLines) + " of " +
+                                         LengthText(d.suspensionLineLengthM, units, locale) + ", " +
+                                         LengthText(d.totalLineLengthM, units, locale) + " in all");
+  std::vector<ReportLine> lines;
+  for (int i = 0; i < kDescentLineCount; ++i) {
+    lines.push_back({kLabels[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)]});
+  }
+  return lines;
+}

@@ -1,0 +1,53 @@
+// A descent as short labelled lines for people, in metric or imperial units,
+// with the locale's decimal separator: what velgora-cli prints and what the
+// Descent and Size window shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/number_locale.h"
+#include "flight/descent.h"
+
+enum class FlightUnits { kMetric, kImperial };
+
+// v with exactly this many decimals.
+std::string FixedText(double v, int decimals, const NumberLocale& locale);
+
+// "Cd 0.75 on the fabric area": a drag coefficient is never shown without
+// the area it is given on.
+std::string CdText(double cd, CdArea cdArea, const NumberLocale& locale);
+
+// The descent lines, always these and in this order.
+enum class DescentLine {
+  kPayloadMass,
+  kCanopyMass,
+  kTotalMass,
+  kAirDensity,
+  kFabricArea,
+  kOpeningArea,
+  kNominalDiameter,
+  kDragCoefficient,
+  kDragArea,
+  kDescentRate,
+  kTimeToGround,
+  kLandingEnergy,
+  kOpeningForce,
+  kSuspensionLines,
+};
+inline constexpr int kDescentLineCount = 14;
+
+struct ReportLine {
+  std::string label;  // "Descent rate"
+  std::string value;  // "3.12 m/s"
+};
+
+// The line's label, as DescentLines gives it.
+std::string DescentLineLabel(DescentLine line);
+std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
+                                     const NumberLocale& locale);
+
+// Lengths, rates and masses as these lines show them.
+std::string MassText(double grams, FlightUnits units, const NumberLocale& locale);
+std::string LengthCmText(double cm, FlightUnits units, const NumberLocale& locale);
+std::string RateText(double metresPerSecond, FlightUnits units, const NumberLocale& locale);

@@ -1,0 +1,140 @@
+#include "flight/sizing.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "design/input_checks.h"
+#include "design/inputs.h"
+#include "design/number_text.h"
+#include "engine/generation.h"
+#include "engine/progress_sink.h"
+#include "flight/flight_report.h"
+
+namespace {
+
+constexpr double kGPerKg = 1000;
+constexpr double kCmPerM = 100;
+
+// The design's own a = S0 / D^2 and c = A / D^2, with D in metres, and its
+// fabric's mass per area, kg/m^2.
+struct Proportions {
+  double fabricPerD2;
+  double referencePerD2;
+};
+
+Proportions ProportionsOf(const DesignRecord& record, CdArea cdArea) {
+  const ReferenceAreas areas = ReferenceAreasOf(record);
+  const double d = record.dDiameter / kCmPerM;
+  return {areas.fabricM2 / (d * d), ReferenceArea(areas, cdArea) / (d * d)};
+}
+
+}  // namespace
+
+std::string SlowestRateMessage(double slowestRateMS, const NumberLocale& locale) {
+  const double shown = std::ceil(slowestRateMS * 100) / 100;
+  return "No canopy of this fabric can descend that slowly: the fabric alone needs at least " +
+         FixedText(shown, 2, locale) + " m/s.";
+}
+
+std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
+                                 const FlightInputs& inputs, const SizingTarget& target,
+                                 const GenerateSized& generate, const NumberLocale& locale,
+                                 DesignRecord& sized, std::string& message) {
+  const double g = kStandardGravity;
+  double rate = target.value;
+  if (target.kind == SizingTarget::Kind::kDescentTime) {
+    const double freeFall = FreeFallTime(inputs.dropHeightM);
+    if (!(target.value > freeFall)) {
+      message = "No canopy can bring it down from " + NumberText(inputs.dropHeightM, locale) +
+                " m in " + FixedText(target.value, 2, locale) + " s: falling freely takes " +
+                FixedText(freeFall, 2, locale) + " s.";
+      return std::nullopt;
+    }
+    rate = RateForDescentTime(target.value, inputs.dropHeightM);
+  }
+
+  const double rho = AirDensity(inputs.air);
+  const double payloadKg = inputs.payloadMassG / kGPerKg;
+  const double heightPerD = design.dHeight / design.dDiameter;
+  const double overhangPerD = design.dOverhang / design.dDiameter;
+  const ReferenceAreas designAreas = ReferenceAreasOf(design);
+  // kg of fabric per m^2: the calculator's thickness times density.
+  const double fabricPerM2 =
+      inputs.includeCanopyMass ? fabricMassG / kGPerKg / designAreas.fabricM2 : 0;
+
+  Proportions p = ProportionsOf(design, inputs.cdArea);
+  // A few rounds: each moves a and c by the profile's step only.
+  for (int round = 0; round < 30; ++round) {
+    const double drag = rho * inputs.cd * p.referencePerD2 * rate * rate;
+    const double fabric = 2 * g * fabricPerM2 * p.fabricPerD2;
+    if (!(drag > fabric)) {
+      message = SlowestRateMessage(
+          std::sqrt(2 * g * fabricPerM2 * p.fabricPerD2 / (rho * inputs.cd * p.referencePerD2)),
+          locale);
+      return std::nullopt;
+    }
+    const double diameterCm = std::sqrt(2 * g * payloadKg / (drag - fabric)) * kCmPerM;
+    Sizing s;
+    s.diameterCm = diameterCm;
+    s.heightCm = diameterCm * heightPerD;
+    s.overhangCm = diameterCm * overhangPerD;
+    std::string refused;
+    if (!generate(s.diameterCm, s.heightCm, s.overhangCm, sized, refused)) {
+      message = "The canopy for that descent would be " + FixedText(diameterCm, 2, locale) +
+                " cm across, which cannot be generated: " + refused;
+      return std::nullopt;
+    }
+    const double sizedFabricMassG = fabricPerM2 * ReferenceAreasOf(sized).fabricM2 * kGPerKg;
+    s.descent = CalcDescent(sized, inputs, sizedFabricMassG);
+    if (std::abs(s.descent.descentRateMS - rate) <= kSizingRateTolerance * rate) {
+      return s;
+    }
+    p = ProportionsOf(sized, inputs.cdArea);
+  }
+  message = "The canopy for that descent could not be sized: its areas do not settle.";
+  return std::nullopt;
+}
+
+namespace {
+
+// Every bit of v, in the point locale: the checks then read back this very
+// double.
+std::string ExactText(double v) {
+  char buffer[40];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
+  return std::string(buffer, written.ptr);
+}
+
+}  // namespace
+
+GenerateSized EngineGenerator(const DesignRecord& design, int algorithmIndex) {
+  const std::string panels = std::to_string(design.nPanels);
+  const std::string points = std::to_string(design.nPoints);
+  const std::string precision = ExactText(design.dPrecisionFactor);
+  return [=](double diameterCm, double heightCm, double overhangCm, DesignRecord& record,
+             std::string& message) {
+    const InputTexts texts{ExactText(diameterCm),
+                           ExactText(heightCm),
+                           ExactText(overhangCm),
+                           panels,
+                           points,
+                           precision};
+    const NumberLocale point;
+    if (!RunInputChecks(texts, point, algorithmIndex,
+                        [&message](const std::string& m) { message = m; })) {
+      return false;
+    }
+    const std::optional<DesignNumbers> numbers = ReadDesignNumbers(texts, point);
+    if (!numbers) {
+      return false;
+    }
+    NullProgressSink sink;
+    FixedRunSettings settings(precision, algorithmIndex, point);
+    Generator<NullProgressSink>(record, sink, settings)
+        .GenerateParachute(numbers->diameter, numbers->height, numbers->overhang, numbers->panels,
+                           numbers->points);
+    return !record.bCancel;
+  };
+}
