@@ -17,9 +17,8 @@ constexpr double kNPerLbf = kGPerLb / 1000 * 9.80665;
 constexpr double kJPerFtLbf = kNPerLbf * kMPerFt;
 constexpr double kKgM3PerLbFt3 = kGPerLb / 1000 / (kMPerFt * kMPerFt * kMPerFt);
 
-// Rounded to decimals, trailing zeros dropped: "150", "3.12".
 std::string Shown(double v, int decimals, const NumberLocale& locale) {
-  return NumberText(Round(v, decimals), locale);
+  return FixedText(v, decimals, locale);
 }
 
 constexpr std::array<const char*, kDescentLineCount> kLabels = {
@@ -39,7 +38,7 @@ std::string LengthText(double m, FlightUnits units, const NumberLocale& locale) 
   if (units == FlightUnits::kImperial) {
     return Shown(m / kMPerFt, 2, locale) + " ft";
   }
-  return Shown(m, 2, locale) + " m";
+  return Shown(m, 3, locale) + " m";
 }
 
 }  // namespace
@@ -57,7 +56,8 @@ std::string FixedText(double v, int decimals, const NumberLocale& locale) {
 }
 
 std::string CdText(double cd, CdArea cdArea, const NumberLocale& locale) {
-  return "Cd " + Shown(cd, 3, locale) + " on the " + CdAreaName(cdArea) + " area";
+  // As typed where it can be: 0.75, not 0.750.
+  return "Cd " + NumberText(Round(cd, 3), locale) + " on the " + CdAreaName(cdArea) + " area";
 }
 
 std::string DescentLineLabel(DescentLine line) {

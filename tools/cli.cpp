@@ -16,6 +16,7 @@
 #include "tools/cli_design.h"
 #include "tools/cli_options.h"
 #include "tools/cli_progress.h"
+#include "tools/flight_command.h"
 #include "tools/pattern_command.h"
 
 namespace {
@@ -173,7 +174,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            const volatile std::sig_atomic_t* interrupted) {
   const std::vector<CliToken> tokens = TokenizeCommandLine(args);
   if (HasFlag(tokens, "help") || HasFlag(tokens, "h")) {
-    out << kUsage;
+    out << kUsage << kFlightUsage;
     return 0;
   }
   if (HasFlag(tokens, "version")) {
@@ -183,6 +184,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string_view word = CommandWord(tokens);
   if (word == "pattern") {
     return RunPatternCommand(tokens, out, err, interrupted);
+  }
+  if (IsFlightCommand(word)) {
+    return RunFlightCommand(tokens, word, out, err, interrupted);
   }
   return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted);
 }

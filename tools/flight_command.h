@@ -1,0 +1,24 @@
+#pragma once
+
+#include <csignal>
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+#include "tools/cli_options.h"
+
+// velgora-cli descent, size and cd: one generation, then the canopy's
+// descent (flight/descent.h), the design sized for a descent rate or time
+// (flight/sizing.h), or the drag coefficient from a drop test's rate.
+
+extern const char* const kFlightUsage;
+
+// True for "descent", "size" and "cd".
+bool IsFlightCommand(std::string_view command);
+
+// Runs the command on the command line's tokens; the exit status as RunCli's:
+// 2 for an input that cannot be used (its one message on err, nothing on
+// out), 64 for a usage error.
+int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view command,
+                     std::ostream& out, std::ostream& err,
+                     const volatile std::sig_atomic_t* interrupted = nullptr);
