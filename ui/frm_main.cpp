@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -16,6 +19,8 @@
 #endif
 
 #include "design/inputs.h"
+#include "flight/flight_report.h"
+#include "reports/material_calculator.h"
 #include "ui/program_icon.h"
 #include "ui/twips_layout.h"
 #include "ui/window_system.h"
@@ -56,40 +61,53 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             record_, [this] { return cboAlgorithm_->currentText().toStdString(); }, Locale(),
             showMessage_);
       }),
-      frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }) {
+      frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }),
+      frmDescent_([this] {
+        return new FrmDescent(
+            record_,
+            DescentHost{[this] { return designComplete_; }, [this] { return designAlgorithm_; },
+                        [this] { return CalculatorTexts(); },
+                        [this](const Sizing& sizing) { UseSize(sizing); }},
+            Locale());
+      }) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kApplicationTitle));
   setWindowIcon(ProgramIcon());
   SetFrame(this, Frame::kFixedSingle);
+  // The controls' twips are those of the client area, which the menu bar
+  // sits above.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("clientArea"));
+  QWidget* const area = client_;
   TwipsLayout layout;
 
   const InputTexts start;
-  Label(layout, this, "lblDiameter1", "Diameter:", 120, 240, 735, 255);
-  txtDiameter_ = TextBox(layout, this, "txtDiameter", start.diameter, 1560, 120, 735, 375);
-  Label(layout, this, "lblDiameter2", "cm", 2400, 240, 375, 255);
-  Label(layout, this, "lblHeight1", "Height:", 120, 720, 615, 255);
-  txtHeight_ = TextBox(layout, this, "txtHeight", start.height, 1560, 600, 735, 375);
-  Label(layout, this, "lblHeight2", "cm", 2400, 720, 375, 255);
-  Label(layout, this, "lblOverhang1", "Bottom Overhang:", 120, 1200, 1335, 255);
-  txtOverhang_ = TextBox(layout, this, "txtOverhang", start.overhang, 1560, 1080, 735, 375);
-  Label(layout, this, "lblOverhang2", "cm", 2400, 1200, 375, 255);
-  Label(layout, this, "lblPanels", "# of Panels:", 120, 1680, 975, 255);
-  txtPanels_ = TextBox(layout, this, "txtPanels", start.panels, 1560, 1560, 735, 375);
-  Label(layout, this, "lblPoints", "Calculated Points:", 120, 2160, 1335, 255);
-  txtPoints_ = TextBox(layout, this, "txtPoints", start.points, 1560, 2040, 735, 375);
-  Label(layout, this, "lblPrecision", "Precision Factor:", 120, 2640, 1215, 255);
-  txtPrecision_ = TextBox(layout, this, "txtPrecision", start.precision, 1560, 2520, 735, 375);
-  Label(layout, this, "lblAlgorithm", "Algorithm:", 120, 3120, 735, 255);
+  Label(layout, area, "lblDiameter1", "Diameter:", 120, 240, 735, 255);
+  txtDiameter_ = TextBox(layout, area, "txtDiameter", start.diameter, 1560, 120, 735, 375);
+  Label(layout, area, "lblDiameter2", "cm", 2400, 240, 375, 255);
+  Label(layout, area, "lblHeight1", "Height:", 120, 720, 615, 255);
+  txtHeight_ = TextBox(layout, area, "txtHeight", start.height, 1560, 600, 735, 375);
+  Label(layout, area, "lblHeight2", "cm", 2400, 720, 375, 255);
+  Label(layout, area, "lblOverhang1", "Bottom Overhang:", 120, 1200, 1335, 255);
+  txtOverhang_ = TextBox(layout, area, "txtOverhang", start.overhang, 1560, 1080, 735, 375);
+  Label(layout, area, "lblOverhang2", "cm", 2400, 1200, 375, 255);
+  Label(layout, area, "lblPanels", "# of Panels:", 120, 1680, 975, 255);
+  txtPanels_ = TextBox(layout, area, "txtPanels", start.panels, 1560, 1560, 735, 375);
+  Label(layout, area, "lblPoints", "Calculated Points:", 120, 2160, 1335, 255);
+  txtPoints_ = TextBox(layout, area, "txtPoints", start.points, 1560, 2040, 735, 375);
+  Label(layout, area, "lblPrecision", "Precision Factor:", 120, 2640, 1215, 255);
+  txtPrecision_ = TextBox(layout, area, "txtPrecision", start.precision, 1560, 2520, 735, 375);
+  Label(layout, area, "lblAlgorithm", "Algorithm:", 120, 3120, 735, 255);
 
-  cboAlgorithm_ = PlaceControl(layout, new QComboBox(this), "cboAlgorithm", 960, 3000, 1815, 315);
+  cboAlgorithm_ = PlaceControl(layout, new QComboBox(area), "cboAlgorithm", 960, 3000, 1815, 315);
   cboAlgorithm_->setEditable(false);
   for (const ProfileAlgorithm algorithm : kAlgorithms) {
     cboAlgorithm_->addItem(QString::fromLatin1(AlgorithmCaption(algorithm)), ListIndex(algorithm));
   }
 
-  cmdGenerate_ = Button(layout, this, "cmdGenerate", "&Generate", 120, 3600, 2655, 375);
-  cmdAbout_ = Button(layout, this, "cmdAbout", "&About...", 120, 4080, 1215, 375);
-  cmdClose_ = Button(layout, this, "cmdClose", "&Close", 1560, 4080, 1215, 375);
+  cmdGenerate_ = Button(layout, area, "cmdGenerate", "&Generate", 120, 3600, 2655, 375);
+  cmdAbout_ = Button(layout, area, "cmdAbout", "&About...", 120, 4080, 1215, 375);
+  cmdClose_ = Button(layout, area, "cmdClose", "&Close", 1560, 4080, 1215, 375);
   connect(cmdGenerate_, &QPushButton::clicked, this, &FrmMain::Generate);
   connect(cmdAbout_, &QPushButton::clicked, this, &FrmMain::ShowAbout);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
@@ -98,7 +116,14 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
   SetTabOrder({txtDiameter_, txtHeight_, txtPanels_, cmdGenerate_, txtOverhang_, txtPoints_,
                txtPrecision_, cmdClose_, cmdAbout_, cboAlgorithm_});
   txtDiameter_->setFocus();
-  layout.Apply(this, QSize(2910, 4560));
+  layout.Apply(client_, QSize(2910, 4560));
+
+  BuildMenuBar();
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, client_->width(), menuHeight);
+  client_->move(0, menuHeight);
+  setFixedSize(client_->width(), menuHeight + client_->height());
+  setProperty("layoutScale", client_->property("layoutScale"));
 
   Load();
 }
@@ -112,6 +137,42 @@ void FrmMain::EndProgramAtOnce() {
   }
 #endif
   std::_Exit(EXIT_SUCCESS);
+}
+
+void FrmMain::BuildMenuBar() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("mnuBar"));
+  AddToolsMenu();
+  AddHelpMenu();
+}
+
+QMenu* FrmMain::AddMenu(const char* name, const QString& title) {
+  QMenu* menu = menuBar_->addMenu(title);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+void FrmMain::AddToolsMenu() {
+  QMenu* tools = AddMenu("mnuTools", QStringLiteral("&Tools"));
+  QAction* descent = tools->addAction(QStringLiteral("&Descent and Size..."));
+  descent->setObjectName(QStringLiteral("actDescent"));
+  descent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  connect(descent, &QAction::triggered, this, &FrmMain::ShowDescent);
+  actPattern_ = tools->addAction(QStringLiteral("Cutting &Pattern..."));
+  actPattern_->setObjectName(QStringLiteral("actPattern"));
+  actPattern_->setEnabled(false);
+  connect(actPattern_, &QAction::triggered, this, [this] {
+    if (designComplete_) {
+      frmResults_.Get().ShowPattern();
+    }
+  });
+}
+
+void FrmMain::AddHelpMenu() {
+  QMenu* help = AddMenu("mnuHelp", QStringLiteral("&Help"));
+  QAction* about = help->addAction(QStringLiteral("&About Velgora..."));
+  about->setObjectName(QStringLiteral("actAbout"));
+  connect(about, &QAction::triggered, this, &FrmMain::ShowAbout);
 }
 
 void FrmMain::Load() {
@@ -141,6 +202,15 @@ void FrmMain::Generate() {
     return;
   }
 
+  // The record is rewritten from here on: nothing reads it until the run
+  // has completed.
+  designComplete_ = false;
+  actPattern_->setEnabled(false);
+  if (FrmDescent* descent = frmDescent_.Existing(); descent != nullptr && descent->isVisible()) {
+    descent->hide();
+    descentHiddenForRun_ = true;
+  }
+  const int algorithm = AlgorithmIndex();
   running_ = true;
   generator_.GenerateParachute(numbers->diameter, numbers->height, numbers->overhang,
                                numbers->panels, numbers->points);
@@ -148,10 +218,48 @@ void FrmMain::Generate() {
 
   if (record_.bCancel) {
     progress_.Hide();
+    if (FrmDescent* descent = frmDescent_.Existing()) {
+      descent->Refresh();
+    }
     return;
   }
+  designComplete_ = true;
+  designAlgorithm_ = algorithm;
+  actPattern_->setEnabled(true);
   frmResults_.Show();
   frmResults_.Get().Redraw();
+  if (FrmDescent* descent = frmDescent_.Existing()) {
+    descent->Refresh();
+    if (descentHiddenForRun_) {
+      descentHiddenForRun_ = false;
+      ShowModeless(descent);
+    }
+  }
+}
+
+std::pair<std::string, std::string> FrmMain::CalculatorTexts() {
+  if (const FrmResults* results = frmResults_.Existing()) {
+    return {results->ThicknessText(), results->DensityText()};
+  }
+  // A results window closed through its frame starts again from these.
+  return {DefaultThicknessText(Locale()), DefaultDensityText(Locale())};
+}
+
+void FrmMain::ShowDescent() {
+  descentHiddenForRun_ = false;
+  frmDescent_.Show();
+  frmDescent_.Get().Refresh();
+}
+
+void FrmMain::UseSize(const Sizing& sizing) {
+  if (running_) {
+    return;
+  }
+  const NumberLocale locale = Locale();
+  txtDiameter_->setText(QString::fromStdString(FixedText(sizing.diameterCm, 2, locale)));
+  txtHeight_->setText(QString::fromStdString(FixedText(sizing.heightCm, 2, locale)));
+  txtOverhang_->setText(QString::fromStdString(FixedText(sizing.overhangCm, 2, locale)));
+  Generate();
 }
 
 void FrmMain::ShowAbout() {

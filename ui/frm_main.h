@@ -2,7 +2,8 @@
 //
 // FrmMain owns the one DesignRecord of the program, the progress sink that
 // stands for the progress window, the Generator that writes the record, and
-// the results window that reads it; it also opens the About window. Generate
+// the results window that reads it; it also opens the About window and the
+// Descent and Size window, from the menu bar above its client area. Generate
 // runs the input checks (design/input_checks.h), converts the texts, runs the
 // Generator with this window as its RunSettings and then shows the results.
 // Closing this window ends the program at once.
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "design/design_record.h"
 #include "design/input_checks.h"
@@ -20,12 +22,16 @@
 #include "sysinfo/process.h"
 #include "sysinfo/registry.h"
 #include "ui/frm_about.h"
+#include "ui/frm_descent.h"
 #include "ui/frm_progress.h"
 #include "ui/frm_results.h"
 #include "ui/window_system.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 class FrmMain : public QWidget, private RunSettings {
@@ -53,14 +59,27 @@ class FrmMain : public QWidget, private RunSettings {
   FrmResults* Results() { return frmResults_.Existing(); }
   // The About window, or null when it is not open.
   FrmAbout* About() { return frmAbout_.Existing(); }
+  // The Descent and Size window, or null when it is not open.
+  FrmDescent* Descent() { return frmDescent_.Existing(); }
+  // What the window's size is given for: everything below the menu bar.
+  QWidget* ClientArea() { return client_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void Load();
+  // The menus, from left to right; a new one is one more call here.
+  void BuildMenuBar();
+  QMenu* AddMenu(const char* name, const QString& title);
+  void AddToolsMenu();
+  void AddHelpMenu();
   void Generate();
   void ShowAbout();
+  void ShowDescent();
+  void UseSize(const Sizing& sizing);
+  // The results window's thickness and density.
+  std::pair<std::string, std::string> CalculatorTexts();
   InputTexts Texts() const;
 
   std::string PrecisionText() override;
@@ -77,7 +96,17 @@ class FrmMain : public QWidget, private RunSettings {
   Generator<ProgressWindowSink> generator_{record_, progress_, *this};
   WindowHolder<FrmResults> frmResults_;
   WindowHolder<FrmAbout> frmAbout_;
+  WindowHolder<FrmDescent> frmDescent_;
   bool running_ = false;
+  // The record holds a completed design: the last run was not cancelled.
+  bool designComplete_ = false;
+  int designAlgorithm_ = 0;
+  // Hidden while a run went on, to be shown with the next completed design.
+  bool descentHiddenForRun_ = false;
+
+  QWidget* client_;
+  QMenuBar* menuBar_ = nullptr;
+  QAction* actPattern_ = nullptr;
 
   QLineEdit* txtDiameter_;
   QLineEdit* txtHeight_;

@@ -144,6 +144,14 @@ void FrmResults::Print() {
   PrintWindow(*this, printJob_, showMessage_);
 }
 
+std::string FrmResults::ThicknessText() const {
+  return txtThickness_->text().toStdString();
+}
+
+std::string FrmResults::DensityText() const {
+  return txtDensity_->text().toStdString();
+}
+
 void FrmResults::ShowPattern() {
   if (frmPattern_.isNull()) {
     frmPattern_ =

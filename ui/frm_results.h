@@ -39,6 +39,12 @@ class FrmResults : public QWidget {
 
   // The Cutting Pattern window, or null before its first opening.
   FrmPattern* Pattern() { return frmPattern_.data(); }
+  // Opens the Cutting Pattern window of the design, as Pattern... does.
+  void ShowPattern();
+
+  // The calculator's entries as typed.
+  std::string ThicknessText() const;
+  std::string DensityText() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -47,7 +53,6 @@ class FrmResults : public QWidget {
  private:
   void Calculate();
   void Print();
-  void ShowPattern();
 
   const DesignRecord& record_;
   AlgorithmCaption algorithmCaption_;

@@ -186,8 +186,11 @@ TEST_F(FrmMainTest, ControlsSitAtTheirTwipsPositionsAndCaptionsFit) {
       EXPECT_FALSE(button->autoDefault()) << place.name;
     }
   }
-  EXPECT_EQ(main_.size(),
+  // The client area: the window below its menu bar.
+  ASSERT_NE(main_.ClientArea(), nullptr);
+  EXPECT_EQ(main_.ClientArea()->size(),
             QSize(TwipsLayout::Pixels(2910, scale), TwipsLayout::Pixels(4560, scale)));
+  EXPECT_EQ(main_.ClientArea()->geometry().bottomRight(), main_.rect().bottomRight());
   EXPECT_EQ(main_.minimumSize(), main_.maximumSize()) << "not resizable";
   const Qt::WindowFlags flags = main_.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);

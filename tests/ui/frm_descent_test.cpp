@@ -1,0 +1,269 @@
+#include "ui/frm_descent.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_registry.h"
+#include "tests/support/scoped_qt_locale.h"
+#include "tests/ui/qt_application.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/frm_main.h"
+
+namespace {
+
+class NoLauncher : public ProcessLauncher {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  bool StartProgram(const std::string&) override { return false; }
+};
+
+void ForgetSettings() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromLatin1(kApplicationTitle),
+                     QString::fromLatin1(kApplicationTitle));
+  settings.clear();
+  settings.sync();
+}
+
+void Retype(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+}
+
+// The number at the start of a result such as "3.12 m/s", in the locale.
+double Leading(const QLabel* label, const QLocale& locale = QLocale::c()) {
+  const QString text = label->text();
+  return locale.toDouble(text.left(text.indexOf(QLatin1Char(' '))));
+}
+
+class FrmDescentTest : public testing::Test {
+ protected:
+  FrmDescentTest() { ForgetSettings(); }
+  ~FrmDescentTest() override {
+    main_.reset();
+    ForgetSettings();
+  }
+
+  FrmMain& Main() {
+    if (!main_) {
+      main_ = std::make_unique<FrmMain>(
+          registry_, launcher_, [this](const std::string& m) { messages_.push_back(m); }, [] {});
+    }
+    return *main_;
+  }
+
+  void Generate() {
+    QTest::mouseClick(Child<QPushButton>(Main(), "cmdGenerate"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << messages_.front();
+  }
+
+  FrmDescent& Open() {
+    Child<QAction>(Main(), "actDescent")->trigger();
+    FrmDescent* descent = Main().Descent();
+    EXPECT_NE(descent, nullptr);
+    EXPECT_TRUE(descent->isVisible());
+    return *descent;
+  }
+
+  template <typename T>
+  T* In(FrmDescent& window, const char* name) {
+    return Child<T>(window, name);
+  }
+
+  QtApplication app_;
+  ScopedQtLocale locale_{QLocale::c()};
+  MemoryRegistry registry_;
+  NoLauncher launcher_;
+  std::vector<std::string> messages_;
+  std::unique_ptr<FrmMain> main_;
+};
+
+TEST_F(FrmDescentTest, BeforeTheFirstDesignItAsksForOne) {
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  EXPECT_EQ(window.Status(),
+            "A design must be generated first: press Generate in the main window.");
+  EXPECT_FALSE(window.Result().has_value());
+  EXPECT_EQ(In<QLabel>(window, "lblDescentRate")->text(), "");
+  EXPECT_FALSE(Child<QAction>(Main(), "actPattern")->isEnabled());
+}
+
+TEST_F(FrmDescentTest, ResultsFollowTheTypingWithoutAButton) {
+  Generate();
+  FrmDescent& window = Open();
+  EXPECT_TRUE(window.findChildren<QPushButton*>(QStringLiteral("cmdCalculate")).isEmpty());
+  QLineEdit* payload = In<QLineEdit>(window, "txtPayloadMass");
+  QLabel* rate = In<QLabel>(window, "lblDescentRate");
+  // Payload alone, so that the mass is what was typed.
+  In<QCheckBox>(window, "chkCanopyMass")->setChecked(false);
+  Retype(payload, QStringLiteral("150"));
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  const double at150 = Leading(rate);
+  // The default canopy: Cd 0.75 on its fabric area S0, ISA sea level. m g is
+  // the drag at the steady rate.
+  const double s0 = window.Result()->areas.fabricM2;
+  EXPECT_NEAR(at150, std::sqrt(2 * 0.150 * 9.80665 / (1.225 * 0.75 * s0)), 0.005);
+  EXPECT_EQ(In<QLabel>(window, "lblDragCoefficient")->text(), "Cd 0.75 on the fabric area");
+  // One more digit: ten times the mass, sqrt(10) times the rate.
+  QTest::keyClicks(payload, QStringLiteral("0"));
+  EXPECT_NEAR(Leading(rate) / at150, std::sqrt(10.0), 0.01);
+  EXPECT_EQ(In<QLabel>(window, "lblTotalMass")->text(), "1500.0 g");
+  // Imperial for display only: the same rate in feet per second.
+  In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
+  EXPECT_TRUE(rate->text().endsWith(QStringLiteral(" ft/s"))) << rate->text().toStdString();
+  EXPECT_NEAR(Leading(rate) * 0.3048, window.Result()->descentRateMS, 0.002);
+  EXPECT_EQ(In<QLabel>(window, "lblTotalMass")->text(), "3.307 lb");
+}
+
+TEST_F(FrmDescentTest, ARefusedFieldIsMarkedAndNamedAndTheResultsGoBlank) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  ASSERT_TRUE(window.Result().has_value());
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"txtAltitude", "20000", "The altitude must be from -500 to 11000 m."},
+      {"txtCd", "x",
+       "The drag coefficient is not a number.  It must be more than 0 and at most 10."},
+      {"txtAirDensity", "3", "The air density must be from 0.05 to 2 kg/m\u00B3."},
+      {"txtPayloadMass", "0", "The payload mass must be more than 0 and at most 1000000 g."},
+  };
+  for (const Case& c : cases) {
+    QLineEdit* field = In<QLineEdit>(window, c.field);
+    const QString before = field->text();
+    Retype(field, QString::fromLatin1(c.typed));
+    EXPECT_EQ(window.Status(), QString::fromUtf8(c.status)) << c.field;
+    EXPECT_TRUE(field->property("refused").toBool()) << c.field;
+    EXPECT_FALSE(window.Result().has_value()) << c.field;
+    for (const char* result : {"lblDescentRate", "lblTimeToGround", "lblLandingEnergy",
+                               "lblOpeningForce", "lblSuspensionLines"}) {
+      EXPECT_EQ(In<QLabel>(window, result)->text(), "") << c.field << " left " << result;
+    }
+    Retype(field, before);
+    EXPECT_FALSE(field->property("refused").toBool()) << c.field;
+    EXPECT_EQ(window.Status(), "") << c.field;
+    EXPECT_NE(In<QLabel>(window, "lblDescentRate")->text(), "") << c.field;
+  }
+  // A target no canopy reaches: the target is marked, the descent stays.
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("0.1"));
+  EXPECT_TRUE(window.Status().startsWith(QStringLiteral("No canopy of this fabric")))
+      << window.Status().toStdString();
+  EXPECT_TRUE(In<QLineEdit>(window, "txtTarget")->property("refused").toBool());
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(), "");
+  EXPECT_FALSE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
+}
+
+TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
+  // A decimal comma: the fields get the main window's separator.
+  const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("4"));
+  ASSERT_TRUE(window.SizingResult().has_value()) << window.Status().toStdString();
+  const Sizing sizing = *window.SizingResult();
+  EXPECT_NEAR(sizing.descent.descentRateMS, 4, 4e-6);
+  const QLocale de(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(),
+            de.toString(sizing.diameterCm, 'f', 2) + QStringLiteral(" cm"));
+
+  QTest::mouseClick(In<QPushButton>(window, "cmdUseSize"), Qt::LeftButton);
+  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  const auto field = [&](const char* name) { return Child<QLineEdit>(Main(), name)->text(); };
+  EXPECT_EQ(field("txtDiameter"), de.toString(sizing.diameterCm, 'f', 2));
+  EXPECT_EQ(field("txtHeight"), de.toString(sizing.heightCm, 'f', 2));
+  EXPECT_EQ(field("txtOverhang"), de.toString(sizing.overhangCm, 'f', 2));
+  EXPECT_TRUE(field("txtDiameter").contains(QLatin1Char(',')));
+  // Generated: the record is the new design, and the window, shown again,
+  // shows its descent, 4 m/s but for the two decimals of the lengths.
+  EXPECT_NEAR(Main().Record().dDiameter, sizing.diameterCm, 0.005);
+  ASSERT_NE(Main().Descent(), nullptr);
+  EXPECT_TRUE(Main().Descent()->isVisible());
+  ASSERT_TRUE(Main().Descent()->Result().has_value());
+  EXPECT_NEAR(Main().Descent()->Result()->descentRateMS, 4, 4 * 0.005 / sizing.diameterCm * 2);
+  EXPECT_TRUE(Main().Results()->isVisible());
+}
+
+TEST_F(FrmDescentTest, UseItPutsTheDropTestsCdInTheCdField) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  In<QComboBox>(window, "cboCdArea")->setCurrentIndex(1);
+  const double rate = window.Result()->descentRateMS;
+  Retype(In<QLineEdit>(window, "txtCd"), QStringLiteral("1.2"));
+  // The rate the canopy had with Cd 0.75 gives 0.75 back.
+  Retype(In<QLineEdit>(window, "txtMeasuredRate"), QString::number(rate, 'g', 17));
+  EXPECT_EQ(In<QLabel>(window, "lblMeasuredCd")->text(), "Cd 0.75 on the opening area");
+  QTest::mouseClick(In<QPushButton>(window, "cmdUseCd"), Qt::LeftButton);
+  EXPECT_EQ(In<QLineEdit>(window, "txtCd")->text(), "0.75");
+  EXPECT_NEAR(window.Result()->descentRateMS, rate, rate * 1e-9);
+}
+
+TEST_F(FrmDescentTest, EntriesAreKeptForTheNextWindow) {
+  Generate();
+  {
+    FrmDescent& window = Open();
+    Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("62.5"));
+    Retype(In<QLineEdit>(window, "txtDeploySpeed"), QStringLiteral("20"));
+    // Kept as typed, each entry that can be used: a refused one is not.
+    Retype(In<QLineEdit>(window, "txtAltitude"), QStringLiteral("-"));
+    In<QCheckBox>(window, "chkCanopyMass")->setChecked(false);
+    In<QComboBox>(window, "cboCdArea")->setCurrentIndex(1);
+    In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
+    In<QComboBox>(window, "cboSizeFor")->setCurrentIndex(1);
+    window.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(Main().Descent(), nullptr);
+  // Read back in another locale, with its separator.
+  const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
+  main_.reset();
+  Generate();
+  FrmDescent& again = Open();
+  EXPECT_EQ(In<QLineEdit>(again, "txtPayloadMass")->text(), "62,5");
+  EXPECT_EQ(In<QLineEdit>(again, "txtDeploySpeed")->text(), "20");
+  EXPECT_EQ(In<QLineEdit>(again, "txtAltitude")->text(), "0");
+  EXPECT_FALSE(In<QCheckBox>(again, "chkCanopyMass")->isChecked());
+  EXPECT_EQ(In<QComboBox>(again, "cboCdArea")->currentIndex(), 1);
+  EXPECT_EQ(In<QComboBox>(again, "cboUnits")->currentIndex(), 1);
+  EXPECT_EQ(In<QComboBox>(again, "cboSizeFor")->currentIndex(), 1);
+}
+
+TEST_F(FrmDescentTest, MenuBarSitsAboveTheClientArea) {
+  FrmMain& main = Main();
+  const QWidget* bar = Child<QWidget>(main, "mnuBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->geometry().bottom() + 1, main.ClientArea()->geometry().top());
+  EXPECT_EQ(main.ClientArea()->width(), main.width());
+  const QAction* pattern = Child<QAction>(main, "actPattern");
+  EXPECT_EQ(Child<QAction>(main, "actDescent")->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+  EXPECT_FALSE(pattern->isEnabled());
+  Generate();
+  EXPECT_TRUE(pattern->isEnabled());
+  Child<QAction>(main, "actPattern")->trigger();
+  ASSERT_NE(main.Results(), nullptr);
+  ASSERT_NE(main.Results()->Pattern(), nullptr);
+  EXPECT_TRUE(main.Results()->Pattern()->isVisible());
+  Child<QAction>(main, "actAbout")->trigger();
+  EXPECT_NE(main.About(), nullptr);
+}
+
+}  // namespace

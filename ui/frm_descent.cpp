@@ -1,0 +1,546 @@
+#include "ui/frm_descent.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "design/number_text.h"
+#include "reports/material_calculator.h"
+#include "ui/window_system.h"
+
+namespace {
+
+const char* const kNoDesign =
+    "A design must be generated first: press Generate in the main window.";
+
+// Velgora's settings file, the descent window's part of it.
+class DescentSettings : public QSettings {
+ public:
+  DescentSettings()
+      : QSettings(QSettings::IniFormat, QSettings::UserScope,
+                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {
+    beginGroup(QStringLiteral("descent"));
+  }
+};
+
+QString FromStd(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QLineEdit* Entry(QWidget* parent, const char* name) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  return field;
+}
+
+QLabel* ResultLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// "lblDescentRate" from "Descent rate".
+QString ResultName(const std::string& caption) {
+  QString name = QStringLiteral("lbl");
+  bool upper = true;
+  for (const char c : caption) {
+    if (c == ' ') {
+      upper = true;
+      continue;
+    }
+    name += upper ? QChar(c).toUpper() : QChar(c);
+    upper = false;
+  }
+  return name;
+}
+
+}  // namespace
+
+FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocale locale,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      record_(record),
+      host_(std::move(host)),
+      locale_(std::move(locale)) {
+  setObjectName(QStringLiteral("frmDescent"));
+  setWindowTitle(QStringLiteral("Descent and Size"));
+
+  // The inputs, each with its label and unit.
+  auto* inputs = new QGroupBox(QStringLiteral("Payload and Air"), this);
+  inputs->setObjectName(QStringLiteral("fraInputs"));
+  auto* grid = new QGridLayout(inputs);
+  int row = 0;
+  const auto add = [&](const char* caption, QWidget* field, const QString& unit) {
+    auto* label = new QLabel(QString::fromUtf8(caption), inputs);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    if (!unit.isEmpty()) {
+      grid->addWidget(new QLabel(unit, inputs), row, 2);
+    }
+    ++row;
+  };
+  txtPayloadMass_ = Entry(inputs, "txtPayloadMass");
+  add("Pay&load mass:", txtPayloadMass_, QStringLiteral("g"));
+  chkCanopyMass_ = new QCheckBox(inputs);
+  chkCanopyMass_->setObjectName(QStringLiteral("chkCanopyMass"));
+  grid->addWidget(chkCanopyMass_, row++, 1, 1, 2);
+  txtCd_ = Entry(inputs, "txtCd");
+  cboCdArea_ = new QComboBox(inputs);
+  cboCdArea_->setObjectName(QStringLiteral("cboCdArea"));
+  cboCdArea_->addItem(QStringLiteral("on the fabric area"));
+  cboCdArea_->addItem(QStringLiteral("on the opening area"));
+  auto* cd = new QHBoxLayout;
+  cd->addWidget(txtCd_);
+  cd->addWidget(cboCdArea_);
+  auto* cdLabel = new QLabel(QStringLiteral("&Drag coefficient Cd:"), inputs);
+  cdLabel->setBuddy(txtCd_);
+  grid->addWidget(cdLabel, row, 0);
+  grid->addLayout(cd, row++, 1, 1, 2);
+  txtAltitude_ = Entry(inputs, "txtAltitude");
+  add("Al&titude:", txtAltitude_, QStringLiteral("m"));
+  txtTemperature_ = Entry(inputs, "txtTemperature");
+  txtTemperature_->setPlaceholderText(QStringLiteral("ISA"));
+  add("T&emperature:", txtTemperature_, QStringLiteral("\u00B0C"));
+  txtAirDensity_ = Entry(inputs, "txtAirDensity");
+  txtAirDensity_->setPlaceholderText(QStringLiteral("from the altitude"));
+  add("Air de&nsity:", txtAirDensity_, QStringLiteral("kg/m\u00B3"));
+  txtDropHeight_ = Entry(inputs, "txtDropHeight");
+  add("D&rop height:", txtDropHeight_, QStringLiteral("m"));
+  txtDeploySpeed_ = Entry(inputs, "txtDeploySpeed");
+  txtDeploySpeed_->setPlaceholderText(QStringLiteral("none"));
+  add("Deplo&yment speed:", txtDeploySpeed_, QStringLiteral("m/s"));
+  txtCx_ = Entry(inputs, "txtCx");
+  add("Opening-shock factor C&x:", txtCx_, QString());
+  txtLineFactor_ = Entry(inputs, "txtLineFactor");
+  add("Line length &factor:", txtLineFactor_, QStringLiteral("\u00D7 D0"));
+  grid->setColumnStretch(1, 1);
+
+  auto* results = new QGroupBox(QStringLiteral("Descent"), this);
+  results->setObjectName(QStringLiteral("fraResults"));
+  auto* form = new QFormLayout(results);
+  for (int i = 0; i < kDescentLineCount; ++i) {
+    const std::string caption = DescentLineLabel(static_cast<DescentLine>(i));
+    lblResults_[static_cast<std::size_t>(i)] = ResultLabel(results, ResultName(caption));
+    form->addRow(FromStd(caption + ":"), lblResults_[static_cast<std::size_t>(i)]);
+  }
+  cboUnits_ = new QComboBox(results);
+  cboUnits_->setObjectName(QStringLiteral("cboUnits"));
+  cboUnits_->addItem(QStringLiteral("Metric"));
+  cboUnits_->addItem(QStringLiteral("Imperial"));
+  auto* unitsLabel = new QLabel(QStringLiteral("&Units:"), results);
+  unitsLabel->setBuddy(cboUnits_);
+  form->addRow(unitsLabel, cboUnits_);
+
+  auto* size = new QGroupBox(QStringLiteral("Size for"), this);
+  size->setObjectName(QStringLiteral("fraSize"));
+  auto* sizeForm = new QFormLayout(size);
+  cboSizeFor_ = new QComboBox(size);
+  cboSizeFor_->setObjectName(QStringLiteral("cboSizeFor"));
+  cboSizeFor_->addItem(QStringLiteral("Descent rate"));
+  cboSizeFor_->addItem(QStringLiteral("Descent time from the drop height"));
+  txtTarget_ = Entry(size, "txtTarget");
+  lblTargetUnit_ = new QLabel(size);
+  auto* target = new QHBoxLayout;
+  target->addWidget(cboSizeFor_);
+  target->addWidget(txtTarget_);
+  target->addWidget(lblTargetUnit_);
+  auto* targetLabel = new QLabel(QStringLiteral("T&arget:"), size);
+  targetLabel->setBuddy(cboSizeFor_);
+  sizeForm->addRow(targetLabel, target);
+  lblSizedDiameter_ = ResultLabel(size, QStringLiteral("lblSizedDiameter"));
+  lblSizedHeight_ = ResultLabel(size, QStringLiteral("lblSizedHeight"));
+  lblSizedOverhang_ = ResultLabel(size, QStringLiteral("lblSizedOverhang"));
+  sizeForm->addRow(QStringLiteral("Diameter:"), lblSizedDiameter_);
+  sizeForm->addRow(QStringLiteral("Height:"), lblSizedHeight_);
+  sizeForm->addRow(QStringLiteral("Bottom overhang:"), lblSizedOverhang_);
+  cmdUseSize_ = new QPushButton(QStringLiteral("&Use This Size"), size);
+  cmdUseSize_->setObjectName(QStringLiteral("cmdUseSize"));
+  sizeForm->addRow(QString(), cmdUseSize_);
+
+  auto* drop = new QGroupBox(QStringLiteral("Drag coefficient from a drop test"), this);
+  drop->setObjectName(QStringLiteral("fraDropTest"));
+  auto* dropRow = new QHBoxLayout(drop);
+  txtMeasuredRate_ = Entry(drop, "txtMeasuredRate");
+  auto* measuredLabel = new QLabel(QStringLiteral("&Measured rate:"), drop);
+  measuredLabel->setBuddy(txtMeasuredRate_);
+  lblMeasuredCd_ = ResultLabel(drop, QStringLiteral("lblMeasuredCd"));
+  cmdUseCd_ = new QPushButton(QStringLiteral("Use &it"), drop);
+  cmdUseCd_->setObjectName(QStringLiteral("cmdUseCd"));
+  dropRow->addWidget(measuredLabel);
+  dropRow->addWidget(txtMeasuredRate_);
+  dropRow->addWidget(new QLabel(QStringLiteral("m/s"), drop));
+  dropRow->addWidget(lblMeasuredCd_, 1);
+  dropRow->addWidget(cmdUseCd_);
+
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setTextFormat(Qt::PlainText);
+  lblStatus_->setWordWrap(true);
+  cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
+  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+  for (QPushButton* button : {cmdUseSize_, cmdUseCd_, cmdClose_}) {
+    button->setAutoDefault(false);
+  }
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(inputs);
+  left->addWidget(drop);
+  left->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(results);
+  right->addWidget(size);
+  right->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lblStatus_, 1);
+  bottom->addWidget(cmdClose_);
+  auto* whole = new QVBoxLayout(this);
+  whole->addLayout(columns);
+  whole->addLayout(bottom);
+
+  for (QLineEdit* field :
+       {txtPayloadMass_, txtCd_, txtAltitude_, txtTemperature_, txtAirDensity_, txtDropHeight_,
+        txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_, txtMeasuredRate_}) {
+    connect(field, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
+  }
+  connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
+  for (QComboBox* list : {cboCdArea_, cboUnits_, cboSizeFor_}) {
+    connect(list, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
+  }
+  connect(cmdUseSize_, &QPushButton::clicked, this, &FrmDescent::UseSize);
+  connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
+  connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+  SetCancelButton(this, cmdClose_);
+  SetTabOrder({txtPayloadMass_, chkCanopyMass_, txtCd_, cboCdArea_, txtAltitude_, txtTemperature_,
+               txtAirDensity_, txtDropHeight_, txtDeploySpeed_, txtCx_, txtLineFactor_,
+               txtMeasuredRate_, cmdUseCd_, cboUnits_, cboSizeFor_, txtTarget_, cmdUseSize_,
+               cmdClose_});
+  txtPayloadMass_->setFocus();
+
+  LoadSettings();
+  Refresh();
+}
+
+QLineEdit* FrmDescent::FieldOf(FlightField field) const {
+  switch (field) {
+    case FlightField::kPayloadMass:
+      return txtPayloadMass_;
+    case FlightField::kCd:
+      return txtCd_;
+    case FlightField::kAltitude:
+      return txtAltitude_;
+    case FlightField::kTemperature:
+      return txtTemperature_;
+    case FlightField::kAirDensity:
+      return txtAirDensity_;
+    case FlightField::kDropHeight:
+      return txtDropHeight_;
+    case FlightField::kDeploySpeed:
+      return txtDeploySpeed_;
+    case FlightField::kCx:
+      return txtCx_;
+    case FlightField::kLineFactor:
+      return txtLineFactor_;
+    case FlightField::kDescentRate:
+    case FlightField::kDescentTime:
+      return txtTarget_;
+    case FlightField::kMeasuredRate:
+      return txtMeasuredRate_;
+  }
+  return nullptr;
+}
+
+FlightTexts FrmDescent::Texts() const {
+  FlightTexts texts;
+  texts.payloadMass = txtPayloadMass_->text().toStdString();
+  texts.includeCanopyMass = chkCanopyMass_->isChecked();
+  texts.cd = txtCd_->text().toStdString();
+  texts.cdArea = cboCdArea_->currentIndex() == 0 ? CdArea::kFabric : CdArea::kOpening;
+  texts.altitude = txtAltitude_->text().toStdString();
+  texts.temperature = txtTemperature_->text().toStdString();
+  texts.airDensity = txtAirDensity_->text().toStdString();
+  texts.dropHeight = txtDropHeight_->text().toStdString();
+  texts.deploySpeed = txtDeploySpeed_->text().toStdString();
+  texts.cx = txtCx_->text().toStdString();
+  texts.lineFactor = txtLineFactor_->text().toStdString();
+  return texts;
+}
+
+FlightUnits FrmDescent::Units() const {
+  return cboUnits_->currentIndex() == 1 ? FlightUnits::kImperial : FlightUnits::kMetric;
+}
+
+QString FrmDescent::Status() const {
+  return lblStatus_->text();
+}
+
+void FrmDescent::Mark(std::optional<FlightField> field, const std::string& status) {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    const bool refused = field && edit == FieldOf(*field);
+    if (edit->property("refused").toBool() != refused) {
+      edit->setProperty("refused", refused);
+      QPalette palette;
+      if (refused) {
+        palette = edit->palette();
+        palette.setColor(QPalette::Base, QColor(255, 214, 214));
+      }
+      edit->setPalette(palette);
+    }
+  }
+  lblStatus_->setText(FromStd(status));
+}
+
+void FrmDescent::Refresh() {
+  if (loading_) {
+    return;
+  }
+  descent_.reset();
+  sizing_.reset();
+  measuredCd_.reset();
+  fabricMassG_.reset();
+  lblTargetUnit_->setText(cboSizeFor_->currentIndex() == 0 ? QStringLiteral("m/s")
+                                                           : QStringLiteral("s"));
+  const bool design = host_.designComplete && host_.designComplete();
+  if (design) {
+    const auto [thickness, density] = host_.materialTexts();
+    fabricMassG_ = FabricMass(record_, thickness, density, locale_);
+  }
+  chkCanopyMass_->setText(fabricMassG_ ? FromStd("Count the canopy's fabric, " +
+                                                 MassText(*fabricMassG_, Units(), locale_))
+                                       : QStringLiteral("Count the canopy's fabric"));
+
+  std::optional<FlightField> refusedField;
+  std::string status;
+  FlightRefusal refusal;
+  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal);
+  std::optional<double> target;
+  std::optional<double> measured;
+  const auto readOptional = [&](FlightField field, QLineEdit* edit, std::optional<double>& into) {
+    if (edit->text().trimmed().isEmpty() || refusedField) {
+      return;
+    }
+    into = ReadFlightNumber(field, edit->text().toStdString(), locale_, refusal);
+    if (!into) {
+      refusedField = field;
+      status = refusal.message;
+    }
+  };
+  if (!design) {
+    status = kNoDesign;
+  } else if (txtPayloadMass_->text().trimmed().isEmpty()) {
+    status = "Type the payload's mass in grams.";
+  } else if (!inputs) {
+    refusedField = refusal.field;
+    status = refusal.message;
+  } else if (inputs->includeCanopyMass && !fabricMassG_) {
+    status =
+        "The canopy's fabric mass cannot be calculated from the results window's thickness and "
+        "density: correct them there, or do not count the fabric.";
+  } else {
+    inputs_ = *inputs;
+    descent_ = CalcDescent(record_, *inputs, fabricMassG_.value_or(0));
+    readOptional(
+        cboSizeFor_->currentIndex() == 0 ? FlightField::kDescentRate : FlightField::kDescentTime,
+        txtTarget_, target);
+    readOptional(FlightField::kMeasuredRate, txtMeasuredRate_, measured);
+  }
+  Mark(refusedField, status);
+  ShowDescent();
+  if (refusedField) {
+    target.reset();
+    measured.reset();
+  }
+  ShowSizing(target);
+  ShowDragCoefficient(measured);
+  SaveSettings();
+}
+
+void FrmDescent::ShowDescent() {
+  for (int i = 0; i < kDescentLineCount; ++i) {
+    lblResults_[static_cast<std::size_t>(i)]->clear();
+  }
+  if (!descent_) {
+    return;
+  }
+  const std::vector<ReportLine> lines = DescentLines(*descent_, Units(), locale_);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lblResults_[i]->setText(FromStd(lines[i].value));
+  }
+}
+
+void FrmDescent::ShowSizing(const std::optional<double>& target) {
+  lblSizedDiameter_->clear();
+  lblSizedHeight_->clear();
+  lblSizedOverhang_->clear();
+  cmdUseSize_->setEnabled(false);
+  if (!descent_ || !target) {
+    return;
+  }
+  const SizingTarget sizingTarget{cboSizeFor_->currentIndex() == 0
+                                      ? SizingTarget::Kind::kDescentRate
+                                      : SizingTarget::Kind::kDescentTime,
+                                  *target};
+  std::string message;
+  sizing_ = SizeCanopy(record_, fabricMassG_.value_or(0), inputs_, sizingTarget,
+                       EngineGenerator(record_, host_.algorithmIndex()), locale_, sized_, message);
+  if (!sizing_) {
+    Mark(cboSizeFor_->currentIndex() == 0 ? FlightField::kDescentRate : FlightField::kDescentTime,
+         message);
+    return;
+  }
+  lblSizedDiameter_->setText(FromStd(LengthCmText(sizing_->diameterCm, Units(), locale_)));
+  lblSizedHeight_->setText(FromStd(LengthCmText(sizing_->heightCm, Units(), locale_)));
+  lblSizedOverhang_->setText(FromStd(LengthCmText(sizing_->overhangCm, Units(), locale_)));
+  cmdUseSize_->setEnabled(true);
+}
+
+void FrmDescent::ShowDragCoefficient(const std::optional<double>& measured) {
+  lblMeasuredCd_->clear();
+  cmdUseCd_->setEnabled(false);
+  if (!descent_ || !measured) {
+    return;
+  }
+  measuredCd_ =
+      DragCoefficientFromRate(descent_->totalMassG / 1000, descent_->airDensityKgM3,
+                              ReferenceArea(descent_->areas, descent_->cdArea), *measured);
+  lblMeasuredCd_->setText(FromStd(CdText(*measuredCd_, descent_->cdArea, locale_)));
+  cmdUseCd_->setEnabled(true);
+}
+
+void FrmDescent::UseSize() {
+  if (sizing_ && host_.useSize) {
+    // The host's Generate hides this window and refreshes it afterwards.
+    const Sizing sizing = *sizing_;
+    host_.useSize(sizing);
+  }
+}
+
+void FrmDescent::UseCd() {
+  if (measuredCd_) {
+    txtCd_->setText(FromStd(NumberText(Round(*measuredCd_, 3), locale_)));
+  }
+}
+
+void FrmDescent::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The results window's thickness and density may have changed meanwhile.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    Refresh();
+  }
+}
+
+namespace {
+
+// The entries kept in the settings, in the order of KeptFields, with the
+// range each must be in to be kept. A number is kept as a number, so that it
+// reads back in another locale.
+struct KeptEntry {
+  const char* key;
+  FlightField field;
+  bool mayBeEmpty;
+};
+const KeptEntry kKept[] = {
+    {"payloadMass", FlightField::kPayloadMass, true},
+    {"cd", FlightField::kCd, false},
+    {"altitude", FlightField::kAltitude, false},
+    {"temperature", FlightField::kTemperature, true},
+    {"airDensity", FlightField::kAirDensity, true},
+    {"dropHeight", FlightField::kDropHeight, false},
+    {"deploySpeed", FlightField::kDeploySpeed, true},
+    {"cx", FlightField::kCx, false},
+    {"lineFactor", FlightField::kLineFactor, false},
+    {"target", FlightField::kDescentRate, true},
+    {"measuredRate", FlightField::kMeasuredRate, true},
+};
+
+}  // namespace
+
+std::array<QLineEdit*, 11> FrmDescent::KeptFields() const {
+  return {txtPayloadMass_, txtCd_, txtAltitude_,   txtTemperature_, txtAirDensity_,  txtDropHeight_,
+          txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_,      txtMeasuredRate_};
+}
+
+void FrmDescent::LoadSettings() {
+  loading_ = true;
+  DescentSettings settings;
+  const FlightTexts defaults = DefaultFlightTexts(locale_);
+  const std::string starts[] = {defaults.payloadMass,
+                                defaults.cd,
+                                defaults.altitude,
+                                defaults.temperature,
+                                defaults.airDensity,
+                                defaults.dropHeight,
+                                defaults.deploySpeed,
+                                defaults.cx,
+                                defaults.lineFactor,
+                                "",
+                                ""};
+  const std::array<QLineEdit*, 11> fields = KeptFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const QVariant kept = settings.value(QString::fromLatin1(kKept[i].key));
+    bool ok = false;
+    const double value = kept.toDouble(&ok);
+    if (ok) {
+      fields[i]->setText(FromStd(NumberText(value, locale_)));
+    } else if (kept.isValid() && kept.toString().isEmpty()) {
+      fields[i]->clear();
+    } else {
+      fields[i]->setText(FromStd(starts[i]));
+    }
+  }
+  chkCanopyMass_->setChecked(settings.value(QStringLiteral("countCanopyMass"), true).toBool());
+  cboCdArea_->setCurrentIndex(
+      settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening") ? 1 : 0);
+  cboUnits_->setCurrentIndex(
+      settings.value(QStringLiteral("units")).toString() == QLatin1String("imperial") ? 1 : 0);
+  cboSizeFor_->setCurrentIndex(
+      settings.value(QStringLiteral("sizeFor")).toString() == QLatin1String("time") ? 1 : 0);
+  loading_ = false;
+}
+
+void FrmDescent::SaveSettings() const {
+  DescentSettings settings;
+  const std::array<QLineEdit*, 11> fields = KeptFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const QString key = QString::fromLatin1(kKept[i].key);
+    const FlightField field = fields[i] == txtTarget_ && cboSizeFor_->currentIndex() == 1
+                                  ? FlightField::kDescentTime
+                                  : kKept[i].field;
+    FlightRefusal refused;
+    if (fields[i]->text().trimmed().isEmpty()) {
+      if (kKept[i].mayBeEmpty) {
+        settings.setValue(key, QString());
+      }
+    } else if (const std::optional<double> value =
+                   ReadFlightNumber(field, fields[i]->text().toStdString(), locale_, refused)) {
+      settings.setValue(key, *value);
+    }
+  }
+  settings.setValue(QStringLiteral("countCanopyMass"), chkCanopyMass_->isChecked());
+  settings.setValue(QStringLiteral("cdArea"), cboCdArea_->currentIndex() == 1
+                                                  ? QStringLiteral("opening")
+                                                  : QStringLiteral("fabric"));
+  settings.setValue(QStringLiteral("units"), cboUnits_->currentIndex() == 1
+                                                 ? QStringLiteral("imperial")
+                                                 : QStringLiteral("metric"));
+  settings.setValue(QStringLiteral("sizeFor"), cboSizeFor_->currentIndex() == 1
+                                                   ? QStringLiteral("time")
+                                                   : QStringLiteral("rate"));
+}

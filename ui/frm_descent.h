@@ -1,0 +1,115 @@
+// frmDescent, the "Descent and Size" window: the last completed design's
+// descent for a payload, the design sized for a target rate or time, and the
+// drag coefficient from a drop test.
+//
+//   the fields' texts -> ReadFlightTexts -> CalcDescent -> the results
+//                     -> SizeCanopy (the engine, on a record of its own)
+//                        -> Use This Size: the main window's fields, Generate
+//
+// Everything is worked out again as the user types. The window reads the
+// main window's design record and changes nothing in it; its entries are
+// kept in the settings.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "design/design_record.h"
+#include "design/number_locale.h"
+#include "flight/flight_inputs.h"
+#include "flight/flight_report.h"
+#include "flight/sizing.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the window needs of the main window.
+struct DescentHost {
+  // True once a run has completed, and until the next one starts.
+  std::function<bool()> designComplete;
+  // The algorithm of the last completed run, which the sized design keeps.
+  std::function<int()> algorithmIndex;
+  // The results window's thickness and density texts.
+  std::function<std::pair<std::string, std::string>()> materialTexts;
+  // Writes the sized lengths into the main window's fields and generates.
+  std::function<void(const Sizing&)> useSize;
+};
+
+class FrmDescent : public QWidget {
+  Q_OBJECT
+
+ public:
+  FrmDescent(const DesignRecord& record, DescentHost host, NumberLocale locale,
+             QWidget* parent = nullptr);
+
+  // Works everything out again from the record and the fields.
+  void Refresh();
+
+  // The last results; nothing while a field is refused or there is no design.
+  const std::optional<Descent>& Result() const { return descent_; }
+  const std::optional<Sizing>& SizingResult() const { return sizing_; }
+  QString Status() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The refusal's field marked and named, or none.
+  void Mark(std::optional<FlightField> field, const std::string& status);
+  void ShowDescent();
+  void ShowSizing(const std::optional<double>& target);
+  void ShowDragCoefficient(const std::optional<double>& measured);
+  void UseSize();
+  void UseCd();
+  void LoadSettings();
+  void SaveSettings() const;
+  FlightTexts Texts() const;
+  QLineEdit* FieldOf(FlightField field) const;
+  std::array<QLineEdit*, 11> KeptFields() const;
+  FlightUnits Units() const;
+
+  const DesignRecord& record_;
+  DescentHost host_;
+  NumberLocale locale_;
+
+  std::optional<Descent> descent_;
+  std::optional<Sizing> sizing_;
+  std::optional<double> measuredCd_;
+  std::optional<double> fabricMassG_;
+  FlightInputs inputs_;
+  DesignRecord sized_;
+  bool loading_ = false;
+
+  QLineEdit* txtPayloadMass_;
+  QCheckBox* chkCanopyMass_;
+  QLineEdit* txtCd_;
+  QComboBox* cboCdArea_;
+  QLineEdit* txtAltitude_;
+  QLineEdit* txtTemperature_;
+  QLineEdit* txtAirDensity_;
+  QLineEdit* txtDropHeight_;
+  QLineEdit* txtDeploySpeed_;
+  QLineEdit* txtCx_;
+  QLineEdit* txtLineFactor_;
+  QComboBox* cboUnits_;
+  std::array<QLabel*, kDescentLineCount> lblResults_{};
+  QComboBox* cboSizeFor_;
+  QLineEdit* txtTarget_;
+  QLabel* lblTargetUnit_;
+  QLabel* lblSizedDiameter_;
+  QLabel* lblSizedHeight_;
+  QLabel* lblSizedOverhang_;
+  QPushButton* cmdUseSize_;
+  QLineEdit* txtMeasuredRate_;
+  QLabel* lblMeasuredCd_;
+  QPushButton* cmdUseCd_;
+  QLabel* lblStatus_;
+  QPushButton* cmdClose_;
+};
