@@ -107,8 +107,11 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
   set(DescentLine::kDragCoefficient, CdText(d.cd, d.cdArea, locale));
   set(DescentLine::kDragArea, AreaText(d.dragAreaM2, units, locale));
   set(DescentLine::kDescentRate, RateText(d.descentRateMS, units, locale));
-  set(DescentLine::kTimeToGround,
-      Shown(d.timeToGroundS, 2, locale) + " s from " + LengthText(d.dropHeightM, units, locale));
+  // The drop height as typed, where it can be: "from 30 m".
+  const double dropHeight = imperial ? d.dropHeightM / kMPerFt : d.dropHeightM;
+  set(DescentLine::kTimeToGround, Shown(d.timeToGroundS, 2, locale) + " s from " +
+                                      NumberText(Round(dropHeight, 2), locale) +
+                                      (imperial ? " ft" : " m"));
   set(DescentLine::kLandingEnergy,
       imperial ? Shown(d.landingEnergyJ / kJPerFtLbf, 3, locale) + " ft\u00B7lbf"
                : Shown(d.landingEnergyJ, 3, locale) + " J");

@@ -157,7 +157,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   lblTargetUnit_ = new QLabel(size);
   auto* target = new QHBoxLayout;
   target->addWidget(cboSizeFor_);
-  target->addWidget(txtTarget_);
+  target->addWidget(txtTarget_, 1);
   target->addWidget(lblTargetUnit_);
   auto* targetLabel = new QLabel(QStringLiteral("T&arget:"), size);
   targetLabel->setBuddy(cboSizeFor_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,15 @@ class X11Test : public testing::Test {
     ASSERT_TRUE(Activate(main_)) << "the main window could not be made active";
   }
 
-  // Clicks a control of the main window, given by its twips.
+  // Clicks a control of the main window, given by its twips within the
+  // client area, which lies below the menu bar and fills the window's width.
   void ClickMain(QRect twips, int clicks = 1) {
-    ClickAt(main_, ControlPoint(main_, kMainTwips, twips), clicks);
+    const QRect window = GeometryOf(main_);
+    const int clientHeight = static_cast<int>(
+        std::lround(double(kMainTwips.height()) * window.width() / kMainTwips.width()));
+    ClickAt(main_,
+            ControlPoint(main_, kMainTwips, twips) + QPoint(0, window.height() - clientHeight),
+            clicks);
   }
 
   // Replaces the text of one of the main window's fields, as a user types it.

@@ -1,0 +1,100 @@
+// The main window's menu bar and the Descent and Size window under a real
+// window manager: the menus with the keyboard, Esc on an open menu, Ctrl+D.
+// The window's settings go to a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tests/x11/x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DescentX11Test : public X11Test {
+ protected:
+  ~DescentX11Test() override {
+    std::error_code ignored;
+    fs::remove_all(settings_, ignored);
+  }
+
+  std::vector<std::string> Environment() override {
+    std::string pattern = (fs::temp_directory_path() / "velgora-x11-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      return {};
+    }
+    settings_ = pattern;
+    return {"XDG_CONFIG_HOME=" + settings_.string()};
+  }
+
+  // An open menu is a window of its own beside the main window.
+  bool MenuOpen() { return program_->MappedWindows().size() == 2; }
+
+  fs::path settings_;
+};
+
+TEST_F(DescentX11Test, ToolsMenuOpensTheWindowWithTheKeyboard) {
+  ASSERT_FALSE(settings_.empty()) << "no settings folder";
+  PressKeys("alt+t");
+  ASSERT_TRUE(WaitFor([&] { return MenuOpen(); }, Milliseconds(5000))) << "Tools did not open";
+  GrabScreen("descent-tools-menu");
+  // D, the item's access key.
+  PressKeys("d");
+  const WindowId descent = Expect("Descent and Size");
+  ASSERT_NE(descent, 0u);
+  EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == descent; }, Milliseconds(5000)))
+      << "the window does not take the keyboard";
+  // Its Close is the cancel button.
+  PressKeys("Escape");
+  EXPECT_TRUE(program_->WaitForNoWindow("Descent and Size", Milliseconds(5000)));
+  EXPECT_FALSE(program_->WaitForExit(Milliseconds(500)).has_value());
+}
+
+TEST_F(DescentX11Test, EscOnAnOpenMenuClosesOnlyTheMenuAndTheButtonsKeepTheirKeys) {
+  PressKeys("alt+h");
+  ASSERT_TRUE(WaitFor([&] { return MenuOpen(); }, Milliseconds(5000))) << "Help did not open";
+  PressKeys("Escape");
+  EXPECT_TRUE(WaitFor([&] { return !MenuOpen(); }, Milliseconds(5000))) << "the menu stayed open";
+  EXPECT_FALSE(program_->WaitForExit(Milliseconds(1000)).has_value())
+      << "Esc on the open menu ended the program";
+  EXPECT_EQ(program_->Windows("Velgora").size(), 1u);
+  // Out of the menu bar: a click on the main window's label, then the
+  // buttons' access keys work as before.
+  ClickMain(kLblDiameter);
+  PressKeys("alt+a");
+  const WindowId about = Expect("About Velgora");
+  ASSERT_NE(about, 0u);
+  PressKeys("Escape");
+  ASSERT_TRUE(program_->WaitForNoWindow("About Velgora", Milliseconds(5000)));
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("alt+g");
+  EXPECT_NE(Expect("Results"), 0u);
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("alt+c");
+  EXPECT_EQ(program_->WaitForExit(Milliseconds(10000)), std::optional<int>(0));
+}
+
+TEST_F(DescentX11Test, CtrlDOpensTheWindowForTheDesignAndAGenerateBringsItBack) {
+  PressKeys("alt+g");
+  ASSERT_NE(Expect("Results"), 0u);
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("ctrl+d");
+  const WindowId descent = Expect("Descent and Size");
+  ASSERT_NE(descent, 0u);
+  EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == descent; }, Milliseconds(5000)));
+  TypeText("150");
+  GrabScreen("descent-window");
+  // A run hides it; the completed run shows it again.
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("alt+g");
+  EXPECT_TRUE(
+      WaitFor([&] { return !program_->Windows("Descent and Size").empty(); }, Milliseconds(10000)));
+  EXPECT_TRUE(fs::exists(settings_ / "Velgora" / "Velgora.ini")) << "the entries were not kept";
+}
+
+}  // namespace
