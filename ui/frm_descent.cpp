@@ -142,7 +142,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   cboUnits_->setObjectName(QStringLiteral("cboUnits"));
   cboUnits_->addItem(QStringLiteral("Metric"));
   cboUnits_->addItem(QStringLiteral("Imperial"));
-  auto* unitsLabel = new QLabel(QStringLiteral("&Units:"), results);
+  auto* unitsLabel = new QLabel(QStringLiteral("Unit&s:"), results);
   unitsLabel->setBuddy(cboUnits_);
   form->addRow(unitsLabel, cboUnits_);
 
@@ -154,6 +154,8 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   cboSizeFor_->addItem(QStringLiteral("Descent rate"));
   cboSizeFor_->addItem(QStringLiteral("Descent time from the drop height"));
   txtTarget_ = Entry(size, "txtTarget");
+  txtTarget_->setMinimumWidth(
+      txtTarget_->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")));
   lblTargetUnit_ = new QLabel(size);
   auto* target = new QHBoxLayout;
   target->addWidget(cboSizeFor_);
