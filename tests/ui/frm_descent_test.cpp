@@ -185,8 +185,13 @@ TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
   EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(),
             de.toString(sizing.diameterCm, 'f', 2) + QStringLiteral(" cm"));
 
+  bool hiddenDuringRun = false;
+  // The next delivery of events is one of the run's hand-overs.
+  QMetaObject::invokeMethod(
+      qApp, [&] { hiddenDuringRun = !window.isVisible(); }, Qt::QueuedConnection);
   QTest::mouseClick(In<QPushButton>(window, "cmdUseSize"), Qt::LeftButton);
   ASSERT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_TRUE(hiddenDuringRun);
   const auto field = [&](const char* name) { return Child<QLineEdit>(Main(), name)->text(); };
   EXPECT_EQ(field("txtDiameter"), de.toString(sizing.diameterCm, 'f', 2));
   EXPECT_EQ(field("txtHeight"), de.toString(sizing.heightCm, 'f', 2));
