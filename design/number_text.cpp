@@ -75,3 +75,12 @@ std::string NumberText(double v, const NumberLocale& locale) {
   text.append(buffer + 17, written.ptr);
   return text;
 }
+
+std::string ExactNumberText(double v) {
+  // to_chars, not printf: no C locale changes the separator, and no C library
+  // writes three exponent digits.
+  char buffer[40];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
+  return std::string(buffer, written.ptr);
+}

@@ -14,3 +14,7 @@ double Round(double v, int decimals);
 // digit, the fraction and "E+NN" or "E-NN". Zero, negative zero included, is
 // "0". Written with the locale's decimal separator.
 std::string NumberText(double v, const NumberLocale& locale = {});
+
+// Every bit of v: 17 significant digits with the point, in any C locale
+// ("0.10000000000000001"), for a reader that must get this very double back.
+std::string ExactNumberText(double v);

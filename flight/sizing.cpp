@@ -1,6 +1,5 @@
 #include "flight/sizing.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -96,28 +95,15 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
   return std::nullopt;
 }
 
-namespace {
-
-// Every bit of v, in the point locale: the checks then read back this very
-// double.
-std::string ExactText(double v) {
-  char buffer[40];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
-  return std::string(buffer, written.ptr);
-}
-
-}  // namespace
-
 GenerateSized EngineGenerator(const DesignRecord& design, int algorithmIndex) {
   const std::string panels = std::to_string(design.nPanels);
   const std::string points = std::to_string(design.nPoints);
-  const std::string precision = ExactText(design.dPrecisionFactor);
+  const std::string precision = ExactNumberText(design.dPrecisionFactor);
   return [=](double diameterCm, double heightCm, double overhangCm, DesignRecord& record,
              std::string& message) {
-    const InputTexts texts{ExactText(diameterCm),
-                           ExactText(heightCm),
-                           ExactText(overhangCm),
+    const InputTexts texts{ExactNumberText(diameterCm),
+                           ExactNumberText(heightCm),
+                           ExactNumberText(overhangCm),
                            panels,
                            points,
                            precision};

@@ -1,10 +1,10 @@
 #include "tools/flight_command.h"
 
-#include <charconv>
 #include <ostream>
 #include <string_view>
 
 #include "design/design_record.h"
+#include "design/number_text.h"
 #include "flight/descent.h"
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
@@ -47,12 +47,8 @@ OptionTable FlightTable(std::string_view command) {
   return table;
 }
 
-// %.17g, written by to_chars, so that a script reads back every bit.
 std::string JsonNumber(double v) {
-  char buffer[40];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
-  return std::string(buffer, written.ptr);
+  return ExactNumberText(v);
 }
 
 std::string JsonNumber(const std::optional<double>& v) {

@@ -81,4 +81,12 @@ TEST(NumberTextLocaleTest, UsesTheLocaleSeparatorInBothForms) {
   EXPECT_EQ(NumberText(100, comma), "100");
 }
 
+TEST(ExactNumberTextTest, ReadsBackAsTheSameDouble) {
+  EXPECT_EQ(ExactNumberText(0.1), "0.10000000000000001");
+  EXPECT_EQ(ExactNumberText(30), "30");
+  EXPECT_EQ(ExactNumberText(-2.5e-300), "-2.5e-300");
+  const double third = 1.0 / 3;
+  EXPECT_EQ(std::stod(ExactNumberText(third)), third);
+}
+
 }  // namespace
