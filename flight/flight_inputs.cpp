@@ -10,11 +10,12 @@
 namespace {
 
 // Indexed by FlightField. The bounds keep every result finite and are far
-// beyond any canopy Velgora designs: a tonne of payload, the speed of sound
-// three times over, a day's descent.
+// beyond any canopy Velgora designs: a milligram to a tonne of payload, the
+// speed of sound three times over, a day's descent. A lower bound above zero
+// keeps the squares of rates and the drag area away from underflow.
 constexpr std::array<FlightRange, 12> kRanges = {{
-    {"the payload mass", "g", 0, false, 1e6},
-    {"the drag coefficient", "", 0, false, 10},
+    {"the payload mass", "g", 0.001, true, kMaxMassG},
+    {"the drag coefficient", "", 0.01, true, 10},
     {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
     {"the temperature", "\u00B0C", -60, true, 60},
     {"the air density", "kg/m\u00B3", 0.05, true, 2},
@@ -22,9 +23,9 @@ constexpr std::array<FlightRange, 12> kRanges = {{
     {"the deployment speed", "m/s", 0, true, 1000},
     {"the opening-shock factor Cx", "", 0, false, 10},
     {"the line length factor", "", 0, false, 10},
-    {"the descent rate", "m/s", 0, false, 1000},
+    {"the descent rate", "m/s", 0.01, true, 1000},
     {"the descent time", "s", 0, false, 86400},
-    {"the measured descent rate", "m/s", 0, false, 1000},
+    {"the measured descent rate", "m/s", 0.01, true, 1000},
 }};
 
 std::string Capitalised(std::string text) {
@@ -111,4 +112,12 @@ std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const Numb
     return std::nullopt;
   }
   return in;
+}
+
+std::optional<std::string> FabricMassRefusal(double fabricMassG, const NumberLocale& locale) {
+  if (fabricMassG <= kMaxMassG) {
+    return std::nullopt;
+  }
+  return "The canopy's fabric, from the thickness and density, must weigh at most " +
+         NumberText(kMaxMassG, locale) + " g.";
 }

@@ -34,6 +34,12 @@ struct FlightRange {
 
 const FlightRange& RangeOf(FlightField field);
 
+// The most a payload may weigh, and the canopy's fabric too, g.
+inline constexpr double kMaxMassG = 1e6;
+
+// Why the material calculator's fabric mass cannot be carried, or nothing.
+std::optional<std::string> FabricMassRefusal(double fabricMassG, const NumberLocale& locale);
+
 struct FlightRefusal {
   FlightField field = FlightField::kPayloadMass;
   std::string message;

@@ -74,6 +74,11 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
       return std::nullopt;
     }
     const double diameterCm = std::sqrt(2 * g * payloadKg / (drag - fabric)) * kCmPerM;
+    if (!(diameterCm <= kMaxLength)) {
+      message = "The canopy for that descent would be more than " + NumberText(kMaxLength, locale) +
+                " cm across, the largest that can be generated.";
+      return std::nullopt;
+    }
     Sizing s;
     s.diameterCm = diameterCm;
     s.heightCm = diameterCm * heightPerD;

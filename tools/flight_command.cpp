@@ -210,6 +210,9 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
         "The volume and mass cannot be calculated because they are too large for this thickness "
         "and density.");
   }
+  if (const std::optional<std::string> heavy = FabricMassRefusal(*fabricMassG, locale)) {
+    return refuse(*heavy);
+  }
 
   if (command == "descent") {
     const Descent d = CalcDescent(record, *inputs, *fabricMassG);

@@ -355,6 +355,10 @@ void FrmDescent::Refresh() {
     status =
         "The canopy's fabric mass cannot be calculated from the results window's thickness and "
         "density: correct them there, or do not count the fabric.";
+  } else if (const std::optional<std::string> heavy =
+                 inputs->includeCanopyMass ? FabricMassRefusal(*fabricMassG_, locale_)
+                                           : std::nullopt) {
+    status = *heavy;
   } else {
     inputs_ = *inputs;
     descent_ = CalcDescent(record_, *inputs, fabricMassG_.value_or(0));

@@ -38,15 +38,17 @@ TEST(ReadFlightTextsTest, EachRefusalNamesItsFieldAndRange) {
   };
   const Case cases[] = {
       {"payload 0", &FlightTexts::payloadMass, "0", FlightField::kPayloadMass,
-       "The payload mass must be more than 0 and at most 1000000 g."},
+       "The payload mass must be from 0.001 to 1000000 g."},
       {"payload empty", &FlightTexts::payloadMass, "", FlightField::kPayloadMass,
-       "The payload mass is not a number.  It must be more than 0 and at most 1000000 g."},
+       "The payload mass is not a number.  It must be from 0.001 to 1000000 g."},
       {"payload 1e400", &FlightTexts::payloadMass, "1e400", FlightField::kPayloadMass,
-       "The payload mass must be more than 0 and at most 1000000 g."},
+       "The payload mass must be from 0.001 to 1000000 g."},
+      {"payload 0.0009", &FlightTexts::payloadMass, "0.0009", FlightField::kPayloadMass,
+       "The payload mass must be from 0.001 to 1000000 g."},
       {"cd 0", &FlightTexts::cd, "0", FlightField::kCd,
-       "The drag coefficient must be more than 0 and at most 10."},
+       "The drag coefficient must be from 0.01 to 10."},
       {"cd with a comma", &FlightTexts::cd, "0,8", FlightField::kCd,
-       "The drag coefficient is not a number.  It must be more than 0 and at most 10.  Use \".\" "
+       "The drag coefficient is not a number.  It must be from 0.01 to 10.  Use \".\" "
        "as the decimal separator."},
       {"altitude -501", &FlightTexts::altitude, "-501", FlightField::kAltitude,
        "The altitude must be from -500 to 11000 m."},
@@ -87,13 +89,13 @@ TEST(ReadFlightNumberTest, TargetsAndMeasuredRate) {
     const char* message;  // "" when accepted
   };
   const Case cases[] = {
-      {FlightField::kDescentRate, "0",
-       "The descent rate must be more than 0 and at most 1000 m/s."},
+      {FlightField::kDescentRate, "0", "The descent rate must be from 0.01 to 1000 m/s."},
       {FlightField::kDescentRate, "1000", ""},
+      {FlightField::kDescentRate, "0.01", ""},
       {FlightField::kDescentTime, "86401",
        "The descent time must be more than 0 and at most 86400 s."},
       {FlightField::kMeasuredRate, "-2",
-       "The measured descent rate must be more than 0 and at most 1000 m/s."},
+       "The measured descent rate must be from 0.01 to 1000 m/s."},
       {FlightField::kMeasuredRate, " 4.5 ", ""},
   };
   for (const Case& c : cases) {
@@ -105,6 +107,12 @@ TEST(ReadFlightNumberTest, TargetsAndMeasuredRate) {
       EXPECT_EQ(refusal.field, c.field);
     }
   }
+}
+
+TEST(FabricMassRefusalTest, AFabricHeavierThanAnyPayloadIsRefused) {
+  EXPECT_FALSE(FabricMassRefusal(1e6, {}).has_value());
+  EXPECT_EQ(FabricMassRefusal(1.5e6, {}),
+            "The canopy's fabric, from the thickness and density, must weigh at most 1000000 g.");
 }
 
 }  // namespace

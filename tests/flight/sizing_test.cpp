@@ -154,10 +154,17 @@ TEST(SizeCanopyTest, RefusesWhatNoCanopyCanDo) {
        "The canopy for that descent would be 0.13 cm across, which cannot be generated: The "
        "parachute cannot be generated because the panels are too narrow for an overhang.  Use an "
        "overhang of 0 or less."},
+      // Payload alone at 1 cm/s: sqrt(2 g m / (rho Cd S0/D^2 v^2)) is about 134 m.
+      {"a canopy too large to generate",
+       0,
+       {SizingTarget::Kind::kDescentRate, 0.01},
+       "The canopy for that descent would be more than 10000 cm across, the largest that can be "
+       "generated."},
   };
   for (const Case& c : cases) {
     FlightInputs in;
     in.payloadMassG = 150;
+    in.includeCanopyMass = c.fabricGPerCm2 > 0;
     DesignRecord sized;
     std::string message;
     const std::optional<Sizing> s =

@@ -141,10 +141,9 @@ TEST_F(FrmDescentTest, ARefusedFieldIsMarkedAndNamedAndTheResultsGoBlank) {
   };
   const Case cases[] = {
       {"txtAltitude", "20000", "The altitude must be from -500 to 11000 m."},
-      {"txtCd", "x",
-       "The drag coefficient is not a number.  It must be more than 0 and at most 10."},
+      {"txtCd", "x", "The drag coefficient is not a number.  It must be from 0.01 to 10."},
       {"txtAirDensity", "3", "The air density must be from 0.05 to 2 kg/m\u00B3."},
-      {"txtPayloadMass", "0", "The payload mass must be more than 0 and at most 1000000 g."},
+      {"txtPayloadMass", "0", "The payload mass must be from 0.001 to 1000000 g."},
   };
   for (const Case& c : cases) {
     QLineEdit* field = In<QLineEdit>(window, c.field);
