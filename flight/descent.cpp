@@ -91,6 +91,10 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
   d.canopyMassG = inputs.includeCanopyMass ? fabricMassG : 0;
   d.totalMassG = d.payloadMassG + d.canopyMassG;
   d.airDensityKgM3 = AirDensity(inputs.air);
+  if (!inputs.air.densityKgM3) {
+    d.airTemperatureC =
+        inputs.air.temperatureC.value_or(IsaTemperatureK(inputs.air.altitudeM) - kCelsiusZeroK);
+  }
   d.areas = ReferenceAreasOf(record);
   d.cd = inputs.cd;
   d.cdArea = inputs.cdArea;

@@ -62,6 +62,9 @@ struct Descent {
   double canopyMassG = 0;  // 0 when excluded
   double totalMassG = 0;
   double airDensityKgM3 = 0;
+  // The air's temperature, given or the ISA's; unset for a density given
+  // outright.
+  std::optional<double> airTemperatureC;
   ReferenceAreas areas;
   double cd = 0;
   CdArea cdArea = kDefaultCdArea;

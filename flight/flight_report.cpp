@@ -98,9 +98,13 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
   set(DescentLine::kPayloadMass, MassText(d.payloadMassG, units, locale));
   set(DescentLine::kCanopyMass, MassText(d.canopyMassG, units, locale));
   set(DescentLine::kTotalMass, MassText(d.totalMassG, units, locale));
-  set(DescentLine::kAirDensity,
-      imperial ? Shown(d.airDensityKgM3 / kKgM3PerLbFt3, 5, locale) + " lb/ft\u00B3"
-               : Shown(d.airDensityKgM3, 4, locale) + " kg/m\u00B3");
+  std::string air = imperial ? Shown(d.airDensityKgM3 / kKgM3PerLbFt3, 5, locale) + " lb/ft\u00B3"
+                             : Shown(d.airDensityKgM3, 4, locale) + " kg/m\u00B3";
+  if (d.airTemperatureC) {
+    air += " at " + (imperial ? Shown(*d.airTemperatureC * 9 / 5 + 32, 1, locale) + " \u00B0F"
+                              : Shown(*d.airTemperatureC, 1, locale) + " \u00B0C");
+  }
+  set(DescentLine::kAirDensity, air);
   set(DescentLine::kFabricArea, AreaText(d.areas.fabricM2, units, locale));
   set(DescentLine::kOpeningArea, AreaText(d.areas.openingM2, units, locale));
   set(DescentLine::kNominalDiameter, LengthText(d.areas.nominalDiameterM, units, locale));

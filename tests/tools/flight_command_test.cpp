@@ -153,6 +153,9 @@ TEST(FlightCliTest, ImperialTextShowsTheSameDescentInFeetAndPounds) {
   const std::string rate = fixed(json["descent_rate_m_s"].toDouble() / 0.3048, 2);
   const std::string expected[] = {
       "Payload mass: 1.000 lb\n",
+      // 20 C is 68 F.
+      "Air density: " + fixed(json["air_density_kg_m3"].toDouble() / 16.018463373960138, 5) +
+          " lb/ft\u00B3 at 68.0 \u00B0F\n",
       "Canopy mass: 0.00 oz\n",
       "Descent rate: " + rate + " ft/s\n",
       "Time to ground: " + fixed(json["time_to_ground_s"].toDouble(), 2) + " s from 98.43 ft\n",
