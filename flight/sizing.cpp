@@ -1,6 +1,7 @@
 #include "flight/sizing.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "design/input_checks.h"
@@ -100,32 +101,105 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
   return std::nullopt;
 }
 
-GenerateSized EngineGenerator(const DesignRecord& design, int algorithmIndex) {
-  const std::string panels = std::to_string(design.nPanels);
-  const std::string points = std::to_string(design.nPoints);
-  const std::string precision = ExactNumberText(design.dPrecisionFactor);
-  return [=](double diameterCm, double heightCm, double overhangCm, DesignRecord& record,
-             std::string& message) {
+namespace {
+
+// The input checks on the sized lengths with the design's counts and
+// precision, as the main window's Generate would run them.
+struct SizedChecks {
+  std::string panels;
+  std::string points;
+  std::string precision;
+  int algorithmIndex;
+
+  explicit SizedChecks(const DesignRecord& design, int algorithm)
+      : panels(std::to_string(design.nPanels)),
+        points(std::to_string(design.nPoints)),
+        precision(ExactNumberText(design.dPrecisionFactor)),
+        algorithmIndex(algorithm) {}
+
+  std::optional<InputTexts> Check(double diameterCm, double heightCm, double overhangCm,
+                                  std::string& message) const {
     const InputTexts texts{ExactNumberText(diameterCm),
                            ExactNumberText(heightCm),
                            ExactNumberText(overhangCm),
                            panels,
                            points,
                            precision};
-    const NumberLocale point;
-    if (!RunInputChecks(texts, point, algorithmIndex,
+    if (!RunInputChecks(texts, NumberLocale{}, algorithmIndex,
                         [&message](const std::string& m) { message = m; })) {
+      return std::nullopt;
+    }
+    return texts;
+  }
+};
+
+}  // namespace
+
+GenerateSized EngineGenerator(const DesignRecord& design, int algorithmIndex) {
+  const SizedChecks checks(design, algorithmIndex);
+  return [checks](double diameterCm, double heightCm, double overhangCm, DesignRecord& record,
+                  std::string& message) {
+    const std::optional<InputTexts> texts = checks.Check(diameterCm, heightCm, overhangCm, message);
+    if (!texts) {
       return false;
     }
-    const std::optional<DesignNumbers> numbers = ReadDesignNumbers(texts, point);
+    const NumberLocale point;
+    const std::optional<DesignNumbers> numbers = ReadDesignNumbers(*texts, point);
     if (!numbers) {
       return false;
     }
     NullProgressSink sink;
-    FixedRunSettings settings(precision, algorithmIndex, point);
+    FixedRunSettings settings(checks.precision, checks.algorithmIndex, point);
     Generator<NullProgressSink>(record, sink, settings)
         .GenerateParachute(numbers->diameter, numbers->height, numbers->overhang, numbers->panels,
                            numbers->points);
     return !record.bCancel;
   };
+}
+
+GenerateSized ScaledGenerator(const DesignRecord& design, int algorithmIndex) {
+  const SizedChecks checks(design, algorithmIndex);
+  // The design's own members, each length of it to scale.
+  struct Lengths {
+    double diameter, perimeter, panelWidth, panelLength, overhangRadius, overhangAngle;
+    double panelArea, overhangArea, precision, percentError;
+    int16_t panels, points;
+  };
+  const Lengths l{design.dDiameter,         design.dPerimeter,
+                  design.dPanelWidth,       design.dPanelLength,
+                  design.dOverhangRadius,   design.dOverhangAngle,
+                  design.dPanelSurfaceArea, design.dOverhangSurfaceArea,
+                  design.dPrecisionFactor,  design.dPercentError,
+                  design.nPanels,           design.nPoints};
+  return [checks, l](double d, double h, double o, DesignRecord& record, std::string& message) {
+    if (!checks.Check(d, h, o, message)) {
+      return false;
+    }
+    const double scale = d / l.diameter;
+    record.dPointArrayX.clear();
+    record.dPointArrayY.clear();
+    record.dPanelPointArrayX.clear();
+    record.dPanelPointArrayY.clear();
+    record.nPoints = l.points;
+    record.dDiameter = d;
+    record.dHeight = h;
+    record.dOverhang = o;
+    record.nPanels = l.panels;
+    record.dPrecisionFactor = l.precision;
+    record.dRadius = d / 2;
+    record.dPerimeter = l.perimeter * scale;
+    record.dPanelWidth = l.panelWidth * scale;
+    record.dPanelLength = l.panelLength * scale;
+    record.dPanelSurfaceArea = l.panelArea * scale * scale;
+    record.dOverhangRadius = l.overhangRadius * scale;
+    record.dOverhangAngle = l.overhangAngle;
+    record.dOverhangSurfaceArea = l.overhangArea * scale * scale;
+    record.dPercentError = l.percentError;
+    record.bCancel = false;
+    return true;
+  };
+}
+
+double ProfileSteps(const DesignRecord& design) {
+  return static_cast<double>(design.nPoints) * std::pow(10.0, design.dPrecisionFactor);
 }

@@ -59,3 +59,14 @@ std::string SlowestRateMessage(double slowestRateMS, const NumberLocale& locale)
 // lengths with design's panels, points and precision factor and this
 // algorithm, then one run without progress.
 GenerateSized EngineGenerator(const DesignRecord& design, int algorithmIndex);
+
+// Without the engine: the same checks, then design's areas scaled by the
+// square of the diameter, all else kept. The profile's steps do not follow,
+// so a design sized with it descends at the target within the step's effect
+// on the areas; for a design whose runs take long, where the sizing must
+// answer at once. The record gets no profile.
+GenerateSized ScaledGenerator(const DesignRecord& design, int algorithmIndex);
+
+// Roughly how many profile steps one run of the design takes: its points
+// times 10^precision.
+double ProfileSteps(const DesignRecord& design);

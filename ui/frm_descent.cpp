@@ -22,6 +22,10 @@
 
 namespace {
 
+// Sizing runs the engine a few times at every keystroke: for designs whose
+// runs take longer than about a millisecond it scales the design instead.
+constexpr double kLiveSizingSteps = 1e6;
+
 const char* const kNoDesign =
     "A design must be generated first: press Generate in the main window.";
 
@@ -403,9 +407,12 @@ void FrmDescent::ShowSizing(const std::optional<double>& target) {
                                       ? SizingTarget::Kind::kDescentRate
                                       : SizingTarget::Kind::kDescentTime,
                                   *target};
+  const bool generated = ProfileSteps(record_) <= kLiveSizingSteps;
+  const GenerateSized generate = generated ? EngineGenerator(record_, host_.algorithmIndex())
+                                           : ScaledGenerator(record_, host_.algorithmIndex());
   std::string message;
-  sizing_ = SizeCanopy(record_, fabricMassG_.value_or(0), inputs_, sizingTarget,
-                       EngineGenerator(record_, host_.algorithmIndex()), locale_, sized_, message);
+  sizing_ = SizeCanopy(record_, fabricMassG_.value_or(0), inputs_, sizingTarget, generate, locale_,
+                       sized_, message);
   if (!sizing_) {
     Mark(cboSizeFor_->currentIndex() == 0 ? FlightField::kDescentRate : FlightField::kDescentTime,
          message);
@@ -415,6 +422,11 @@ void FrmDescent::ShowSizing(const std::optional<double>& target) {
   lblSizedHeight_->setText(FromStd(LengthCmText(sizing_->heightCm, Units(), locale_)));
   lblSizedOverhang_->setText(FromStd(LengthCmText(sizing_->overhangCm, Units(), locale_)));
   cmdUseSize_->setEnabled(true);
+  if (!generated) {
+    lblStatus_->setText(QStringLiteral(
+        "Sized from this design's proportions without generating it, whose runs take long.  Use "
+        "This Size generates it."));
+  }
 }
 
 void FrmDescent::ShowDragCoefficient(const std::optional<double>& measured) {

@@ -175,6 +175,34 @@ TEST(SizeCanopyTest, RefusesWhatNoCanopyCanDo) {
   }
 }
 
+// Scaling the design's areas instead of generating: the same diameter but
+// for the profile's steps, and a record that descends at the target itself.
+TEST(SizeCanopyTest, ScaledDesignNeedsNoEngine) {
+  DesignRecord design;
+  GenerateDesign(design);
+  FlightInputs in;
+  in.payloadMassG = 150;
+  const double fabricMassG = 17.9;
+  DesignRecord generated;
+  DesignRecord scaled;
+  std::string message;
+  const SizingTarget target{SizingTarget::Kind::kDescentRate, 4};
+  const std::optional<Sizing> byEngine =
+      SizeCanopy(design, fabricMassG, in, target, EngineGenerator(design, kTangentPoints), {},
+                 generated, message);
+  const std::optional<Sizing> byScale =
+      SizeCanopy(design, fabricMassG, in, target, ScaledGenerator(design, kTangentPoints), {},
+                 scaled, message);
+  ASSERT_TRUE(byEngine.has_value()) << message;
+  ASSERT_TRUE(byScale.has_value()) << message;
+  // The profile's step is 0.001 cm at precision 3.
+  EXPECT_NEAR(byScale->diameterCm, byEngine->diameterCm, 1e-3);
+  EXPECT_NEAR(byScale->descent.descentRateMS, 4, 4e-10);
+  EXPECT_TRUE(scaled.dPointArrayX.empty());
+  EXPECT_DOUBLE_EQ(scaled.dPanelLength / design.dPanelLength, scaled.dDiameter / 100);
+  EXPECT_EQ(ProfileSteps(design), 10 * 1000);
+}
+
 TEST(SizeCanopyTest, SlowestRateMessageWritesTheLocalesSeparator) {
   EXPECT_EQ(SlowestRateMessage(1.555, {","}),
             "No canopy of this fabric can descend that slowly: the fabric alone needs at least "

@@ -206,6 +206,21 @@ TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
   EXPECT_TRUE(Main().Results()->isVisible());
 }
 
+TEST_F(FrmDescentTest, ADesignOfLongRunsIsSizedWithoutRunningIt) {
+  // Precision 7: twenty million steps, a run no keystroke should wait for.
+  Retype(Child<QLineEdit>(Main(), "txtPrecision"), QStringLiteral("7"));
+  Retype(Child<QLineEdit>(Main(), "txtPoints"), QStringLiteral("3"));
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("4"));
+  ASSERT_TRUE(window.SizingResult().has_value());
+  EXPECT_NEAR(window.SizingResult()->descent.descentRateMS, 4, 4e-9);
+  EXPECT_TRUE(window.Status().startsWith(QStringLiteral("Sized from this design's proportions")))
+      << window.Status().toStdString();
+  EXPECT_TRUE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
+}
+
 TEST_F(FrmDescentTest, UseItPutsTheDropTestsCdInTheCdField) {
   Generate();
   FrmDescent& window = Open();
