@@ -21,7 +21,8 @@ const char* const kFlightUsage =
     "       velgora-cli size --payload-mass G (--descent-rate M_S | --descent-time S\n"
     "                   --drop-height M) [the descent options] [--json]\n"
     "       velgora-cli cd --payload-mass G --measured-rate M_S [--cd-area fabric|opening]\n"
-    "                   [--altitude M] [--temperature C] [--air-density KG_M3] [--json]\n"
+    "                   [--altitude M] [--temperature C] [--air-density KG_M3]\n"
+    "                   [--no-canopy-mass] [--units metric|imperial] [--json]\n"
     "                   each with the design options, --thickness, --density and --locale\n";
 
 namespace {
@@ -29,14 +30,13 @@ namespace {
 // The flight options each command takes, beside the design's, the
 // material's and the locale, all starting empty: `given` tells what was typed.
 OptionTable FlightTable(std::string_view command) {
-  OptionTable table{DesignOptionDefaults(), {"json"}};
+  OptionTable table{DesignOptionDefaults(), {"json", "no-canopy-mass"}};
   NameSet names = {"thickness", "density",     "locale",      "payload-mass", "cd-area",
                    "altitude",  "temperature", "air-density", "units"};
   if (command == "cd") {
     names.insert("measured-rate");
   } else {
     names.insert({"cd", "drop-height", "deploy-speed", "cx", "line-factor"});
-    table.flags.insert("no-canopy-mass");
   }
   if (command == "size") {
     names.insert({"descent-rate", "descent-time"});

@@ -135,6 +135,14 @@ TEST(FlightCliTest, DescentThenCdGivesTheCdBack) {
   EXPECT_NEAR(json["cd"].toDouble(), 0.8, 1e-12);
   EXPECT_EQ(json["cd_area"].toString(), "fabric");
   EXPECT_EQ(json["total_mass_g"].toDouble(), JsonOf(descent)["total_mass_g"].toDouble());
+
+  // The payload alone at the same rate: its share of the mass, its share of the Cd.
+  const CliRun bare =
+      RunCliProgram({"cd", "--payload-mass", "150", "--altitude", "800", "--no-canopy-mass",
+                     "--measured-rate", QString::number(rate, 'g', 17).toStdString(), "--json"});
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(JsonOf(bare)["total_mass_g"].toDouble(), 150);
+  EXPECT_NEAR(JsonOf(bare)["cd"].toDouble(), 0.8 * 150 / json["total_mass_g"].toDouble(), 1e-12);
 }
 
 TEST(FlightCliTest, ImperialTextShowsTheSameDescentInFeetAndPounds) {
