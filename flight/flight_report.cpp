@@ -49,6 +49,10 @@ std::string FixedText(double v, int decimals, const NumberLocale& locale) {
   const std::to_chars_result written =
       std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
   std::string text(buffer, written.ptr);
+  // A small negative number rounded to zero is zero, not "-0.00".
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
   if (const std::size_t point = text.find('.'); point != std::string::npos) {
     text.replace(point, 1, locale.decimalSeparator);
   }
