@@ -3,11 +3,9 @@
 // The window's settings go to a folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "tests/x11/x11_test_support.h"
@@ -16,26 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DescentX11Test : public X11Test {
+class DescentX11Test : public X11SettingsTest {
  protected:
-  ~DescentX11Test() override {
-    std::error_code ignored;
-    fs::remove_all(settings_, ignored);
-  }
-
-  std::vector<std::string> Environment() override {
-    std::string pattern = (fs::temp_directory_path() / "velgora-x11-settings-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      return {};
-    }
-    settings_ = pattern;
-    return {"XDG_CONFIG_HOME=" + settings_.string()};
-  }
-
   // An open menu is a window of its own beside the main window.
   bool MenuOpen() { return program_->MappedWindows().size() == 2; }
-
-  fs::path settings_;
 };
 
 TEST_F(DescentX11Test, ToolsMenuOpensTheWindowWithTheKeyboard) {

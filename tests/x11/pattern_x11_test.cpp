@@ -7,10 +7,8 @@
 #include <QImage>
 #include <QRect>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "tests/x11/x11_test_support.h"
@@ -19,24 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PatternX11Test : public X11Test {
- protected:
-  ~PatternX11Test() override {
-    std::error_code ignored;
-    fs::remove_all(settings_, ignored);
-  }
-
-  std::vector<std::string> Environment() override {
-    std::string pattern = (fs::temp_directory_path() / "velgora-x11-settings-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      return {};
-    }
-    settings_ = pattern;
-    return {"XDG_CONFIG_HOME=" + settings_.string()};
-  }
-
-  fs::path settings_;
-};
+class PatternX11Test : public X11SettingsTest {};
 
 // The preview fills the window's right part, beside the entries and buttons.
 QRect PreviewArea(const QRect& window) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/x11/x11_session.h"
@@ -52,6 +56,29 @@ class X11Test : public testing::Test {
 
   std::optional<VelgoraProgram> program_;
   WindowId main_ = 0;
+};
+
+// A test whose program keeps its settings in a folder of the test's own
+// (XDG_CONFIG_HOME), removed afterwards; settings_ is empty when none could
+// be made.
+class X11SettingsTest : public X11Test {
+ protected:
+  ~X11SettingsTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(settings_, ignored);
+  }
+
+  std::vector<std::string> Environment() override {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "velgora-x11-settings-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+      return {};
+    }
+    settings_ = folder;
+    return {"XDG_CONFIG_HOME=" + settings_.string()};
+  }
+
+  std::filesystem::path settings_;
 };
 
 // Controls of the windows' tables, in twips.
