@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -578,7 +579,9 @@ void FrmPattern::Save() {
     return;
   }
   std::string error;
-  if (!WritePatternFile(path.toStdString(), *format, record_, pattern_, tiling_, Info(), error)) {
+  // The file system's bytes for the name, as Qt decoded them, not UTF-8 by assumption.
+  if (!WritePatternFile(QFile::encodeName(path).toStdString(), *format, record_, pattern_, tiling_,
+                        Info(), error)) {
     showMessage_("The pattern could not be saved: " + error);
     return;
   }
