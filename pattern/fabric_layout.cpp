@@ -1,0 +1,677 @@
+#include "pattern/fabric_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "design/number_reading.h"
+#include "design/number_text.h"
+#include "pattern/pattern_geometry.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// ---- Envelopes: the outline's greatest (or least) x at every y ----
+//
+// An outline is cut into pieces on which x is a function of y: its
+// non-horizontal straight edges, and its arcs split where they turn in y.
+// Between two neighbouring y values of the pieces' ends, every piece either
+// spans the whole interval or none of it, and the pieces of one simple
+// outline do not cross: one piece is the outermost over all of it.
+
+struct Curve {
+  double y0 = 0, y1 = 0;  // y0 < y1
+  double x0 = 0, x1 = 0;  // x at y0 and at y1
+  bool arc = false;
+  double cx = 0, cy = 0, radius = 0;
+  double side = 1;  // the arc's half: +1 right of its centre, -1 left
+
+  double X(double y) const {
+    if (y == y0) {
+      return x0;
+    }
+    if (y == y1) {
+      return x1;
+    }
+    if (!arc) {
+      return x0 + (y - y0) / (y1 - y0) * (x1 - x0);
+    }
+    const double u = y - cy;
+    return cx + side * std::sqrt(std::max(0.0, (radius - u) * (radius + u)));
+  }
+  double Slope() const { return (x1 - x0) / (y1 - y0); }
+};
+
+struct Envelope {
+  std::vector<double> levels;  // sorted, each once
+  std::vector<double> levelX;  // the outermost x at each level, edges and points included
+  std::vector<int> winner;     // the outermost curve over each interval between levels
+  std::vector<Curve> curves;
+  bool greatest = true;
+
+  bool Better(double a, double b) const { return greatest ? a > b : a < b; }
+};
+
+struct FramePoint {
+  double x = 0, y = 0;
+};
+
+// Swapped: x and y exchange, so that the same code sweeps the other axis.
+Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
+  Envelope env;
+  env.greatest = greatest;
+  const auto frame = [&](const OutlineVertex& v) {
+    return swapped ? FramePoint{v.y, v.x} : FramePoint{v.x, v.y};
+  };
+  std::vector<FramePoint> points;
+  const std::size_t n = outline.size();
+  points.reserve(n + 8);
+  const auto addLine = [&](FramePoint a, FramePoint b) {
+    if (a.y == b.y) {
+      return;  // its ends are points of the outline
+    }
+    Curve c;
+    if (a.y > b.y) {
+      std::swap(a, b);
+    }
+    c.y0 = a.y;
+    c.y1 = b.y;
+    c.x0 = a.x;
+    c.x1 = b.x;
+    env.curves.push_back(c);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const FramePoint a = frame(outline[i]);
+    const FramePoint b = frame(outline[(i + 1) % n]);
+    points.push_back(a);
+    const double bulge = outline[i].bulge;
+    if (bulge == 0 || (a.x == b.x && a.y == b.y)) {
+      addLine(a, b);
+      continue;
+    }
+    // A reflection (the swap) turns an arc's sense.
+    const EdgeArc circle = ArcOfEdge({a.x, a.y}, {b.x, b.y}, swapped ? -bulge : bulge);
+    const double start = circle.startAngle;
+    const double sweep = circle.sweep;
+    // The arc's ends and where it turns in y (angles pi/2 + k pi), in order.
+    std::vector<std::pair<double, FramePoint>> cuts;
+    cuts.push_back({0, a});
+    constexpr double kHalf = kGeometryPi / 2;
+    const double lo = std::min(start, start + sweep);
+    const double hi = std::max(start, start + sweep);
+    for (double k = std::ceil((lo - kHalf) / kGeometryPi); kHalf + k * kGeometryPi < hi; k += 1) {
+      const double angle = kHalf + k * kGeometryPi;
+      if (angle <= lo) {
+        continue;
+      }
+      const double top = std::sin(angle) > 0 ? 1.0 : -1.0;
+      const FramePoint extreme{circle.centre.x, circle.centre.y + top * circle.radius};
+      cuts.push_back({std::fabs(angle - start), extreme});
+      points.push_back(extreme);
+    }
+    cuts.push_back({std::fabs(sweep), b});
+    std::sort(cuts.begin(), cuts.end(),
+              [](const auto& p, const auto& q) { return p.first < q.first; });
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      FramePoint p = cuts[k].second;
+      FramePoint q = cuts[k + 1].second;
+      if (p.y == q.y) {
+        continue;
+      }
+      // The half the piece's middle lies on.
+      const double mid = start + sweep * (cuts[k].first + cuts[k + 1].first) / 2 /
+                                     std::max(std::fabs(sweep), 1e-300);
+      Curve c;
+      c.arc = true;
+      c.cx = circle.centre.x;
+      c.cy = circle.centre.y;
+      c.radius = circle.radius;
+      c.side = std::cos(mid) >= 0 ? 1 : -1;
+      if (p.y > q.y) {
+        std::swap(p, q);
+      }
+      c.y0 = p.y;
+      c.y1 = q.y;
+      c.x0 = p.x;
+      c.x1 = q.x;
+      env.curves.push_back(c);
+    }
+  }
+
+  for (const FramePoint& p : points) {
+    env.levels.push_back(p.y);
+  }
+  std::sort(env.levels.begin(), env.levels.end());
+  env.levels.erase(std::unique(env.levels.begin(), env.levels.end()), env.levels.end());
+  const std::size_t m = env.levels.size();
+  env.levelX.assign(m, greatest ? -kInfinity : kInfinity);
+  const auto levelOf = [&](double y) {
+    return static_cast<std::size_t>(std::lower_bound(env.levels.begin(), env.levels.end(), y) -
+                                    env.levels.begin());
+  };
+  for (const FramePoint& p : points) {
+    double& x = env.levelX[levelOf(p.y)];
+    if (env.Better(p.x, x)) {
+      x = p.x;
+    }
+  }
+  if (m < 2) {
+    return env;
+  }
+  env.winner.assign(m - 1, -1);
+  std::vector<double> winnerX(m - 1, 0);
+  for (std::size_t i = 0; i < env.curves.size(); ++i) {
+    const Curve& c = env.curves[i];
+    for (std::size_t k = levelOf(c.y0); k < m - 1 && env.levels[k] < c.y1; ++k) {
+      const double x = c.X((env.levels[k] + env.levels[k + 1]) / 2);
+      if (env.winner[k] < 0 || env.Better(x, winnerX[k])) {
+        env.winner[k] = static_cast<int>(i);
+        winnerX[k] = x;
+      }
+    }
+  }
+  for (std::size_t k = 0; k + 1 < m; ++k) {
+    if (env.winner[k] < 0) {
+      continue;
+    }
+    const Curve& c = env.curves[static_cast<std::size_t>(env.winner[k])];
+    for (const std::size_t at : {k, k + 1}) {
+      const double x = c.X(env.levels[at]);
+      if (env.Better(x, env.levelX[at])) {
+        env.levelX[at] = x;
+      }
+    }
+  }
+  return env;
+}
+
+// Where x_a(y) - x_b(y + dy) may have an interior maximum: where the two
+// curves run parallel. Only an arc makes one.
+std::optional<double> ParallelAt(const Curve& a, const Curve& b, double dy) {
+  if (!a.arc && !b.arc) {
+    return std::nullopt;
+  }
+  // On an arc's half, slope s = dx/dy is found at u = -side s r / sqrt(1 + s^2).
+  if (a.arc && !b.arc) {
+    const double s = b.Slope();
+    return a.cy - a.side * s * a.radius / std::sqrt(1 + s * s);
+  }
+  if (!a.arc) {
+    const double s = a.Slope();
+    return b.cy - dy - b.side * s * b.radius / std::sqrt(1 + s * s);
+  }
+  // Both at the same slope: with S = s / sqrt(1 + s^2), a.cy - side_a r_a S
+  // and b.cy - dy - side_b r_b S are the same y.
+  const double denominator = a.side * a.radius - b.side * b.radius;
+  if (denominator == 0) {
+    return std::nullopt;  // the same circle moved: x_a - x_b is constant
+  }
+  const double S = (a.cy - (b.cy - dy)) / denominator;
+  if (!(std::fabs(S) < 1)) {
+    return std::nullopt;
+  }
+  return a.cy - a.side * a.radius * S;
+}
+
+// The largest xa(y) - xb(y) over every shared y, where xa is the greatest x
+// of the fixed outline (envelope a, moved by ax, ay) and xb the least of the
+// moving one (b, moved by bx, by).
+std::optional<double> EnvelopeContact(const Envelope& a, double ax, double ay, const Envelope& b,
+                                      double bx, double by) {
+  if (a.levels.empty() || b.levels.empty()) {
+    return std::nullopt;
+  }
+  // In a's frame: b's y is ours less dy.
+  const double dy = ay - by;
+  const std::size_t na = a.levels.size();
+  const std::size_t nb = b.levels.size();
+  const double lo = std::max(a.levels.front(), b.levels.front() - dy);
+  const double hi = std::min(a.levels.back(), b.levels.back() - dy);
+  if (lo > hi) {
+    return std::nullopt;
+  }
+  // The intervals holding y: the last level at or below it.
+  const auto lastA = [&](double y) {
+    return static_cast<std::size_t>(
+        std::partition_point(a.levels.begin(), a.levels.end(), [&](double l) { return l <= y; }) -
+        a.levels.begin() - 1);
+  };
+  const auto lastB = [&](double y) {
+    return static_cast<std::size_t>(std::partition_point(b.levels.begin(), b.levels.end(),
+                                                         [&](double l) { return l - dy <= y; }) -
+                                    b.levels.begin() - 1);
+  };
+  // lo is one outline's first level exactly, and the other's reach it.
+  const bool startsOnB = b.levels.front() - dy >= a.levels.front();
+  std::size_t ia = startsOnB ? lastA(lo) : 0;
+  std::size_t ib = startsOnB ? 0 : lastB(lo);
+  double best = -kInfinity;
+  const auto valueA = [&](std::size_t i, double y, bool onLevel) {
+    if (onLevel || i + 1 >= na || a.winner[i] < 0) {
+      return a.levelX[i];
+    }
+    return a.curves[static_cast<std::size_t>(a.winner[i])].X(y);
+  };
+  const auto valueB = [&](std::size_t j, double yb, bool onLevel) {
+    if (onLevel || j + 1 >= nb || b.winner[j] < 0) {
+      return b.levelX[j];
+    }
+    return b.curves[static_cast<std::size_t>(b.winner[j])].X(yb);
+  };
+  // Walk the merged levels from lo to hi.
+  double y = lo;
+  bool onA = a.levels[ia] == y;
+  bool onB = b.levels[ib] - dy == y;
+  while (true) {
+    const double g = valueA(ia, y, onA) + ax - (valueB(ib, y + dy, onB) + bx);
+    best = std::max(best, g);
+    if (y >= hi) {
+      break;
+    }
+    const double nextA = ia + 1 < na ? a.levels[ia + 1] : kInfinity;
+    const double nextB = ib + 1 < nb ? b.levels[ib + 1] - dy : kInfinity;
+    const double next = std::min({nextA, nextB, hi});
+    if (ia + 1 < na && ib + 1 < nb && a.winner[ia] >= 0 && b.winner[ib] >= 0) {
+      const Curve& ca = a.curves[static_cast<std::size_t>(a.winner[ia])];
+      const Curve& cb = b.curves[static_cast<std::size_t>(b.winner[ib])];
+      if (const std::optional<double> at = ParallelAt(ca, cb, dy); at && *at > y && *at < next) {
+        best = std::max(best, ca.X(*at) + ax - (cb.X(*at + dy) + bx));
+      }
+    }
+    onA = next == nextA;
+    onB = next == nextB;
+    if (onA) {
+      ++ia;
+    }
+    if (onB) {
+      ++ib;
+    }
+    y = next;
+  }
+  return best;
+}
+
+// ---- The pieces on the roll ----
+
+struct Turn {
+  double c = 1, s = 0;
+};
+
+Turn TurnOf(double degrees) {
+  // Exact for the right angles, so that a piece along the grain stays square to it.
+  const double q = degrees / 90;
+  if (q == std::round(q)) {
+    constexpr std::array<Turn, 4> kRight{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    const int k = ((static_cast<int>(q) % 4) + 4) % 4;
+    return kRight[static_cast<std::size_t>(k)];
+  }
+  const double a = degrees * kGeometryPi / 180;
+  return {std::cos(a), std::sin(a)};
+}
+
+double AngleOf(FabricGrain grain, bool turned) {
+  // The centre line (the pattern's +y) along +x on the roll, across it (+y),
+  // or at 45 degrees between them.
+  double angle = 0;
+  switch (grain) {
+    case FabricGrain::Along:
+      angle = -90;
+      break;
+    case FabricGrain::Across:
+      angle = 0;
+      break;
+    case FabricGrain::Bias:
+      angle = -45;
+      break;
+  }
+  return turned ? angle + 180 : angle;
+}
+
+// One orientation of the piece, at the roll's origin.
+struct Shape {
+  Outline outline;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  Envelope rightAlong;  // greatest x (along the roll) at each y, to move rows
+  Envelope leftAlong;
+  Envelope rightAcross;  // greatest y (across) at each x, to move pieces in a row
+  Envelope leftAcross;
+  double angle = 0;
+  bool turned = false;
+};
+
+Shape ShapeOf(const Outline& cut, FabricGrain grain, bool turned) {
+  Shape s;
+  s.angle = AngleOf(grain, turned);
+  s.turned = turned;
+  FabricPlacement at;
+  at.angleDegrees = s.angle;
+  s.outline = PlacedOutline(cut, at);
+  s.rightAlong = BuildEnvelope(s.outline, false, true);
+  s.leftAlong = BuildEnvelope(s.outline, false, false);
+  s.rightAcross = BuildEnvelope(s.outline, true, true);
+  s.leftAcross = BuildEnvelope(s.outline, true, false);
+  // An envelope's levels reach the outline's extremes in its sweep.
+  s.minY = s.rightAlong.levels.front();
+  s.maxY = s.rightAlong.levels.back();
+  s.minX = s.rightAcross.levels.front();
+  s.maxX = s.rightAcross.levels.back();
+  return s;
+}
+
+struct Placed {
+  int shape = 0;
+  double x = 0, y = 0;  // the shape's translation
+};
+
+const std::string kCannot = "The fabric layout cannot be made because ";
+
+std::string WidthText(double mm, FabricWidthUnit unit, const NumberLocale& locale) {
+  // Rounded up, so that the roll it names holds the piece.
+  const double perUnit = unit == FabricWidthUnit::Inches ? kMmPerInch : kMmPerCm;
+  const double value = std::ceil(mm / perUnit * 100 - 1e-6) / 100;
+  return NumberText(value, locale) + (unit == FabricWidthUnit::Inches ? " in" : " cm");
+}
+
+}  // namespace
+
+std::optional<FabricGrain> FabricGrainNamed(const std::string& name) {
+  if (name == "along") {
+    return FabricGrain::Along;
+  }
+  if (name == "across") {
+    return FabricGrain::Across;
+  }
+  if (name == "bias") {
+    return FabricGrain::Bias;
+  }
+  return std::nullopt;
+}
+
+std::string FabricGrainName(FabricGrain grain) {
+  switch (grain) {
+    case FabricGrain::Along:
+      return "along";
+    case FabricGrain::Across:
+      return "across";
+    case FabricGrain::Bias:
+      break;
+  }
+  return "bias";
+}
+
+PatternPoint PlacedPoint(PatternPoint p, const FabricPlacement& placement) {
+  const Turn t = TurnOf(placement.angleDegrees);
+  return {placement.alongMm + t.c * p.x - t.s * p.y, placement.acrossMm + t.s * p.x + t.c * p.y};
+}
+
+Outline PlacedOutline(const Outline& outline, const FabricPlacement& placement) {
+  Outline placed;
+  placed.reserve(outline.size());
+  for (const OutlineVertex& v : outline) {
+    const PatternPoint p = PlacedPoint({v.x, v.y}, placement);
+    placed.push_back({p, v.bulge});  // a turn keeps every arc's sense
+  }
+  return placed;
+}
+
+double OutlineArea(const Outline& outline) {
+  double twice = 0;
+  double segments = 0;
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlineVertex& a = outline[i];
+    const OutlineVertex& b = outline[(i + 1) % n];
+    twice += a.x * b.y - a.y * b.x;
+    if (a.bulge != 0 && !(a.x == b.x && a.y == b.y)) {
+      // The circular segment between the chord and the arc.
+      const EdgeArc arc = ArcOfEdge(a, b);
+      segments += arc.radius * arc.radius / 2 * (arc.sweep - std::sin(arc.sweep));
+    }
+  }
+  return twice / 2 + segments;
+}
+
+std::optional<double> ContactOffset(const Outline& fixed, const Outline& moving) {
+  return EnvelopeContact(BuildEnvelope(fixed, false, true), 0, 0,
+                         BuildEnvelope(moving, false, false), 0, 0);
+}
+
+double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain) {
+  FabricPlacement at;
+  at.angleDegrees = AngleOf(grain, false);
+  const Envelope across = BuildEnvelope(PlacedOutline(pattern.cutLine, at), false, true);
+  return across.levels.empty() ? 0 : across.levels.back() - across.levels.front();
+}
+
+std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
+                                               FabricWidthUnit unit, const GorePattern& pattern,
+                                               const NumberLocale& locale,
+                                               const ShowMessage& show) {
+  FabricOptions options;
+  options.grain = grain;
+  const std::optional<double> width = ReadNumber(texts.rollWidth, locale);
+  if (!width) {
+    show(kCannot + "the roll width is not a number.");
+    return std::nullopt;
+  }
+  if (!(*width > 0)) {
+    show(kCannot + "the roll width must be greater than 0.");
+    return std::nullopt;
+  }
+  options.rollWidthMm = *width * (unit == FabricWidthUnit::Inches ? kMmPerInch : kMmPerCm);
+  const std::optional<double> gap = ReadNumber(texts.gap, locale);
+  if (!gap) {
+    show(kCannot + "the gap is not a number.");
+    return std::nullopt;
+  }
+  if (*gap < 0) {
+    show(kCannot + "the gap must not be negative.");
+    return std::nullopt;
+  }
+  options.gapMm = *gap + 0.0;
+  options.pieces = pattern.nPanels;
+  if (!texts.pieces.empty()) {
+    const std::optional<double> pieces = ReadNumber(texts.pieces, locale);
+    if (!pieces || *pieces != std::floor(*pieces)) {
+      show(kCannot + "the number of pieces is not a whole number.");
+      return std::nullopt;
+    }
+    if (*pieces < 1 || *pieces > kMaxFabricPieces) {
+      show(kCannot + "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) +
+           ".");
+      return std::nullopt;
+    }
+    options.pieces = static_cast<int>(*pieces);
+  }
+  if (options.pieces < 1 || options.pieces > kMaxFabricPieces) {
+    show(kCannot + "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) +
+         ".");
+    return std::nullopt;
+  }
+  const double narrowest = NarrowestRollMm(pattern, grain);
+  if (options.rollWidthMm < narrowest) {
+    show(kCannot + "the roll width is narrower than one piece " +
+         (grain == FabricGrain::Along    ? std::string("along the grain")
+          : grain == FabricGrain::Across ? std::string("across the grain")
+                                         : std::string("on the bias")) +
+         ": the narrowest roll that works is " + WidthText(narrowest, unit, locale) + ".");
+    return std::nullopt;
+  }
+  return options;
+}
+
+namespace {
+
+FabricLayout LayOutRows(const GorePattern& pattern, const FabricOptions& options) {
+  FabricLayout layout;
+  layout.grain = options.grain;
+  layout.rollWidthMm = options.rollWidthMm;
+  layout.gapMm = options.gapMm;
+  layout.pieceAreaMm2 = OutlineArea(pattern.cutLine);
+  if (pattern.cutLine.size() < 2 || options.pieces < 1) {
+    return layout;
+  }
+  const std::array<Shape, 2> shapes{ShapeOf(pattern.cutLine, options.grain, false),
+                                    ShapeOf(pattern.cutLine, options.grain, true)};
+  const double width = options.rollWidthMm;
+  const double gap = options.gapMm;
+  // A hair of slack for a piece exactly as wide as the roll.
+  const double fitSlack = 1e-9 * std::max(1.0, width);
+
+  // Side by side in a row: all start at the row's line, so the offset across
+  // between two orientations is the same wherever the pair sits.
+  std::array<std::array<double, 2>, 2> across{};
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      const Shape& a = shapes[static_cast<std::size_t>(i)];
+      const Shape& b = shapes[static_cast<std::size_t>(j)];
+      across[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          EnvelopeContact(a.rightAcross, 0, -a.minX, b.leftAcross, 0, -b.minX).value_or(0);
+    }
+  }
+
+  std::vector<Placed> placed;
+  placed.reserve(static_cast<std::size_t>(options.pieces));
+  const auto fillRow = [&](int first, int remaining) {
+    std::vector<Placed> row;
+    for (int k = 0; k < remaining; ++k) {
+      const int shape = options.alternate ? (first + k) % 2 : 0;
+      const Shape& s = shapes[static_cast<std::size_t>(shape)];
+      double y = -s.minY;
+      for (const Placed& p : row) {
+        y = std::max(
+            y,
+            p.y + across[static_cast<std::size_t>(p.shape)][static_cast<std::size_t>(shape)] + gap);
+      }
+      if (y + s.maxY > width + fitSlack && !row.empty()) {
+        break;
+      }
+      row.push_back({shape, -s.minX, y});
+    }
+    return row;
+  };
+  // How far a row at shift 0 moves along the roll to clear every piece laid.
+  const auto rowShift = [&](const std::vector<Placed>& row) {
+    double shift = 0;
+    for (const Placed& b : row) {
+      const Shape& sb = shapes[static_cast<std::size_t>(b.shape)];
+      for (const Placed& a : placed) {
+        const Shape& sa = shapes[static_cast<std::size_t>(a.shape)];
+        if (a.x + sa.maxX + gap <= shift + b.x + sb.minX) {
+          continue;  // cannot reach the row at its shift so far
+        }
+        if (a.y + sa.maxY < b.y + sb.minY || b.y + sb.maxY < a.y + sa.minY) {
+          continue;  // beside it across the roll
+        }
+        const std::optional<double> t =
+            EnvelopeContact(sa.rightAlong, a.x, a.y, sb.leftAlong, b.x, b.y);
+        if (t) {
+          shift = std::max(shift, *t + gap);
+        }
+      }
+    }
+    return shift;
+  };
+
+  int laid = 0;
+  int row = 0;
+  int nextFirst = 0;
+  while (laid < options.pieces) {
+    const int remaining = options.pieces - laid;
+    std::vector<Placed> bestRow;
+    double bestShift = 0;
+    double bestEnd = kInfinity;
+    // Each row may start with either orientation; the one that holds more
+    // pieces, then ends nearer the start line, wins.
+    const int starts = options.alternate ? 2 : 1;
+    for (int k = 0; k < starts; ++k) {
+      const int first = (nextFirst + k) % 2;
+      std::vector<Placed> candidate = fillRow(first, remaining);
+      const double shift = rowShift(candidate);
+      double end = 0;
+      for (const Placed& p : candidate) {
+        end = std::max(end, shift + p.x + shapes[static_cast<std::size_t>(p.shape)].maxX);
+      }
+      if (candidate.size() > bestRow.size() ||
+          (candidate.size() == bestRow.size() && end < bestEnd)) {
+        bestRow = std::move(candidate);
+        bestShift = shift;
+        bestEnd = end;
+      }
+    }
+    for (Placed p : bestRow) {
+      p.x += bestShift;
+      placed.push_back(p);
+      const Shape& s = shapes[static_cast<std::size_t>(p.shape)];
+      FabricPlacement fp;
+      fp.alongMm = p.x;
+      fp.acrossMm = p.y;
+      fp.angleDegrees = s.angle;
+      fp.turned = s.turned;
+      fp.row = row;
+      layout.placements.push_back(fp);
+      layout.lengthMm = std::max(layout.lengthMm, p.x + s.maxX);
+    }
+    // The next row carries the alternation on.
+    nextFirst = (bestRow.back().shape + 1) % 2;
+    laid += static_cast<int>(bestRow.size());
+    ++row;
+  }
+  layout.rows = row;
+  const double cloth = options.pieces * layout.pieceAreaMm2;
+  layout.lowerBoundMm = cloth / width;
+  layout.usedPercent = layout.lengthMm > 0 ? 100 * cloth / (width * layout.lengthMm) : 0;
+  return layout;
+}
+
+}  // namespace
+
+FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options) {
+  FabricLayout layout = LayOutRows(pattern, options);
+  if (options.alternate) {
+    // On the bias especially, gores all one way can nest closer than turned
+    // ones: the shorter layout is the one to cut.
+    FabricOptions oneWay = options;
+    oneWay.alternate = false;
+    FabricLayout plain = LayOutRows(pattern, oneWay);
+    if (plain.lengthMm < layout.lengthMm) {
+      layout = std::move(plain);
+    }
+  }
+  return layout;
+}
+
+std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,
+                          const NumberLocale& locale) {
+  const bool inches = unit == FabricWidthUnit::Inches;
+  const double perUnit = inches ? kMmPerInch : kMmPerCm;
+  const int decimals = inches ? 2 : 1;
+  const std::string suffix = inches ? " in" : " cm";
+  const auto fixed = [&](double v, int places) {
+    std::string text = NumberText(Round(v, places), locale);
+    // Always the same number of decimals: "103.0", not "103".
+    const std::size_t sep = text.find(locale.decimalSeparator);
+    std::size_t have =
+        sep == std::string::npos ? 0 : text.size() - sep - locale.decimalSeparator.size();
+    if (sep == std::string::npos) {
+      text += locale.decimalSeparator;
+    }
+    for (; have < static_cast<std::size_t>(places); ++have) {
+      text += '0';
+    }
+    return text;
+  };
+  const std::size_t pieces = layout.placements.size();
+  return std::to_string(pieces) + (pieces == 1 ? " gore on " : " gores on ") +
+         fixed(layout.lengthMm / perUnit, decimals) + suffix + " of " +
+         fixed(layout.rollWidthMm / perUnit, decimals) + suffix + " fabric (" +
+         fixed(layout.usedPercent, 1) + " % used; at best " +
+         fixed(layout.lowerBoundMm / perUnit, decimals) + suffix + ")";
+}

@@ -1,0 +1,112 @@
+// All the gores of a design nested on a roll of fabric.
+//
+//   GorePattern (its cut line) + FabricOptions
+//     -> LayOutFabric -> FabricLayout: every piece's place on the roll, the
+//        length to buy, the lower bound and the share of cloth used
+//   pattern_files/ draws a FabricLayout as a true-size marker (SVG, DXF) or a
+//   one-page cutting map (PDF) with one painter routine.
+//
+// Roll coordinates: millimetres, `along` from the roll's start line, `across`
+// from one selvage (0) to the other (the roll's width). A piece is its cut
+// line turned by angleDegrees (counter-clockwise) about the pattern's origin,
+// the middle of its bottom edge, which then lies at (along, across).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/number_locale.h"
+#include "design/show_message.h"
+#include "pattern/pattern.h"
+
+// The direction of the gore's centre line on the cloth.
+enum class FabricGrain {
+  Along,   // parallel to the selvage
+  Across,  // across the roll
+  Bias,    // at 45 degrees to the selvage
+};
+
+// "along", "across", "bias"
+std::optional<FabricGrain> FabricGrainNamed(const std::string& name);
+std::string FabricGrainName(FabricGrain grain);
+
+inline constexpr int kMaxFabricPieces = 1000;
+
+struct FabricOptions {
+  double rollWidthMm = 1524;
+  FabricGrain grain = FabricGrain::Along;
+  double gapMm = 0;  // clear space between neighbours, measured as they are moved apart
+  int pieces = 1;
+  bool alternate = true;  // every other piece may be turned end to end
+};
+
+// The entries as typed: the roll width in the window's unit (centimetres or
+// inches), the gap in millimetres, the pieces as a whole number (empty: the
+// design's panels).
+struct FabricTexts {
+  std::string rollWidth = "152.4";
+  std::string gap = "0";
+  std::string pieces;
+};
+
+enum class FabricWidthUnit { Centimetres, Inches };
+
+// Reads and checks the texts for this pattern; shows one message naming the
+// field and returns nothing on the first refusal, in the order roll width,
+// gap, pieces, then a roll narrower than one piece for the grain (naming the
+// narrowest roll that works).
+std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
+                                               FabricWidthUnit unit, const GorePattern& pattern,
+                                               const NumberLocale& locale, const ShowMessage& show);
+
+struct FabricPlacement {
+  double alongMm = 0;  // the bottom edge's middle on the roll
+  double acrossMm = 0;
+  double angleDegrees = 0;  // pattern to roll, counter-clockwise
+  bool turned = false;      // end to end against the grain's first direction
+  int row = 0;
+};
+
+struct FabricLayout {
+  FabricGrain grain = FabricGrain::Along;
+  double rollWidthMm = 0;
+  double gapMm = 0;
+  double lengthMm = 0;      // the layout's extent along the roll from its start line
+  double lowerBoundMm = 0;  // pieces x cut area / roll width
+  double usedPercent = 0;   // pieces x cut area / (roll width x length), in %
+  double pieceAreaMm2 = 0;  // the cut line's area
+  int rows = 0;
+  std::vector<FabricPlacement> placements;  // row by row from the start line, across each row
+};
+
+// The narrowest roll that holds one piece with this grain: the cut line's
+// extent across the roll.
+double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain);
+
+// Lays the pieces out: side by side in rows across the roll, every other one
+// turned end to end when options.alternate, each at the smallest offset from
+// its neighbour at which the two cut lines do not overlap, plus the gap; as
+// many to a row as fit; each row moved towards the previous rows until it
+// meets them. With alternate, the same layout with no piece turned is made
+// too and the shorter one kept: on the bias parallel gores can nest closer.
+// The options have passed ReadFabricOptions for this pattern.
+FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options);
+
+// The cut line as a piece lies on the roll, in roll coordinates (x along, y across).
+Outline PlacedOutline(const Outline& outline, const FabricPlacement& placement);
+PatternPoint PlacedPoint(PatternPoint p, const FabricPlacement& placement);
+
+// The area of a closed outline, arcs included.
+double OutlineArea(const Outline& outline);
+
+// Where a piece is to be moved along +x from where it lies so that it no
+// longer overlaps a fixed one: the largest a.x - b.x over the points a of
+// `fixed` and b of `moving` that share a y. Both are closed outlines whose
+// arcs count as arcs. Nothing when no y is shared.
+std::optional<double> ContactOffset(const Outline& fixed, const Outline& moving);
+
+// "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.0 cm)"; in
+// inches with two decimals.
+std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,
+                          const NumberLocale& locale);

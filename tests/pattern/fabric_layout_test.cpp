@@ -1,0 +1,420 @@
+#include "pattern/fabric_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "design/number_text.h"
+#include "pattern/pattern.h"
+#include "tests/pattern/outline_checks.h"
+#include "tests/support/design_inputs.h"
+
+namespace {
+
+using outline_checks::P;
+
+// ---- An independent measure of overlap ----
+
+// The outline as a polygon: its vertices, and each arc through points on its
+// circle worked out from the sagitta, `steps` to an arc.
+std::vector<P> Polygon(const Outline& outline, int steps = 400) {
+  std::vector<P> poly;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const OutlineVertex& a = outline[i];
+    const OutlineVertex& b = outline[(i + 1) % outline.size()];
+    poly.push_back({a.x, a.y});
+    if (a.bulge == 0 || (a.x == b.x && a.y == b.y)) {
+      continue;
+    }
+    const outline_checks::Circle c = outline_checks::CircleOf({a.x, a.y}, {b.x, b.y}, a.bulge);
+    for (int k = 1; k < steps; ++k) {
+      const double t = c.start + c.sweep * k / steps;
+      poly.push_back({c.centre.x + c.radius * std::cos(t), c.centre.y + c.radius * std::sin(t)});
+    }
+  }
+  return poly;
+}
+
+double Area(const std::vector<P>& poly) {
+  double twice = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const P& a = poly[i];
+    const P& b = poly[(i + 1) % poly.size()];
+    twice += a.x * b.y - a.y * b.x;
+  }
+  return twice / 2;
+}
+
+// Sutherland-Hodgman: any polygon clipped by a counter-clockwise triangle. A
+// concave subject may leave zero-width bridges, which carry no area.
+std::vector<P> ClipByTriangle(std::vector<P> subject, const P (&tri)[3]) {
+  for (int e = 0; e < 3 && !subject.empty(); ++e) {
+    const P a = tri[e];
+    const P b = tri[(e + 1) % 3];
+    const auto side = [&](P p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    std::vector<P> out;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+      const P p = subject[i];
+      const P q = subject[(i + 1) % subject.size()];
+      const double sp = side(p);
+      const double sq = side(q);
+      if (sp >= 0) {
+        out.push_back(p);
+      }
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        out.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+      }
+    }
+    subject = std::move(out);
+  }
+  return subject;
+}
+
+// The area two simple polygons share: a fan of signed triangles from p's
+// first vertex adds up to p, each clipped against q.
+double SharedArea(const std::vector<P>& p, const std::vector<P>& q) {
+  double shared = 0;
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+    P tri[3] = {p[0], p[i], p[i + 1]};
+    const double signedArea = outline_checks::Orient(tri[0], tri[1], tri[2]);
+    if (signedArea == 0) {
+      continue;
+    }
+    if (signedArea < 0) {
+      std::swap(tri[1], tri[2]);
+    }
+    const double part = std::fabs(Area(ClipByTriangle(q, tri)));
+    shared += signedArea > 0 ? part : -part;
+  }
+  return shared;
+}
+
+struct Box {
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+};
+Box BoxOf(const std::vector<P>& poly) {
+  Box b;
+  for (const P& p : poly) {
+    b.minX = std::min(b.minX, p.x);
+    b.maxX = std::max(b.maxX, p.x);
+    b.minY = std::min(b.minY, p.y);
+    b.maxY = std::max(b.maxY, p.y);
+  }
+  return b;
+}
+bool Meet(const Box& a, const Box& b) {
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+// ---- Outlines made by hand ----
+
+// A circle of radius r about (cx, cy): two half-circle arcs.
+Outline Disc(double cx, double cy, double r) {
+  return {{cx + r, cy, 1}, {cx - r, cy, 1}};
+}
+
+TEST(ContactOffset, MeetsArcsWhereTheyTouchNotWhereTheirSamplesDo) {
+  struct Case {
+    const char* name;
+    Outline fixed;
+    Outline moving;
+    double expected;
+  };
+  const double root2 = std::numbers::sqrt2;
+  const Case cases[] = {
+      {"ContactOffset(disc 10, disc 5 level)", Disc(0, 0, 10), Disc(0, 0, 5), 15},
+      // Centres 15 apart with 12 of it across: 9 along.
+      {"ContactOffset(disc 10, disc 5 at 12 above)", Disc(0, 0, 10), Disc(0, 12, 5), 9},
+      {"ContactOffset(disc 5 at 12 above, disc 10)", Disc(0, 12, 5), Disc(0, 0, 10), 9},
+      // The square's corner (0, 6) reaches the circle at (8, 6).
+      {"ContactOffset(disc 10, square from y 6)",
+       Disc(0, 0, 10),
+       {{0, 6, 0}, {2, 6, 0}, {2, 8, 0}, {0, 8, 0}},
+       8},
+      // The line x = y + d tangent to the circle: d = 10 sqrt 2, inside an arc.
+      {"ContactOffset(disc 10, triangle with a 45-degree side)",
+       Disc(0, 0, 10),
+       {{-15, -15, 0}, {30, -15, 0}, {15, 15, 0}},
+       10 * root2},
+      {"ContactOffset(triangle, disc 10)",
+       {{-15, -15, 0}, {15, -15, 0}, {-15, 15, 0}},
+       Disc(0, 0, 10),
+       10 * root2},
+      // Two squares that only share the level y = 1: they still touch.
+      {"ContactOffset(square, square above it)",
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       {{-5, 1, 0}, {-4, 1, 0}, {-4, 2, 0}, {-5, 2, 0}},
+       6},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> offset = ContactOffset(c.fixed, c.moving);
+    ASSERT_TRUE(offset) << c.name;
+    EXPECT_NEAR(*offset, c.expected, 1e-9) << c.name;
+  }
+  EXPECT_FALSE(ContactOffset(Disc(0, 0, 1), Disc(0, 5, 1))) << "no shared y";
+}
+
+TEST(OutlineArea, CountsTheArcs) {
+  EXPECT_NEAR(OutlineArea(Disc(3, 4, 10)), 100 * std::numbers::pi, 1e-9);
+  // A unit square with a half circle on its top edge (bulging outward).
+  const Outline arched{{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}};
+  EXPECT_NEAR(OutlineArea(arched), 1 + std::numbers::pi / 8, 1e-12);
+}
+
+// ---- The hemisphere worked by hand ----
+//
+// Diameter 100 cm, height 50, no overhang, 8 panels, no allowances: a gore
+// of half-width a cos(s / R), a = pi R / 8, from its hem (s = 0) to the apex
+// (s = pi R / 2). Turned end to end, a neighbour's half-width is a sin(s / R);
+// the two clear each other when their centre lines lie a (cos + sin) apart at
+// its largest, sqrt 2 a = 27.77 cm.
+class HemisphereLayout : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    DesignInputs in;
+    in.diameter = 100;
+    in.height = 50;
+    in.overhang = 0;
+    in.panels = 8;
+    in.points = 2000;
+    in.precision = "3";
+    record_ = new DesignRecord;
+    GenerateDesign(*record_, in);
+    pattern_ = new GorePattern(BuildPattern(*record_, PatternOptions{0, 0, 0, 0}));
+  }
+  static void TearDownTestSuite() {
+    delete pattern_;
+    delete record_;
+  }
+
+  static FabricLayout Lay(double widthCm, bool alternate = true) {
+    FabricOptions options;
+    options.rollWidthMm = widthCm * 10;
+    options.pieces = 8;
+    options.alternate = alternate;
+    return LayOutFabric(*pattern_, options);
+  }
+
+  static constexpr double kR = 500;  // mm
+  static constexpr double kHalfWidth = std::numbers::pi * kR / 8;
+  static constexpr double kGoreLength = std::numbers::pi * kR / 2;
+  static DesignRecord* record_;
+  static GorePattern* pattern_;
+};
+DesignRecord* HemisphereLayout::record_ = nullptr;
+GorePattern* HemisphereLayout::pattern_ = nullptr;
+
+TEST_F(HemisphereLayout, FiveInTheFirstRowAtTheInterlockOffsetThenASecondRow) {
+  const FabricLayout layout = Lay(152.4);
+  ASSERT_EQ(layout.placements.size(), 8u);
+  EXPECT_EQ(layout.rows, 2);
+  const double interlock = std::numbers::sqrt2 * kHalfWidth;  // 277.7 mm
+  int firstRow = 0;
+  for (const FabricPlacement& p : layout.placements) {
+    firstRow += p.row == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(firstRow, 5);
+  for (int i = 0; i < 5; ++i) {
+    const FabricPlacement& p = layout.placements[static_cast<std::size_t>(i)];
+    EXPECT_EQ(p.turned, i % 2 == 1) << i;
+    // The first lies on the selvage; 2000 points put the outline within a
+    // few micrometres of the exact gore.
+    EXPECT_NEAR(p.acrossMm, kHalfWidth + i * interlock, 0.05) << i;
+  }
+  // The rows cannot interlock (each turned gore's hem spans the row's top),
+  // so the length is two gores, never more.
+  EXPECT_NEAR(layout.lengthMm, 2 * kGoreLength, 0.05);
+  EXPECT_LE(layout.lengthMm, 2 * kGoreLength + 1e-6);
+  // 8 gores of 2 pi R^2 / 8 on 1524 mm.
+  EXPECT_NEAR(layout.lowerBoundMm, 2 * std::numbers::pi * kR * kR / 1524, 0.5);
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
+            "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)");
+}
+
+TEST_F(HemisphereLayout, AFortyCentimetreRollHoldsOneARow) {
+  const FabricLayout layout = Lay(40);
+  ASSERT_EQ(layout.placements.size(), 8u);
+  EXPECT_EQ(layout.rows, 8);
+  for (const FabricPlacement& p : layout.placements) {
+    EXPECT_NEAR(p.acrossMm, kHalfWidth, 1e-6);
+  }
+  EXPECT_LE(layout.lengthMm, 8 * kGoreLength + 1e-6);
+  EXPECT_GE(layout.lengthMm, layout.lowerBoundMm);
+}
+
+TEST_F(HemisphereLayout, ARollNarrowerThanTheHemIsRefusedNamingTheNarrowestThatWorks) {
+  std::string message;
+  const ShowMessage show = [&](const std::string& m) { message = m; };
+  FabricTexts texts;
+  texts.rollWidth = "39";
+  EXPECT_FALSE(ReadFabricOptions(texts, FabricGrain::Along, FabricWidthUnit::Centimetres, *pattern_,
+                                 {}, show));
+  EXPECT_EQ(message,
+            "The fabric layout cannot be made because the roll width is narrower than one piece "
+            "along the grain: the narrowest roll that works is 39.27 cm.");
+  texts.rollWidth = "39.27";
+  message.clear();
+  EXPECT_TRUE(ReadFabricOptions(texts, FabricGrain::Along, FabricWidthUnit::Centimetres, *pattern_,
+                                {}, show))
+      << message;
+  // Across the grain the gore's length must fit: 78.54 cm, 30.93 in.
+  texts.rollWidth = "30";
+  EXPECT_FALSE(
+      ReadFabricOptions(texts, FabricGrain::Across, FabricWidthUnit::Inches, *pattern_, {}, show));
+  EXPECT_NE(message.find("the narrowest roll that works is 30.93 in."), std::string::npos)
+      << message;
+}
+
+TEST_F(HemisphereLayout, RefusesEntriesNamingTheirField) {
+  struct Case {
+    FabricTexts texts;
+    std::string message;
+  };
+  const std::string cannot = "The fabric layout cannot be made because ";
+  const Case cases[] = {
+      {{"wide", "0", ""}, cannot + "the roll width is not a number."},
+      {{"0", "0", ""}, cannot + "the roll width must be greater than 0."},
+      {{"-150", "0", ""}, cannot + "the roll width must be greater than 0."},
+      {{"150", "", ""}, cannot + "the gap is not a number."},
+      {{"150", "-1", ""}, cannot + "the gap must not be negative."},
+      {{"150", "0", "2.5"}, cannot + "the number of pieces is not a whole number."},
+      {{"150", "0", "0"}, cannot + "the number of pieces must be from 1 to 1000."},
+      {{"150", "0", "1001"}, cannot + "the number of pieces must be from 1 to 1000."},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_FALSE(ReadFabricOptions(c.texts, FabricGrain::Along, FabricWidthUnit::Centimetres,
+                                   *pattern_, {}, [&](const std::string& m) { message = m; }))
+        << c.message;
+    EXPECT_EQ(message, c.message);
+  }
+  const std::optional<FabricOptions> options =
+      ReadFabricOptions({"60", "1,5", "1000"}, FabricGrain::Bias, FabricWidthUnit::Inches,
+                        *pattern_, {","}, [](const std::string& m) { ADD_FAILURE() << m; });
+  ASSERT_TRUE(options);
+  EXPECT_DOUBLE_EQ(options->rollWidthMm, 1524);
+  EXPECT_DOUBLE_EQ(options->gapMm, 1.5);
+  EXPECT_EQ(options->pieces, 1000);
+  EXPECT_EQ(options->grain, FabricGrain::Bias);
+}
+
+TEST(FabricSummary, GivesTheDecimalsInEitherUnit) {
+  FabricLayout layout;
+  layout.placements.resize(8);
+  layout.lengthMm = 1571;
+  layout.rollWidthMm = 1524;
+  layout.usedPercent = 65.6;
+  layout.lowerBoundMm = 1030;
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
+            "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.0 cm)");
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Inches, {","}),
+            "8 gores on 61,85 in of 60,00 in fabric (65,6 % used; at best 40,55 in)");
+  layout.placements.resize(1);
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 11), "1 gore on 1");
+}
+
+// ---- Properties over a seeded sweep ----
+
+struct SweepCase {
+  DesignInputs design;
+  PatternOptions options;
+  FabricGrain grain = FabricGrain::Along;
+  double widthFactor = 1;  // of the narrowest roll
+  double gapMm = 0;
+  int pieces = 0;
+};
+
+SweepCase DrawCase(std::mt19937_64& random) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  SweepCase c;
+  c.design.diameter = 50 + 750 * unit(random);
+  c.design.height = c.design.diameter * (0.2 + 0.6 * unit(random));
+  c.design.panels = static_cast<int16_t>(4 + unit(random) * 28);
+  const double width = c.design.diameter * std::numbers::pi / c.design.panels;
+  c.design.overhang = unit(random) < 0.4 ? 0 : width / 2 * 0.9 * unit(random);
+  c.design.points = static_cast<int16_t>(5 + unit(random) * 40);
+  c.design.precision = "2";
+  c.options.dSeamAllowance = unit(random) < 0.2 ? 0 : 3 * unit(random);
+  c.options.dHemAllowance = unit(random) < 0.2 ? 0 : 4 * unit(random);
+  c.options.dVentAllowance = 3 * unit(random);
+  c.options.dVentDiameter = unit(random) < 0.5 ? 0 : c.design.diameter * 0.15 * unit(random);
+  const double pick = unit(random);
+  c.grain = pick < 0.4 ? FabricGrain::Along : pick < 0.7 ? FabricGrain::Bias : FabricGrain::Across;
+  c.widthFactor = unit(random) < 0.1 ? 1 : 1 + 4 * unit(random);
+  c.gapMm = unit(random) < 0.5 ? 0 : 20 * unit(random);
+  c.pieces = static_cast<int>(c.design.panels * (unit(random) < 0.7 ? 1 : 1 + unit(random)));
+  return c;
+}
+
+TEST(FabricLayoutSweep, PiecesNeverOverlapStayOnTheRollAndAlternationNeverCosts) {
+  std::mt19937_64 random(20261224);
+  int checked = 0;
+  for (int n = 0; n < 60; ++n) {
+    const SweepCase c = DrawCase(random);
+    DesignRecord record;
+    GenerateDesign(record, c.design);
+    if (!CheckPatternDesign(record, [](const std::string&) {})) {
+      continue;
+    }
+    const GorePattern pattern = BuildPattern(record, c.options);
+    FabricOptions options;
+    options.grain = c.grain;
+    options.rollWidthMm = NarrowestRollMm(pattern, c.grain) * c.widthFactor;
+    options.gapMm = c.gapMm;
+    options.pieces = c.pieces;
+    const FabricLayout layout = LayOutFabric(pattern, options);
+    const std::string name = "case " + std::to_string(n) + ": D " + NumberText(c.design.diameter) +
+                             ", " + std::to_string(c.design.panels) + " panels, grain " +
+                             FabricGrainName(c.grain) + ", width " +
+                             NumberText(options.rollWidthMm) + ", gap " + NumberText(c.gapMm);
+    ASSERT_EQ(layout.placements.size(), static_cast<std::size_t>(c.pieces)) << name;
+    const double area = std::fabs(Area(Polygon(pattern.cutLine)));
+    std::vector<std::vector<P>> polys;
+    std::vector<Box> boxes;
+    double far = 0;
+    for (const FabricPlacement& p : layout.placements) {
+      polys.push_back(Polygon(PlacedOutline(pattern.cutLine, p)));
+      boxes.push_back(BoxOf(polys.back()));
+      const Box& b = boxes.back();
+      const double slack = 1e-9 * options.rollWidthMm;
+      EXPECT_GE(b.minY, -slack) << name;
+      EXPECT_LE(b.maxY, options.rollWidthMm + slack) << name;
+      EXPECT_GE(b.minX, -slack) << name;
+      far = std::max(far, b.maxX);
+    }
+    // The length is the layout's extent, no more (the samples lie on it).
+    EXPECT_NEAR(layout.lengthMm, far, 1e-6 * layout.lengthMm) << name;
+    EXPECT_GE(layout.lengthMm, layout.lowerBoundMm * (1 - 1e-9)) << name;
+    for (std::size_t i = 0; i < polys.size(); ++i) {
+      for (std::size_t j = i + 1; j < polys.size(); ++j) {
+        if (Meet(boxes[i], boxes[j])) {
+          EXPECT_LE(SharedArea(polys[i], polys[j]), 1e-6 * area)
+              << name << ", pieces " << i << " and " << j;
+        }
+      }
+    }
+    // Tight, not merely clear: the second piece of a row moved 0.5 % of the
+    // piece's width (beyond the gap) towards the first overlaps it.
+    if (layout.placements.size() > 1 && layout.placements[1].row == 0) {
+      FabricPlacement closer = layout.placements[1];
+      const Box& b = boxes[1];
+      closer.acrossMm -= c.gapMm + 0.005 * (b.maxY - b.minY);
+      EXPECT_GT(SharedArea(polys[0], Polygon(PlacedOutline(pattern.cutLine, closer))), 0) << name;
+    }
+    options.alternate = false;
+    const FabricLayout plain = LayOutFabric(pattern, options);
+    EXPECT_GE(plain.lengthMm, layout.lengthMm * (1 - 1e-9)) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 40);
+}
+
+}  // namespace
