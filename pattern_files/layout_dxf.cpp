@@ -1,0 +1,131 @@
+// The fabric layout as an R12 drawing at true size, on the pattern files'
+// layers and one of its own for the roll.
+#include <dl_attributes.h>
+#include <dl_codes.h>
+#include <dl_dxf.h>
+#include <dl_entities.h>
+#include <dl_writer_ascii.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pattern_files/layout_writers.h"
+
+namespace {
+
+struct DxfLayer {
+  const char* name;
+  int colour;  // AutoCAD colour index
+};
+constexpr DxfLayer kRoll{"ROLL", 8};
+constexpr DxfLayer kCut{"CUT", 7};
+constexpr DxfLayer kSew{"SEW", 5};
+constexpr DxfLayer kMark{"MARK", 1};
+constexpr DxfLayer kText{"TEXT", 3};
+constexpr int kColourByLayer = 256;
+
+// dxflib's formatting, collected in memory instead of a file.
+class DxfBuffer final : public DL_WriterA {
+ public:
+  explicit DxfBuffer(DL_Codes::version version) : DL_WriterA("", version) {}
+  void dxfInt(int gc, int value) const override { Put(gc, std::to_string(value)); }
+  void dxfString(int gc, const char* value) const override { Put(gc, value); }
+  void dxfString(int gc, const std::string& value) const override { Put(gc, value); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Put(int gc, std::string_view value) const {
+    text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
+    text_ += std::to_string(gc);
+    text_ += '\n';
+    text_ += value;
+    text_ += '\n';
+  }
+  mutable std::string text_;
+};
+
+DL_Attributes On(const DxfLayer& layer) {
+  return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
+}
+
+}  // namespace
+
+std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const FabricLayout& layout,
+                                           const PatternInfo& info, std::string& error) {
+  const bool inches = info.units == PatternUnits::Inches;
+  const double scale = inches ? 1 / kMmPerInch : 1;
+  DL_Dxf dxf;
+  delete dxf.out("", DL_Codes::AC1009);
+  if (dxf.getVersion() != DL_Codes::AC1009) {
+    error = "the DXF library cannot write R12";
+    return std::nullopt;
+  }
+  const auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
+  dxf.writeHeader(*dw);
+  dw->dxfString(9, "$INSUNITS");
+  dw->dxfInt(70, inches ? 1 : 4);
+  dw->dxfString(9, "$MEASUREMENT");
+  dw->dxfInt(70, inches ? 0 : 1);
+  dw->sectionEnd();
+
+  dw->sectionTables();
+  dxf.writeVPort(*dw);
+  dw->tableLinetypes(1);
+  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  dw->tableEnd();
+  dw->tableLayers(6);
+  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, "CONTINUOUS", 1.0));
+  for (const DxfLayer& layer : {kRoll, kCut, kSew, kMark, kText}) {
+    dxf.writeLayer(*dw, DL_LayerData(layer.name, 0),
+                   DL_Attributes("", layer.colour, -1, "CONTINUOUS", 1.0));
+  }
+  dw->tableEnd();
+  dw->tableStyle(1);
+  dxf.writeStyle(*dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw->tableEnd();
+  dxf.writeView(*dw);
+  dxf.writeUcs(*dw);
+  dw->tableAppid(1);
+  dxf.writeAppid(*dw, "ACAD");
+  dw->tableEnd();
+  dw->sectionEnd();
+  dw->sectionBlocks();
+  dw->sectionEnd();
+
+  dw->sectionEntities();
+  const Marker marker = MarkerOf(pattern, layout, info);
+  const auto line = [&](const MarkerLine& l, const DxfLayer& layer) {
+    dxf.writeLine(
+        *dw, DL_LineData(l.from.x * scale, l.from.y * scale, 0, l.to.x * scale, l.to.y * scale, 0),
+        On(layer));
+  };
+  const auto polyline = [&](const Outline& outline, const DxfLayer& layer) {
+    dxf.writePolyline(*dw, DL_PolylineData(static_cast<int>(outline.size()), 0, 0, 1), On(layer));
+    for (const OutlineVertex& v : outline) {
+      dxf.writeVertex(*dw, DL_VertexData(v.x * scale, v.y * scale, 0, v.bulge));
+    }
+    dxf.writePolylineEnd(*dw);
+  };
+  for (const MarkerLine& l : marker.roll) {
+    line(l, kRoll);
+  }
+  for (const MarkerPiece& piece : marker.pieces) {
+    polyline(piece.cutLine, kCut);
+    polyline(piece.sewLine, kSew);
+  }
+  for (const MarkerLine& l : marker.marks) {
+    line(l, kMark);
+  }
+  for (const MarkerText& t : marker.texts) {
+    const double x = t.at.x * scale;
+    const double y = t.at.y * scale;
+    dxf.writeText(*dw,
+                  DL_TextData(x, y, 0, x, y, 0, t.heightMm * scale, 1, 0, t.centred ? 1 : 0, 0,
+                              t.text, "STANDARD", 0),
+                  On(kText));
+  }
+  dw->sectionEnd();
+  dw->dxfEOF();
+  return dw->Text();
+}

@@ -1,0 +1,273 @@
+// The cutting map (the one painter routine for the window and the PDF), the
+// marker's contents and the choice of format.
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPolygonF>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "pattern_files/layout_files.h"
+#include "pattern_files/layout_writers.h"
+#include "pattern_files/pattern_texts.h"
+#include "pattern_files/pattern_writers.h"
+
+namespace {
+
+constexpr double kMapMarginMm = 10;
+constexpr double kArrowHeadMm = 5;
+const QColor kInk(0, 0, 0);
+const QColor kRollInk(150, 150, 150);
+const QColor kPieceFill(225, 225, 225);
+
+FabricWidthUnit WidthUnitOf(PatternUnits units) {
+  return units == PatternUnits::Inches ? FabricWidthUnit::Inches : FabricWidthUnit::Centimetres;
+}
+
+// A font whose em is heightMm in the painter's units (millimetres).
+QFont MapFont(const QPainter& painter, double heightMm, bool bold = false) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
+  font.setBold(bold);
+  return font;
+}
+
+double TextWidth(const QPainter& painter, const QFont& font, const QString& text) {
+  return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+}
+
+void DrawText(QPainter& painter, QPointF at, const std::string& text, const QFont& font,
+              bool centred = false) {
+  const QString s = QString::fromStdString(text);
+  painter.setFont(font);
+  painter.setPen(kInk);
+  painter.drawText(at - QPointF(centred ? TextWidth(painter, font, s) / 2 : 0, 0), s);
+}
+
+std::string GrainText(FabricGrain grain) {
+  switch (grain) {
+    case FabricGrain::Along:
+      return "Grain: along the roll (centre lines parallel to the selvage)";
+    case FabricGrain::Across:
+      return "Grain: across the roll";
+    case FabricGrain::Bias:
+      break;
+  }
+  return "Grain: on the bias (centre lines at 45 degrees to the selvage)";
+}
+
+}  // namespace
+
+std::string FabricPlacementText(const FabricLayout& layout, std::size_t index, PatternUnits units,
+                                const NumberLocale& locale) {
+  const FabricPlacement& p = layout.placements[index];
+  return std::to_string(index + 1) + ": " + LengthText(p.alongMm, units, locale) + " along, " +
+         LengthText(p.acrossMm, units, locale) + " across, " + (p.turned ? "turned" : "upright");
+}
+
+Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const PatternInfo& info) {
+  Marker m;
+  const double length = layout.lengthMm;
+  const double width = layout.rollWidthMm;
+  m.roll = {{{0, 0}, {length, 0}},
+            {{0, width}, {length, width}},
+            {{0, 0}, {0, width}},
+            {{length, 0}, {length, width}}};
+  const PatternLine& grain = pattern.grainLine;
+  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
+  for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+    const FabricPlacement& p = layout.placements[i];
+    m.pieces.push_back({PlacedOutline(pattern.cutLine, p), PlacedOutline(pattern.sewLine, p)});
+    const auto placed = [&](PatternPoint q) { return PlacedPoint(q, p); };
+    m.marks.push_back({placed(grain.from), placed(grain.to)});
+    for (double side : {-1.0, 1.0}) {
+      const double a = angle + std::numbers::pi + side * 0.45;
+      m.marks.push_back({placed(grain.to), placed({grain.to.x + kArrowHeadMm * std::cos(a),
+                                                   grain.to.y + kArrowHeadMm * std::sin(a)})});
+    }
+    for (const PatternLine& notch : pattern.notches) {
+      m.marks.push_back({placed(notch.from), placed(notch.to)});
+    }
+    m.texts.push_back({placed({0, (pattern.minY + pattern.maxY) / 2}), kPieceNumberMm, true,
+                       std::to_string(i + 1)});
+  }
+  m.texts.push_back(
+      {{0, width + 3}, 3.5, false, FabricSummary(layout, WidthUnitOf(info.units), info.locale)});
+  return m;
+}
+
+void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricLayout& layout,
+                    const PatternInfo& info, PaperSize paper) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double left = kMapMarginMm;
+  const double usable = paper.widthMm - 2 * kMapMarginMm;
+  double y = kMapMarginMm + 6;
+  DrawText(painter, QPointF(left, y), "Velgora fabric layout", MapFont(painter, 6, true));
+  const QFont warning = MapFont(painter, 5, true);
+  const std::string notToScale = "Not to scale";
+  DrawText(
+      painter,
+      QPointF(left + usable - TextWidth(painter, warning, QString::fromStdString(notToScale)), y),
+      notToScale, warning);
+  y += 8;
+
+  // The roll along the page, its edge at across 0 below, so that no piece is mirrored.
+  const double length = std::max(layout.lengthMm, 1.0);
+  const double width = std::max(layout.rollWidthMm, 1.0);
+  const double mapHeight = 0.42 * paper.heightMm;
+  const double scale = std::min(usable / length, mapHeight / width);
+  const double top = y;
+  const auto map = [&](PatternPoint p) {
+    return QPointF(left + p.x * scale, top + (width - p.y) * scale);
+  };
+  painter.setPen(QPen(kRollInk, 0.3));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(map({0, width}), map({length, 0})));
+  const double numberMm = std::clamp(
+      0.3 * std::min(pattern.maxX - pattern.minX, pattern.maxY - pattern.minY) * scale, 1.2, 4.0);
+  const QFont numberFont = MapFont(painter, numberMm, true);
+  const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
+  for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+    const FabricPlacement& p = layout.placements[i];
+    QPolygonF polygon;
+    for (const PatternPoint& q : outline) {
+      polygon << map(PlacedPoint(q, p));
+    }
+    painter.setPen(QPen(kInk, 0.2));
+    painter.setBrush(kPieceFill);
+    painter.drawPolygon(polygon);
+    const QPointF middle = map(PlacedPoint({0, (pattern.minY + pattern.maxY) / 2}, p));
+    DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
+             true);
+  }
+  y = top + width * scale + 8;
+
+  const FabricWidthUnit unit = WidthUnitOf(info.units);
+  const QFont font = MapFont(painter, 3.5);
+  const std::vector<std::string> lines = {
+      "Length to buy: " + LengthText(layout.lengthMm, info.units, info.locale),
+      "Roll width: " + LengthText(layout.rollWidthMm, info.units, info.locale),
+      GrainText(layout.grain),
+      "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),
+      FabricSummary(layout, unit, info.locale),
+      "Each piece by the middle of its bottom edge, from the start line and from the lower edge:"};
+  for (const std::string& line : lines) {
+    DrawText(painter, QPointF(left, y), line, font);
+    y += 5;
+  }
+
+  // Every piece, in as many columns as the rest of the page needs.
+  const std::size_t count = layout.placements.size();
+  std::vector<QString> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries.push_back(
+        QString::fromStdString(FabricPlacementText(layout, i, info.units, info.locale)));
+  }
+  const double listTop = y;
+  const double listHeight = paper.heightMm - kMapMarginMm - listTop;
+  double textMm = 3;
+  std::size_t rows = 1;
+  double columnWidth = usable;
+  while (true) {
+    const QFont f = MapFont(painter, textMm);
+    double widest = 0;
+    for (const QString& e : entries) {
+      widest = std::max(widest, TextWidth(painter, f, e));
+    }
+    columnWidth = widest + 3 * textMm;
+    rows = static_cast<std::size_t>(std::max(1.0, std::floor(listHeight / (1.35 * textMm))));
+    const auto columns = static_cast<std::size_t>(std::max(1.0, std::floor(usable / columnWidth)));
+    if (rows * columns >= count || textMm < 0.5) {
+      break;
+    }
+    textMm *= 0.9;
+  }
+  const QFont listFont = MapFont(painter, textMm);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t column = i / rows;
+    const std::size_t row = i % rows;
+    painter.setFont(listFont);
+    painter.setPen(kInk);
+    painter.drawText(
+        QPointF(left + static_cast<double>(column) * columnWidth,
+                listTop + static_cast<double>(row + 1) * 1.35 * textMm - 0.35 * textMm),
+        entries[i]);
+  }
+  painter.restore();
+}
+
+std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const FabricLayout& layout,
+                                          const PatternInfo& info, PaperSize paper,
+                                          std::string& error) {
+  constexpr int kPdfDpi = 254;  // 10 device units a millimetre
+  constexpr double kPointsPerInch = 72;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) {
+    error = "the PDF cannot be made in memory: " + buffer.errorString().toStdString();
+    return std::nullopt;
+  }
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfDpi);
+    writer.setCreator(QStringLiteral("Velgora"));
+    writer.setTitle(QStringLiteral("Velgora fabric layout"));
+    const QPageLayout page(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter,
+                                     QString(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (!page.isValid() || !writer.setPageLayout(page)) {
+      error = "the PDF writer refuses the page size";
+      return std::nullopt;
+    }
+    // Qt puts the page's top at its whole-point height.
+    const double heightPt = paper.heightMm / kMmPerInch * kPointsPerInch;
+    const double shiftMm =
+        (page.fullRectPoints().height() - heightPt) / kPointsPerInch * kMmPerInch;
+    QPainter painter(&writer);
+    if (!painter.isActive()) {
+      error = "the PDF writer cannot start drawing";
+      return std::nullopt;
+    }
+    painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
+    painter.translate(0, shiftMm);
+    PaintFabricMap(painter, pattern, layout, info, paper);
+    if (!painter.end()) {
+      error = "the PDF writer cannot finish the file";
+      return std::nullopt;
+    }
+  }
+  if (!SetExactMediaBoxes(bytes, 1, paper.widthMm / kMmPerInch * kPointsPerInch,
+                          paper.heightMm / kMmPerInch * kPointsPerInch, error)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<QByteArray> FabricLayoutBytes(PatternFormat format, const GorePattern& pattern,
+                                            const FabricLayout& layout, const PatternInfo& info,
+                                            PaperSize paper, std::string& error) {
+  switch (format) {
+    case PatternFormat::Pdf:
+      return FabricLayoutPdf(pattern, layout, info, paper, error);
+    case PatternFormat::Svg:
+      return QByteArray::fromStdString(FabricLayoutSvg(pattern, layout, info));
+    case PatternFormat::Dxf:
+      if (const std::optional<std::string> dxf = FabricLayoutDxf(pattern, layout, info, error)) {
+        return QByteArray::fromStdString(*dxf);
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,48 @@
+// What the layout's marker holds, in roll coordinates (millimetres, x along
+// the roll, y across it), and the three formats behind FabricLayoutBytes.
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pattern_files/layout_files.h"
+
+// The sheet's margin around the roll, in the SVG.
+inline constexpr double kMarkerMarginMm = 10;
+inline constexpr double kPieceNumberMm = 10;
+
+struct MarkerLine {
+  PatternPoint from;
+  PatternPoint to;
+};
+
+struct MarkerPiece {
+  Outline cutLine;
+  Outline sewLine;
+};
+
+struct MarkerText {
+  PatternPoint at;  // the start, or the middle, of the base line
+  double heightMm = 0;
+  bool centred = false;
+  std::string text;
+};
+
+struct Marker {
+  std::vector<MarkerPiece> pieces;  // in the layout's order
+  std::vector<MarkerLine> roll;     // the two edges, the start and the end line
+  std::vector<MarkerLine> marks;    // every piece's grain arrow and notches
+  std::vector<MarkerText> texts;    // the piece numbers, then the summary
+};
+
+Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const PatternInfo& info);
+
+std::string FabricLayoutSvg(const GorePattern& pattern, const FabricLayout& layout,
+                            const PatternInfo& info);
+std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const FabricLayout& layout,
+                                           const PatternInfo& info, std::string& error);
+std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const FabricLayout& layout,
+                                          const PatternInfo& info, PaperSize paper,
+                                          std::string& error);
