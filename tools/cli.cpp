@@ -17,6 +17,7 @@
 #include "tools/cli_options.h"
 #include "tools/cli_progress.h"
 #include "tools/flight_command.h"
+#include "tools/layout_command.h"
 #include "tools/pattern_command.h"
 
 namespace {
@@ -32,6 +33,9 @@ const char* const kUsage =
     "                   [--paper a4|letter|a3|legal|single]\n"
     "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
     "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n"
+    "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"
+    "                   [--pieces N] [--output FILE.svg|.dxf|.pdf] [--json]\n"
+    "                   [the pattern's and the design's options]\n"
     "       velgora-cli --help|-h|--version\n";
 
 const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};
@@ -187,6 +191,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (IsFlightCommand(word)) {
     return RunFlightCommand(tokens, word, out, err, interrupted);
+  }
+  if (word == "layout") {
+    return RunLayoutCommand(tokens, out, err, interrupted);
   }
   return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted);
 }

@@ -7,7 +7,6 @@
 #include "tools/cli_design.h"
 
 #ifdef VELGORA_WITH_QT
-#include <QGuiApplication>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "pattern_files/pattern_files.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
+#include "tools/gui_application.h"
 #include "tools/qt_messages.h"
 #endif
 
@@ -123,31 +123,6 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
   }
   return request;
 }
-
-// The PDF's fonts need a GUI application: one is made here, while the
-// command runs, unless there is one. Without a display it runs on the
-// offscreen platform, asked for by argument so that the environment stays.
-class GuiApplicationIfNone {
- public:
-  GuiApplicationIfNone() {
-    if (QCoreApplication::instance() != nullptr) {
-      return;
-    }
-    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-                           qEnvironmentVariableIsEmpty("DISPLAY") &&
-                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    argc_ = noDisplay ? 3 : 1;
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-
- private:
-  char name_[12] = "velgora-cli";
-  char platform_[10] = "-platform";
-  char offscreen_[10] = "offscreen";
-  char* argv_[4] = {name_, platform_, offscreen_, nullptr};
-  int argc_ = 1;
-  std::unique_ptr<QGuiApplication> application_;
-};
 
 std::string PaperName(const PatternTiling& tiling) {
   return tiling.paper == PaperKind::Single ? "one sheet" : PaperOf(*tiling.paper).caption;

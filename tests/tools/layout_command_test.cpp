@@ -1,0 +1,266 @@
+// velgora-cli layout: its line, its JSON, and the marker and the map it
+// writes, read back by real readers.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pattern/pattern.h"
+#include "tests/pattern_files/file_readers.h"
+#include "tests/support/design_inputs.h"
+#include "tests/tools/run_tool.h"
+
+namespace {
+
+// The hemisphere worked by hand in the geometry's tests: diameter 100 cm,
+// height 50, no overhang, 8 panels, no allowances.
+const std::vector<std::string> kHemisphere = {"--locale",        "C",  "--diameter",       "100",
+                                              "--height",        "50", "--overhang",       "0",
+                                              "--panels",        "8",  "--points",         "2000",
+                                              "--precision",     "3",  "--seam-allowance", "0",
+                                              "--hem-allowance", "0",  "--vent-allowance", "0"};
+
+struct Placement {
+  double along = 0;  // mm
+  double across = 0;
+  bool turned = false;
+};
+
+class LayoutCliTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    DesignInputs in;
+    in.diameter = 100;
+    in.height = 50;
+    in.overhang = 0;
+    in.panels = 8;
+    in.points = 2000;
+    in.precision = "3";
+    DesignRecord record;
+    GenerateDesign(record, in);
+    pattern_ = new GorePattern(BuildPattern(record, PatternOptions{0, 0, 0, 0}));
+  }
+  static void TearDownTestSuite() { delete pattern_; }
+
+  std::string PathOf(const std::string& name) const {
+    return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  static ToolResult Layout(std::vector<std::string> more) {
+    std::vector<std::string> args = {"layout"};
+    args.insert(args.end(), kHemisphere.begin(), kHemisphere.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return RunTool(args);
+  }
+  static QJsonObject Json(const ToolResult& r) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    return doc.object();
+  }
+  static std::vector<Placement> PlacementsOf(const QJsonObject& json) {
+    std::vector<Placement> out;
+    for (const QJsonValue& v : json["placements"].toArray()) {
+      const QJsonObject p = v.toObject();
+      out.push_back(
+          {p["along_cm"].toDouble() * 10, p["across_cm"].toDouble() * 10, p["turned"].toBool()});
+    }
+    return out;
+  }
+  // Where a piece along the grain puts the cut line's first vertex: the
+  // pattern's y along the roll, its x across it, both reversed when turned.
+  static std::pair<double, double> FirstCutVertex(const Placement& p) {
+    const OutlineVertex& v = pattern_->cutLine.front();
+    return p.turned ? std::pair{p.along - v.y, p.across + v.x}
+                    : std::pair{p.along + v.y, p.across - v.x};
+  }
+
+  static GorePattern* pattern_;
+  QTemporaryDir dir_;
+};
+GorePattern* LayoutCliTest::pattern_ = nullptr;
+
+TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
+  const ToolResult r = Layout({"--roll-width", "152.4"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(LayoutCliTest, JsonHasTheFiguresAndEveryPlacement) {
+  const ToolResult r = Layout({"--roll-width", "152.4", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject json = Json(r);
+  const QStringList keys = json.keys();
+  EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()),
+            (std::set<QString>{"pieces", "roll_width_cm", "fabric_length_cm", "lower_bound_cm",
+                               "used_percent", "placements"}));
+  EXPECT_EQ(json["pieces"].toInt(), 8);
+  EXPECT_DOUBLE_EQ(json["roll_width_cm"].toDouble(), 152.4);
+  EXPECT_NEAR(json["fabric_length_cm"].toDouble(), 50 * std::acos(-1.0), 0.005);
+  const std::vector<Placement> placements = PlacementsOf(json);
+  ASSERT_EQ(placements.size(), 8u);
+  // sqrt 2 pi 50 / 8 cm between neighbours' centre lines.
+  EXPECT_NEAR(placements[1].across - placements[0].across, 277.68, 0.05);
+  EXPECT_TRUE(placements[1].turned);
+  for (const QJsonValue& v : json["placements"].toArray()) {
+    const QStringList pieceKeys = v.toObject().keys();
+    EXPECT_EQ(std::set<QString>(pieceKeys.begin(), pieceKeys.end()),
+              (std::set<QString>{"along_cm", "across_cm", "turned"}));
+  }
+}
+
+TEST_F(LayoutCliTest, SvgAndDxfPlaceEveryPieceWhereTheJsonSays) {
+  const ToolResult svgRun =
+      Layout({"--roll-width", "152.4", "--output", PathOf("layout.svg"), "--json"});
+  ASSERT_EQ(svgRun.status, 0) << svgRun.err;
+  const ToolResult dxfRun =
+      Layout({"--roll-width", "152.4", "--output", PathOf("layout.dxf"), "--json"});
+  ASSERT_EQ(dxfRun.status, 0) << dxfRun.err;
+  EXPECT_EQ(svgRun.out, dxfRun.out);
+  const QJsonObject json = Json(svgRun);
+  const std::vector<Placement> placements = PlacementsOf(json);
+  const double width = 1524;
+  const double length = json["fabric_length_cm"].toDouble() * 10;
+
+  const SvgContents svg = ReadSvg(PathOf("layout.svg"));
+  ASSERT_TRUE(svg.wellFormed);
+  // True size: the roll and a 10 mm margin around it.
+  EXPECT_NEAR(std::stod(svg.width), length + 20, 0.001);
+  EXPECT_EQ(svg.height, "1544.000mm");
+  for (const char* layer : {"roll", "cut", "sew", "marks", "text"}) {
+    EXPECT_EQ(svg.layerModes.at(layer), "layer") << layer;
+  }
+  std::vector<SvgPath> cuts;
+  for (const SvgPath& path : svg.paths) {
+    if (path.layer == "cut") {
+      cuts.push_back(path);
+    }
+  }
+  ASSERT_EQ(cuts.size(), placements.size());
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const std::vector<PathCommand> commands = ParsePathData(cuts[i].d);
+    ASSERT_FALSE(commands.empty());
+    ASSERT_EQ(commands[0].letter, 'M');
+    // The sheet's y runs down from the roll's far edge.
+    const double along = commands[0].numbers[0] - 10;
+    const double across = width + 10 - commands[0].numbers[1];
+    const auto [expectedAlong, expectedAcross] = FirstCutVertex(placements[i]);
+    EXPECT_NEAR(along, expectedAlong, 0.001) << "piece " << i + 1;
+    EXPECT_NEAR(across, expectedAcross, 0.001) << "piece " << i + 1;
+  }
+
+  DxfContents dxf;
+  ASSERT_TRUE(ReadDxf(PathOf("layout.dxf"), dxf));
+  EXPECT_EQ(dxf.intVariables.at("$INSUNITS"), 4);
+  std::vector<DxfPolyline> cutLines;
+  int sewLines = 0;
+  for (const DxfPolyline& polyline : dxf.polylines) {
+    if (polyline.layer == "CUT") {
+      cutLines.push_back(polyline);
+    }
+    sewLines += polyline.layer == "SEW" ? 1 : 0;
+  }
+  EXPECT_EQ(sewLines, 8);
+  ASSERT_EQ(cutLines.size(), placements.size());
+  for (std::size_t i = 0; i < cutLines.size(); ++i) {
+    const auto [expectedAlong, expectedAcross] = FirstCutVertex(placements[i]);
+    EXPECT_NEAR(cutLines[i].vertices[0].x, expectedAlong, 1e-4) << "piece " << i + 1;
+    EXPECT_NEAR(cutLines[i].vertices[0].y, expectedAcross, 1e-4) << "piece " << i + 1;
+  }
+  int numbers = 0;
+  for (const DxfText& text : dxf.texts) {
+    numbers += text.layer == "TEXT" && text.text.size() <= 2 ? 1 : 0;
+  }
+  EXPECT_EQ(numbers, 8);
+  const int rollLines = static_cast<int>(
+      std::count(dxf.lineLayers.begin(), dxf.lineLayers.end(), std::string("ROLL")));
+  EXPECT_EQ(rollLines, 4);
+}
+
+TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
+  const ToolResult r =
+      Layout({"--roll-width", "40", "--output", PathOf("map.pdf"), "--paper", "letter", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto sizes = PdfPageSizes(PathOf("map.pdf"));
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 612, 0.01);
+  EXPECT_NEAR(sizes[0].second, 792, 0.01);
+  const std::string text = RunTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"),
+                                    QString::fromStdString(PathOf("map.pdf")), QStringLiteral("-")})
+                               .toStdString();
+  EXPECT_NE(text.find("Not to scale"), std::string::npos) << text;
+  EXPECT_NE(text.find("Roll width: 40 cm"), std::string::npos) << text;
+  const std::vector<Placement> placements = PlacementsOf(Json(r));
+  ASSERT_EQ(placements.size(), 8u);
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    // One a row on a 40 cm roll: every piece on the selvage's side, 19.63 cm in.
+    const std::string entry = std::to_string(i + 1) + ": ";
+    const std::size_t at = text.find(entry);
+    ASSERT_NE(at, std::string::npos) << entry << "\n" << text;
+    EXPECT_NE(text.find("19.63 cm across", at), std::string::npos) << entry;
+  }
+}
+
+TEST_F(LayoutCliTest, RefusalsHaveThePatternCommandsStatuses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string cannot = "The fabric layout cannot be made because ";
+  const Case cases[] = {
+      {"NoRollWidth", {}, 64, "velgora-cli: layout needs --roll-width CM\n"},
+      {"UnknownGrain",
+       {"--roll-width", "150", "--grain", "diagonal"},
+       64,
+       "velgora-cli: --grain takes along, across or bias\n"},
+      {"SingleSheetMap", {"--roll-width", "150", "--paper", "single"}, 64, ""},
+      {"Extension", {"--roll-width", "150", "--output", "layout.png"}, 64, ""},
+      {"WidthNotANumber",
+       {"--roll-width", "wide"},
+       2,
+       cannot + "the roll width is not a number.\n"},
+      {"NegativeGap",
+       {"--roll-width", "150", "--gap", "-1"},
+       2,
+       cannot + "the gap must not be negative.\n"},
+      {"TooManyPieces",
+       {"--roll-width", "150", "--pieces", "1001"},
+       2,
+       cannot + "the number of pieces must be from 1 to 1000.\n"},
+      {"NarrowRoll",
+       {"--roll-width", "39"},
+       2,
+       cannot + "the roll width is narrower than one piece along the grain: the narrowest roll "
+                "that works is 39.27 cm.\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = Layout(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message) << c.name;
+    }
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
+TEST_F(LayoutCliTest, AFileThatCannotBeWrittenExitsWithOneAndLeavesNothing) {
+  const ToolResult r = Layout({"--roll-width", "152.4", "--output", PathOf("missing/layout.svg")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_TRUE(Entries().isEmpty()) << Entries().join(", ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "tools/layout_command.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "tools/cli_design.h"
+
+#ifdef VELGORA_WITH_QT
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "design/design_record.h"
+#include "pattern/fabric_layout.h"
+#include "pattern/pattern.h"
+#include "pattern_files/layout_files.h"
+#include "pattern_files/pattern_files.h"
+#include "tools/cli_progress.h"
+#include "tools/gui_application.h"
+#include "tools/qt_messages.h"
+#endif
+
+#ifndef VELGORA_WITH_QT
+
+int RunLayoutCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& err,
+                     const volatile std::sig_atomic_t*) {
+  err << "velgora-cli: the layout command needs the Qt build of Velgora\n";
+  return kExitUsage;
+}
+
+#else
+
+namespace {
+
+OptionTable LayoutTable() {
+  const PatternTexts pattern;
+  const FabricTexts fabric;
+  OptionTable table{DesignOptionDefaults(), {"json"}};
+  table.defaults.insert({{"seam-allowance", pattern.seamAllowance},
+                         {"hem-allowance", pattern.hemAllowance},
+                         {"vent-diameter", pattern.ventDiameter},
+                         {"vent-allowance", pattern.ventAllowance},
+                         {"units", "mm"},
+                         {"roll-width", ""},
+                         {"grain", "along"},
+                         {"gap", fabric.gap},
+                         {"pieces", ""},
+                         {"output", ""},
+                         {"paper", ""},
+                         {"locale", ""}});
+  return table;
+}
+
+struct LayoutRequest {
+  OptionValues values;
+  FabricGrain grain = FabricGrain::Along;
+  std::optional<std::string> path;
+  PatternFormat format = PatternFormat::Pdf;
+  std::optional<PaperKind> paper;  // unset: the locale's
+  std::optional<std::string> localeName;
+  PatternUnits units = PatternUnits::Metric;
+  bool json = false;
+};
+
+std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& tokens,
+                                               std::ostream& err) {
+  const std::optional<CommandOptions> options =
+      ReadCommandOptions(tokens, "layout", LayoutTable(), err);
+  if (!options) {
+    return std::nullopt;
+  }
+  LayoutRequest request;
+  request.values = options->values;
+  const auto& v = request.values;
+  request.json = options->flags.contains("json");
+  if (!options->given.contains("roll-width")) {
+    err << "velgora-cli: layout needs --roll-width CM\n";
+    return std::nullopt;
+  }
+  const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
+  if (!grain) {
+    err << "velgora-cli: --grain takes along, across or bias\n";
+    return std::nullopt;
+  }
+  request.grain = *grain;
+  if (options->given.contains("output")) {
+    request.path = v.at("output");
+    const std::optional<PatternFormat> format = PatternFormatFor(*request.path);
+    if (!format) {
+      err << "velgora-cli: " << *request.path << ": the layout is written as .pdf, .svg or .dxf\n";
+      return std::nullopt;
+    }
+    request.format = *format;
+  }
+  if (options->given.contains("paper")) {
+    request.paper = PaperKindNamed(v.at("paper"));
+    if (!request.paper || *request.paper == PaperKind::Single) {
+      err << "velgora-cli: --paper takes a4, letter, a3 or legal for the layout's map\n";
+      return std::nullopt;
+    }
+  }
+  const std::string& units = v.at("units");
+  if (units != "mm" && units != "in") {
+    err << "velgora-cli: --units takes mm or in\n";
+    return std::nullopt;
+  }
+  request.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
+  if (options->given.contains("locale")) {
+    request.localeName = v.at("locale");
+  }
+  return request;
+}
+
+QByteArray LayoutJson(const FabricLayout& layout) {
+  QJsonArray placements;
+  for (const FabricPlacement& p : layout.placements) {
+    placements.append(QJsonObject{{"along_cm", p.alongMm / kMmPerCm},
+                                  {"across_cm", p.acrossMm / kMmPerCm},
+                                  {"turned", p.turned}});
+  }
+  const QJsonObject root{{"pieces", static_cast<int>(layout.placements.size())},
+                         {"roll_width_cm", layout.rollWidthMm / kMmPerCm},
+                         {"fabric_length_cm", layout.lengthMm / kMmPerCm},
+                         {"lower_bound_cm", layout.lowerBoundMm / kMmPerCm},
+                         {"used_percent", layout.usedPercent},
+                         {"placements", placements}};
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
+int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
+                     const volatile std::sig_atomic_t* interrupted) {
+  const std::optional<LayoutRequest> request = ReadLayoutRequest(tokens, err);
+  if (!request) {
+    return kExitUsage;
+  }
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+  const auto& v = request->values;
+
+  int status = 0;
+  const std::optional<CheckedDesign> design = CheckDesign(v, request->localeName, err, status);
+  if (!design) {
+    return status;
+  }
+  DesignRecord record;
+  CliProgress sink(record, err, false, interrupted);
+  GenerateCheckedDesign(*design, record, sink);
+  if (record.bCancel) {
+    return InterruptedStatus(*interrupted);
+  }
+  const NumberLocale& locale = design->locale;
+  const std::optional<PatternOptions> patternOptions =
+      ReadPatternOptions({v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
+                          v.at("vent-allowance")},
+                         record, locale, show);
+  if (!patternOptions) {
+    return kExitRefused;
+  }
+  const GorePattern pattern = BuildPattern(record, *patternOptions);
+  const std::optional<FabricOptions> fabric =
+      ReadFabricOptions({v.at("roll-width"), v.at("gap"), v.at("pieces")}, request->grain,
+                        FabricWidthUnit::Centimetres, pattern, locale, show);
+  if (!fabric) {
+    return kExitRefused;
+  }
+  const FabricLayout layout = LayOutFabric(pattern, *fabric);
+  if (stopped()) {
+    return InterruptedStatus(*interrupted);
+  }
+
+  if (request->path) {
+    PatternInfo info;
+    info.algorithmCaption = AlgorithmCaption(design->algorithm);
+    info.date = PatternDate();
+    info.units = request->units;
+    info.locale = locale;
+    const PaperKind paper =
+        request->paper
+            ? *request->paper
+            : DefaultPaperFor(request->localeName ? *request->localeName
+                                                  : PaperLocaleFromEnvironment().value_or("C"));
+    const ToolQtMessages quiet;
+    std::optional<GuiApplicationIfNone> application;
+    if (request->format == PatternFormat::Pdf) {
+      application.emplace();
+    }
+    std::string error;
+    const std::optional<QByteArray> bytes =
+        FabricLayoutBytes(request->format, pattern, layout, info, PaperSizeOf(paper), error);
+    if (!bytes || !WriteFileBytes(*request->path, *bytes, error, stopped)) {
+      if (stopped()) {
+        return InterruptedStatus(*interrupted);
+      }
+      err << "velgora-cli: cannot write " << *request->path << ": " << error << "\n";
+      return kExitWriteFailed;
+    }
+  }
+  if (request->json) {
+    out << LayoutJson(layout).toStdString();
+  } else {
+    out << FabricSummary(layout, FabricWidthUnit::Centimetres, locale) << "\n";
+  }
+  return 0;
+}
+
+#endif
