@@ -509,7 +509,10 @@ std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricG
 
 namespace {
 
-FabricLayout LayOutRows(const GorePattern& pattern, const FabricOptions& options) {
+using Shapes = std::array<Shape, 2>;  // upright, turned
+
+FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
+                        const FabricOptions& options) {
   FabricLayout layout;
   layout.grain = options.grain;
   layout.rollWidthMm = options.rollWidthMm;
@@ -518,8 +521,6 @@ FabricLayout LayOutRows(const GorePattern& pattern, const FabricOptions& options
   if (pattern.cutLine.size() < 2 || options.pieces < 1) {
     return layout;
   }
-  const std::array<Shape, 2> shapes{ShapeOf(pattern.cutLine, options.grain, false),
-                                    ShapeOf(pattern.cutLine, options.grain, true)};
   const double width = options.rollWidthMm;
   const double gap = options.gapMm;
   // A hair of slack for a piece exactly as wide as the roll.
@@ -562,7 +563,10 @@ FabricLayout LayOutRows(const GorePattern& pattern, const FabricOptions& options
     double shift = 0;
     for (const Placed& b : row) {
       const Shape& sb = shapes[static_cast<std::size_t>(b.shape)];
-      for (const Placed& a : placed) {
+      // The latest first: they raise the shift soonest, so that the bound
+      // below passes over most of the earlier rows.
+      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const Placed& a = *it;
         const Shape& sa = shapes[static_cast<std::size_t>(a.shape)];
         if (a.x + sa.maxX + gap <= shift + b.x + sb.minX) {
           continue;  // cannot reach the row at its shift so far
@@ -634,13 +638,18 @@ FabricLayout LayOutRows(const GorePattern& pattern, const FabricOptions& options
 }  // namespace
 
 FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options) {
-  FabricLayout layout = LayOutRows(pattern, options);
+  if (pattern.cutLine.size() < 2 || options.pieces < 1) {
+    return LayOutRows(pattern, {}, options);
+  }
+  const Shapes shapes{ShapeOf(pattern.cutLine, options.grain, false),
+                      ShapeOf(pattern.cutLine, options.grain, true)};
+  FabricLayout layout = LayOutRows(pattern, shapes, options);
   if (options.alternate) {
     // On the bias especially, gores all one way can nest closer than turned
     // ones: the shorter layout is the one to cut.
     FabricOptions oneWay = options;
     oneWay.alternate = false;
-    FabricLayout plain = LayOutRows(pattern, oneWay);
+    FabricLayout plain = LayOutRows(pattern, shapes, oneWay);
     if (plain.lengthMm < layout.lengthMm) {
       layout = std::move(plain);
     }
