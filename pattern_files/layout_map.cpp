@@ -12,12 +12,12 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "pattern_files/layout_files.h"
 #include "pattern_files/layout_writers.h"
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
 
@@ -25,8 +25,10 @@ namespace {
 
 constexpr double kMapMarginMm = 10;
 constexpr double kArrowHeadMm = 5;
-const QColor kInk(0, 0, 0);
-const QColor kRollInk(150, 150, 150);
+QColor Colour(const PatternInk& ink) {
+  return QColor(ink.red, ink.green, ink.blue);
+}
+const QColor kInk = Colour(kPatternInk);
 const QColor kPieceFill(225, 225, 225);
 
 FabricWidthUnit WidthUnitOf(PatternUnits units) {
@@ -35,7 +37,7 @@ FabricWidthUnit WidthUnitOf(PatternUnits units) {
 
 // A font whose em is heightMm in the painter's units (millimetres).
 QFont MapFont(const QPainter& painter, double heightMm, bool bold = false) {
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font(QString::fromLatin1(kPatternFontFamily));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
   font.setBold(bold);
@@ -91,7 +93,7 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
     const auto placed = [&](PatternPoint q) { return PlacedPoint(q, p); };
     m.marks.push_back({placed(grain.from), placed(grain.to)});
     for (double side : {-1.0, 1.0}) {
-      const double a = angle + std::numbers::pi + side * 0.45;
+      const double a = angle + kGeometryPi + side * 0.45;
       m.marks.push_back({placed(grain.to), placed({grain.to.x + kArrowHeadMm * std::cos(a),
                                                    grain.to.y + kArrowHeadMm * std::sin(a)})});
     }
@@ -131,7 +133,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   const auto map = [&](PatternPoint p) {
     return QPointF(left + p.x * scale, top + (width - p.y) * scale);
   };
-  painter.setPen(QPen(kRollInk, 0.3));
+  painter.setPen(QPen(Colour(kRollStroke.ink), kRollStroke.widthMm));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(map({0, width}), map({length, 0})));
   const double numberMm = std::clamp(
@@ -144,7 +146,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
     for (const PatternPoint& q : outline) {
       polygon << map(PlacedPoint(q, p));
     }
-    painter.setPen(QPen(kInk, 0.2));
+    painter.setPen(QPen(kInk, kFineStroke.widthMm));
     painter.setBrush(kPieceFill);
     painter.drawPolygon(polygon);
     const QPointF middle = map(PlacedPoint({0, (pattern.minY + pattern.maxY) / 2}, p));

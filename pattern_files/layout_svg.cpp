@@ -2,16 +2,14 @@
 // or a cutting table follows.
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "pattern_files/layout_files.h"
 #include "pattern_files/layout_writers.h"
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 
 namespace {
-
-constexpr double kTextMm = 3.5;
 
 std::string Mm(double v) {
   char buffer[64];
@@ -61,7 +59,7 @@ std::string OutlineData(const Outline& outline, const Sheet& sheet) {
     if (a.bulge != 0) {
       const EdgeArc arc = ArcOfEdge(a, b);
       // Counter-clockwise on the roll is SVG's negative-angle direction.
-      const bool large = std::abs(arc.sweep) > std::numbers::pi;
+      const bool large = std::abs(arc.sweep) > kGeometryPi;
       d += " A " + Mm(arc.radius) + " " + Mm(arc.radius) + " 0 " + (large ? "1" : "0") + " " +
            (arc.sweep > 0 ? "0" : "1") + " " + sheet.Point({b.x, b.y});
     } else if (i + 1 < outline.size()) {
@@ -72,6 +70,25 @@ std::string OutlineData(const Outline& outline, const Sheet& sheet) {
     d += " Z";
   }
   return d;
+}
+
+std::string Hex(const PatternInk& ink) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const unsigned char c : {ink.red, ink.green, ink.blue}) {
+    text += kDigits[c / 16];
+    text += kDigits[c % 16];
+  }
+  return text;
+}
+
+std::string StrokeAttributes(const PatternStroke& stroke) {
+  std::string text = "fill=\"none\" stroke=\"" + Hex(stroke.ink) + "\" stroke-width=\"" +
+                     Mm(stroke.widthMm) + "\"";
+  if (stroke.dashMm > 0) {
+    text += " stroke-dasharray=\"" + Mm(stroke.dashMm) + " " + Mm(stroke.gapMm) + "\"";
+  }
+  return text;
 }
 
 std::string Layer(const std::string& id, const std::string& label, const std::string& style,
@@ -122,18 +139,13 @@ std::string FabricLayoutSvg(const GorePattern& pattern, const FabricLayout& layo
       Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
       Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
   svg += "  <title>Velgora fabric layout</title>\n";
-  svg += Layer("roll", "Roll", "fill=\"none\" stroke=\"#969696\" stroke-width=\"0.3\"",
-               Segments(marker.roll, sheet));
-  svg += Layer("cut", "Cut", "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.3\"", cut);
-  svg +=
-      Layer("sew", "Sew",
-            "fill=\"none\" stroke=\"#0046aa\" stroke-width=\"0.2\" stroke-dasharray=\"3 2\"", sew);
-  svg += Layer("marks", "Marks", "fill=\"none\" stroke=\"#be0000\" stroke-width=\"0.2\"",
-               Segments(marker.marks, sheet));
+  svg += Layer("roll", "Roll", StrokeAttributes(kRollStroke), Segments(marker.roll, sheet));
+  svg += Layer("cut", "Cut", StrokeAttributes(kCutStroke), cut);
+  svg += Layer("sew", "Sew", StrokeAttributes(kSewStroke), sew);
+  svg += Layer("marks", "Marks", StrokeAttributes(kMarkStroke), Segments(marker.marks, sheet));
   svg += Layer("text", "Text",
-               "fill=\"#000000\" stroke=\"none\" font-family=\"DejaVu Sans, sans-serif\" "
-               "font-size=\"" +
-                   Mm(kTextMm) + "\"",
+               "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
+                   kPatternFontFamily + ", sans-serif\" font-size=\"" + Mm(kLabelTextMm) + "\"",
                text);
   svg += "</svg>\n";
   return svg;

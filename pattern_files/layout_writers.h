@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "pattern_files/layout_files.h"
+#include "pattern_files/pattern_style.h"
 
 // The sheet's margin around the roll, in the SVG.
 inline constexpr double kMarkerMarginMm = 10;
 inline constexpr double kPieceNumberMm = 10;
+// The roll's edges and its start and end lines.
+inline constexpr PatternStroke kRollStroke{kGuideInk, 0.3};
 
 struct MarkerLine {
   PatternPoint from;
