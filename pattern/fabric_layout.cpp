@@ -452,57 +452,67 @@ double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain) {
 
 std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
                                                FabricWidthUnit unit, const GorePattern& pattern,
-                                               const NumberLocale& locale,
-                                               const ShowMessage& show) {
+                                               const NumberLocale& locale, FabricRefusal& refusal) {
+  const auto refuse = [&](FabricField field, const std::string& why) {
+    refusal = {field, kCannot + why};
+    return std::nullopt;
+  };
   FabricOptions options;
   options.grain = grain;
   const std::optional<double> width = ReadNumber(texts.rollWidth, locale);
   if (!width) {
-    show(kCannot + "the roll width is not a number.");
-    return std::nullopt;
+    return refuse(FabricField::RollWidth, "the roll width is not a number.");
   }
   if (!(*width > 0)) {
-    show(kCannot + "the roll width must be greater than 0.");
-    return std::nullopt;
+    return refuse(FabricField::RollWidth, "the roll width must be greater than 0.");
   }
   options.rollWidthMm = *width * (unit == FabricWidthUnit::Inches ? kMmPerInch : kMmPerCm);
   const std::optional<double> gap = ReadNumber(texts.gap, locale);
   if (!gap) {
-    show(kCannot + "the gap is not a number.");
-    return std::nullopt;
+    return refuse(FabricField::Gap, "the gap is not a number.");
   }
   if (*gap < 0) {
-    show(kCannot + "the gap must not be negative.");
-    return std::nullopt;
+    return refuse(FabricField::Gap, "the gap must not be negative.");
   }
   options.gapMm = *gap + 0.0;
+  const std::string range =
+      "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) + ".";
   options.pieces = pattern.nPanels;
   if (!texts.pieces.empty()) {
     const std::optional<double> pieces = ReadNumber(texts.pieces, locale);
     if (!pieces || *pieces != std::floor(*pieces)) {
-      show(kCannot + "the number of pieces is not a whole number.");
-      return std::nullopt;
+      return refuse(FabricField::Pieces, "the number of pieces is not a whole number.");
     }
     if (*pieces < 1 || *pieces > kMaxFabricPieces) {
-      show(kCannot + "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) +
-           ".");
-      return std::nullopt;
+      return refuse(FabricField::Pieces, range);
     }
     options.pieces = static_cast<int>(*pieces);
   }
   if (options.pieces < 1 || options.pieces > kMaxFabricPieces) {
-    show(kCannot + "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) +
-         ".");
-    return std::nullopt;
+    return refuse(FabricField::Pieces, range);
   }
   const double narrowest = NarrowestRollMm(pattern, grain);
   if (options.rollWidthMm < narrowest) {
-    show(kCannot + "the roll width is narrower than one piece " +
-         (grain == FabricGrain::Along    ? std::string("along the grain")
-          : grain == FabricGrain::Across ? std::string("across the grain")
-                                         : std::string("on the bias")) +
-         ": the narrowest roll that works is " + WidthText(narrowest, unit, locale) + ".");
-    return std::nullopt;
+    const char* how = grain == FabricGrain::Along    ? "along the grain"
+                      : grain == FabricGrain::Across ? "across the grain"
+                                                     : "on the bias";
+    return refuse(FabricField::RollWidth,
+                  std::string("the roll width is narrower than one piece ") + how +
+                      ": the narrowest roll that works is " + WidthText(narrowest, unit, locale) +
+                      ".");
+  }
+  return options;
+}
+
+std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
+                                               FabricWidthUnit unit, const GorePattern& pattern,
+                                               const NumberLocale& locale,
+                                               const ShowMessage& show) {
+  FabricRefusal refusal;
+  const std::optional<FabricOptions> options =
+      ReadFabricOptions(texts, grain, unit, pattern, locale, refusal);
+  if (!options) {
+    show(refusal.message);
   }
   return options;
 }

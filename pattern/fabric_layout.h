@@ -52,10 +52,21 @@ struct FabricTexts {
 
 enum class FabricWidthUnit { Centimetres, Inches };
 
-// Reads and checks the texts for this pattern; shows one message naming the
-// field and returns nothing on the first refusal, in the order roll width,
-// gap, pieces, then a roll narrower than one piece for the grain (naming the
-// narrowest roll that works).
+enum class FabricField { RollWidth, Gap, Pieces };
+
+struct FabricRefusal {
+  FabricField field = FabricField::RollWidth;
+  std::string message;
+};
+
+// Reads and checks the texts for this pattern. On the first refusal, in the
+// order roll width, gap, pieces, then a roll narrower than one piece for the
+// grain (naming the narrowest roll that works), returns nothing and fills
+// `refusal` with the field and its message.
+std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
+                                               FabricWidthUnit unit, const GorePattern& pattern,
+                                               const NumberLocale& locale, FabricRefusal& refusal);
+// The same, the refusal's message shown.
 std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
                                                FabricWidthUnit unit, const GorePattern& pattern,
                                                const NumberLocale& locale, const ShowMessage& show);

@@ -276,25 +276,28 @@ TEST_F(HemisphereLayout, ARollNarrowerThanTheHemIsRefusedNamingTheNarrowestThatW
 TEST_F(HemisphereLayout, RefusesEntriesNamingTheirField) {
   struct Case {
     FabricTexts texts;
+    FabricField field;
     std::string message;
   };
   const std::string cannot = "The fabric layout cannot be made because ";
+  using enum FabricField;
   const Case cases[] = {
-      {{"wide", "0", ""}, cannot + "the roll width is not a number."},
-      {{"0", "0", ""}, cannot + "the roll width must be greater than 0."},
-      {{"-150", "0", ""}, cannot + "the roll width must be greater than 0."},
-      {{"150", "", ""}, cannot + "the gap is not a number."},
-      {{"150", "-1", ""}, cannot + "the gap must not be negative."},
-      {{"150", "0", "2.5"}, cannot + "the number of pieces is not a whole number."},
-      {{"150", "0", "0"}, cannot + "the number of pieces must be from 1 to 1000."},
-      {{"150", "0", "1001"}, cannot + "the number of pieces must be from 1 to 1000."},
+      {{"wide", "0", ""}, RollWidth, cannot + "the roll width is not a number."},
+      {{"0", "0", ""}, RollWidth, cannot + "the roll width must be greater than 0."},
+      {{"-150", "0", ""}, RollWidth, cannot + "the roll width must be greater than 0."},
+      {{"150", "", ""}, Gap, cannot + "the gap is not a number."},
+      {{"150", "-1", ""}, Gap, cannot + "the gap must not be negative."},
+      {{"150", "0", "2.5"}, Pieces, cannot + "the number of pieces is not a whole number."},
+      {{"150", "0", "0"}, Pieces, cannot + "the number of pieces must be from 1 to 1000."},
+      {{"150", "0", "1001"}, Pieces, cannot + "the number of pieces must be from 1 to 1000."},
   };
   for (const Case& c : cases) {
-    std::string message;
+    FabricRefusal refusal;
     EXPECT_FALSE(ReadFabricOptions(c.texts, FabricGrain::Along, FabricWidthUnit::Centimetres,
-                                   *pattern_, {}, [&](const std::string& m) { message = m; }))
+                                   *pattern_, {}, refusal))
         << c.message;
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(refusal.message, c.message);
+    EXPECT_EQ(refusal.field, c.field) << c.message;
   }
   const std::optional<FabricOptions> options =
       ReadFabricOptions({"60", "1,5", "1000"}, FabricGrain::Bias, FabricWidthUnit::Inches,
