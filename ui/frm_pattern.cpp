@@ -24,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,8 @@
 #include <utility>
 
 #include "design/number_text.h"
+#include "pattern_files/layout_files.h"
+#include "ui/fabric_layout_view.h"
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
 
@@ -82,7 +85,7 @@ PrintAnswer AskPrinterWithDialog(QWidget* parent, QPrinter& printer, int lastPag
 
 const char* const kSaveFilters = "PDF (*.pdf);;SVG (*.svg);;DXF (*.dxf)";
 
-QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
+QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QString& title) {
   const QStringList filters = QString::fromLatin1(kSaveFilters).split(QStringLiteral(";;"));
   QString filter = filters.front();
   for (const QString& f : filters) {
@@ -90,9 +93,8 @@ QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
       filter = f;
     }
   }
-  QString path =
-      QFileDialog::getSaveFileName(parent, QStringLiteral("Save Cutting Pattern"), suggested,
-                                   QString::fromLatin1(kSaveFilters), &filter);
+  QString path = QFileDialog::getSaveFileName(parent, title, suggested,
+                                              QString::fromLatin1(kSaveFilters), &filter);
   // A name typed without an extension takes the chosen filter's.
   if (!path.isEmpty() && !PatternFormatFor(path.toStdString())) {
     const int star = filter.indexOf(QStringLiteral("*."));
@@ -101,10 +103,22 @@ QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
   return path;
 }
 
+QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
+  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"));
+}
+
+QString AskLayoutPathWithDialog(QWidget* parent, const QString& suggested) {
+  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Fabric Layout"));
+}
+
+// The grains in the order the window lists them.
+constexpr std::array<FabricGrain, 3> kGrains = {FabricGrain::Along, FabricGrain::Across,
+                                                FabricGrain::Bias};
+
 }  // namespace
 
 PatternDialogs StandardPatternDialogs() {
-  return {AskPrinterWithDialog, AskSavePathWithDialog};
+  return {AskPrinterWithDialog, AskSavePathWithDialog, AskLayoutPathWithDialog};
 }
 
 FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCaption,
@@ -120,8 +134,9 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   setWindowTitle(QStringLiteral("Cutting Pattern"));
   QGroupBox* allowances = MakeAllowances();
   QGroupBox* paper = MakePaperGroup();
+  QGroupBox* fabric = MakeFabricGroup();
   MakeButtonsAndPreview();
-  LayOutControls(allowances, paper);
+  LayOutControls(allowances, paper, fabric);
   Connect();
   txtSeamAllowance_->setFocus();
   LoadSettings();
@@ -179,6 +194,42 @@ QGroupBox* FrmPattern::MakePaperGroup() {
   return paper;
 }
 
+QGroupBox* FrmPattern::MakeFabricGroup() {
+  auto* fabric = new QGroupBox(QStringLiteral("Fabric"), this);
+  fabric->setObjectName(QStringLiteral("fraFabric"));
+  auto* grid = new QGridLayout(fabric);
+  const auto label = [&](const char* name, const char* caption, QWidget* buddy) {
+    auto* l = new QLabel(QString::fromLatin1(caption), fabric);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(buddy);
+    return l;
+  };
+  txtRollWidth_ = new QLineEdit(fabric);
+  txtRollWidth_->setObjectName(QStringLiteral("txtRollWidth"));
+  lblRollWidthUnit_ = new QLabel(QStringLiteral("cm"), fabric);
+  lblRollWidthUnit_->setObjectName(QStringLiteral("lblRollWidth2"));
+  cboGrain_ = new QComboBox(fabric);
+  cboGrain_->setObjectName(QStringLiteral("cboGrain"));
+  cboGrain_->addItems({QStringLiteral("Along the roll"), QStringLiteral("Across the roll"),
+                       QStringLiteral("On the bias")});
+  txtGap_ = new QLineEdit(fabric);
+  txtGap_->setObjectName(QStringLiteral("txtGap"));
+  auto* gapUnit = new QLabel(QStringLiteral("mm"), fabric);
+  gapUnit->setObjectName(QStringLiteral("lblGap2"));
+  grid->addWidget(label("lblRollWidth1", "Roll &width:", txtRollWidth_), 0, 0);
+  grid->addWidget(txtRollWidth_, 0, 1);
+  grid->addWidget(lblRollWidthUnit_, 0, 2);
+  grid->addWidget(label("lblGrain", "Gra&in:", cboGrain_), 1, 0);
+  grid->addWidget(cboGrain_, 1, 1, 1, 2);
+  grid->addWidget(label("lblGap1", "&Gap:", txtGap_), 2, 0);
+  grid->addWidget(txtGap_, 2, 1);
+  grid->addWidget(gapUnit, 2, 2);
+  grid->setColumnStretch(1, 1);
+  txtRollWidth_->installEventFilter(this);
+  txtGap_->installEventFilter(this);
+  return fabric;
+}
+
 void FrmPattern::MakeButtonsAndPreview() {
   const auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), this);
@@ -188,6 +239,7 @@ void FrmPattern::MakeButtonsAndPreview() {
   };
   cmdPrint_ = button("cmdPrint", "&Print...");
   cmdSave_ = button("cmdSave", "&Save...");
+  cmdSaveLayout_ = button("cmdSaveLayout", "Save &Layout...");
   cmdClose_ = button("cmdClose", "&Close");
   picPreview_ = new PatternPreview(this);
   lblSummary_ = new QLabel(this);
@@ -195,27 +247,44 @@ void FrmPattern::MakeButtonsAndPreview() {
   lblSummary_->setTextFormat(Qt::PlainText);
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   cmdFit_ = button("cmdFit", "&Fit to Window");
+  picFabricLayout_ = new FabricLayoutView(this);
+  lblFabricSummary_ = new QLabel(this);
+  lblFabricSummary_->setObjectName(QStringLiteral("lblFabricSummary"));
+  lblFabricSummary_->setTextFormat(Qt::PlainText);
+  lblFabricSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  tabViews_ = new QTabWidget(this);
+  tabViews_->setObjectName(QStringLiteral("tabViews"));
 }
 
-void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper) {
+void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupBox* fabric) {
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(cmdPrint_);
   buttons->addWidget(cmdSave_);
+  buttons->addWidget(cmdSaveLayout_);
   buttons->addStretch(1);
   buttons->addWidget(cmdClose_);
   auto* side = new QVBoxLayout;
   side->addWidget(allowances);
   side->addWidget(paper);
+  side->addWidget(fabric);
   side->addLayout(buttons, 1);
   auto* under = new QHBoxLayout;
   under->addWidget(lblSummary_, 1);
   under->addWidget(cmdFit_);
-  auto* view = new QVBoxLayout;
+  // The pages and the fabric layout, one view each.
+  auto* pages = new QWidget(tabViews_);
+  auto* view = new QVBoxLayout(pages);
   view->addWidget(picPreview_, 1);
   view->addLayout(under);
+  auto* onRoll = new QWidget(tabViews_);
+  auto* layoutView = new QVBoxLayout(onRoll);
+  layoutView->addWidget(picFabricLayout_, 1);
+  layoutView->addWidget(lblFabricSummary_);
+  tabViews_->addTab(pages, QStringLiteral("Pages"));
+  tabViews_->addTab(onRoll, QStringLiteral("Fabric Layout"));
   auto* whole = new QHBoxLayout(this);
   whole->addLayout(side);
-  whole->addLayout(view, 1);
+  whole->addWidget(tabViews_, 1);
 }
 
 void FrmPattern::Connect() {
@@ -225,13 +294,19 @@ void FrmPattern::Connect() {
   }
   connect(cboPaper_, &QComboBox::activated, this, &FrmPattern::PaperChosen);
   connect(cboUnits_, &QComboBox::activated, this, &FrmPattern::UnitsChosen);
+  for (QLineEdit* field : {txtRollWidth_, txtGap_}) {
+    connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyFabricEntries);
+  }
+  connect(cboGrain_, &QComboBox::activated, this, &FrmPattern::GrainChosen);
+  connect(cmdSaveLayout_, &QPushButton::clicked, this, &FrmPattern::SaveLayout);
   connect(cmdPrint_, &QPushButton::clicked, this, &FrmPattern::Print);
   connect(cmdSave_, &QPushButton::clicked, this, &FrmPattern::Save);
   connect(cmdClose_, &QPushButton::clicked, this, &FrmPattern::Dismiss);
   connect(cmdFit_, &QPushButton::clicked, picPreview_, &PatternPreview::FitToWindow);
   SetCancelButton(this, cmdClose_);
   SetTabOrder({txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_, cboPaper_,
-               cboUnits_, cmdPrint_, cmdSave_, cmdClose_, picPreview_, cmdFit_});
+               cboUnits_, txtRollWidth_, cboGrain_, txtGap_, cmdPrint_, cmdSave_, cmdSaveLayout_,
+               cmdClose_, tabViews_, picPreview_, cmdFit_});
 }
 
 void FrmPattern::LoadSettings() {
@@ -255,6 +330,27 @@ void FrmPattern::LoadSettings() {
   const std::optional<PatternUnits> units =
       PatternUnitsNamed(settings.value(QStringLiteral("units")).toString().toStdString());
   cboUnits_->setCurrentIndex(units == PatternUnits::Inches ? 1 : 0);
+
+  const FabricOptions fabricDefaults;
+  bool ok = false;
+  const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);
+  fabric_.rollWidthMm = ok && width > 0 ? width : fabricDefaults.rollWidthMm;
+  const double gap = settings.value(QStringLiteral("gapMm")).toDouble(&ok);
+  fabric_.gapMm = ok && gap >= 0 ? gap : fabricDefaults.gapMm;
+  fabric_.grain = FabricGrainNamed(settings.value(QStringLiteral("grain")).toString().toStdString())
+                      .value_or(fabricDefaults.grain);
+  cboGrain_->setCurrentIndex(
+      static_cast<int>(std::find(kGrains.begin(), kGrains.end(), fabric_.grain) - kGrains.begin()));
+  txtGap_->setText(QString::fromStdString(NumberText(fabric_.gapMm, locale_)));
+  ShowRollWidth();
+}
+
+void FrmPattern::ShowRollWidth() {
+  const bool inches = WidthUnit() == FabricWidthUnit::Inches;
+  const double perUnit = inches ? kMmPerInch : kMmPerCm;
+  txtRollWidth_->setText(
+      QString::fromStdString(NumberText(Round(fabric_.rollWidthMm / perUnit, 3), locale_)));
+  lblRollWidthUnit_->setText(inches ? QStringLiteral("in") : QStringLiteral("cm"));
 }
 
 void FrmPattern::SaveSettings() const {
@@ -265,6 +361,10 @@ void FrmPattern::SaveSettings() const {
   settings.setValue(QStringLiteral("ventAllowance"), options_.dVentAllowance);
   settings.setValue(QStringLiteral("paper"), QString::fromLatin1(kPapers[paperIndex_].name));
   settings.setValue(QStringLiteral("units"), QString::fromLatin1(PatternUnitsOf(Units()).name));
+  settings.setValue(QStringLiteral("rollWidthMm"), fabric_.rollWidthMm);
+  settings.setValue(QStringLiteral("grain"),
+                    QString::fromStdString(FabricGrainName(fabric_.grain)));
+  settings.setValue(QStringLiteral("gapMm"), fabric_.gapMm);
 }
 
 PatternTexts FrmPattern::Texts() const {
@@ -333,7 +433,11 @@ bool FrmPattern::eventFilter(QObject* watched, QEvent* event) {
       case Qt::TabFocusReason:
       case Qt::BacktabFocusReason:
       case Qt::ShortcutFocusReason:
-        ApplyEntries();
+        if (watched == txtRollWidth_ || watched == txtGap_) {
+          ApplyFabricEntries();
+        } else {
+          ApplyEntries();
+        }
         break;
       default:
         break;
@@ -402,6 +506,7 @@ void FrmPattern::Rebuild() {
   }
   tiling_ = tiling ? *tiling : PatternTiling();
   ShowTiling();
+  RebuildLayout();
 }
 
 void FrmPattern::ShowTiling() {
@@ -435,7 +540,113 @@ void FrmPattern::PaperChosen() {
 void FrmPattern::UnitsChosen() {
   picPreview_->widget()->update();
   lblSummary_->setText(Summary());
+  // The roll width in the new unit: the last one accepted.
+  ShowRollWidth();
+  RebuildLayout();
   SaveSettings();
+}
+
+FabricWidthUnit FrmPattern::WidthUnit() const {
+  return Units() == PatternUnits::Inches ? FabricWidthUnit::Inches : FabricWidthUnit::Centimetres;
+}
+
+std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusal) const {
+  const FabricGrain grain =
+      kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
+  return ReadFabricOptions({txtRollWidth_->text().toStdString(), txtGap_->text().toStdString(), ""},
+                           grain, WidthUnit(), pattern_, locale_, refusal);
+}
+
+bool FrmPattern::ApplyFabricEntries() {
+  if (reading_) {
+    return false;
+  }
+  FabricRefusal refusal;
+  const std::optional<FabricOptions> options = ReadFabricEntries(refusal);
+  if (!options) {
+    reading_ = true;
+    showMessage_(refusal.message);
+    reading_ = false;
+    QLineEdit* field = refusal.field == FabricField::Gap ? txtGap_ : txtRollWidth_;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    return false;
+  }
+  fabric_ = *options;
+  RebuildLayout();
+  SaveSettings();
+  return true;
+}
+
+void FrmPattern::GrainChosen() {
+  RebuildLayout();
+  if (layout_) {
+    fabric_.grain = layout_->grain;
+    SaveSettings();
+  }
+}
+
+// The map's page: the window's paper, or the locale's beside one true-size sheet.
+PaperSize FrmPattern::MapPaper() const {
+  return PaperSizeOf(Paper() != PaperKind::Single ? Paper() : DefaultPaperFor(PaperLocaleName()));
+}
+
+void FrmPattern::RebuildLayout() {
+  FabricRefusal refusal;
+  const std::optional<FabricOptions> options = ReadFabricEntries(refusal);
+  if (!options) {
+    layout_.reset();
+    layoutRefusal_ = refusal.message;
+    picFabricLayout_->ShowRefusal(QString::fromStdString(refusal.message));
+    lblFabricSummary_->clear();
+    return;
+  }
+  layout_ = LayOutFabric(pattern_, *options);
+  layoutRefusal_.clear();
+  const PaperSize page = MapPaper();
+  picFabricLayout_->SetMap(page, [this, page](QPainter& painter) {
+    if (layout_) {
+      PaintFabricMap(painter, pattern_, *layout_, Info(), page);
+    }
+  });
+  lblFabricSummary_->setText(LayoutSummary());
+}
+
+QString FrmPattern::LayoutSummary() const {
+  return layout_ ? QString::fromStdString(FabricSummary(*layout_, WidthUnit(), locale_))
+                 : QString();
+}
+
+void FrmPattern::SaveLayout() {
+  if (!ApplyEntries() || !ApplyFabricEntries()) {
+    return;
+  }
+  if (!layout_) {
+    showMessage_(layoutRefusal_);
+    return;
+  }
+  const QString suggested = lastLayoutPath_.isEmpty()
+                                ? QDir::home().filePath(QStringLiteral("layout.svg"))
+                                : lastLayoutPath_;
+  const PatternDialogs::AskSavePath& ask =
+      dialogs_.askLayoutPath ? dialogs_.askLayoutPath : dialogs_.askSavePath;
+  const QString path = ask(this, suggested);
+  if (path.isEmpty()) {
+    return;
+  }
+  const std::optional<PatternFormat> format = PatternFormatFor(path.toStdString());
+  if (!format) {
+    showMessage_("The layout can be saved as .svg, .dxf or .pdf.");
+    return;
+  }
+  std::string error;
+  const std::optional<QByteArray> bytes =
+      FabricLayoutBytes(*format, pattern_, *layout_, Info(), MapPaper(), error);
+  if (!bytes || !WriteFileBytes(path.toStdString(), *bytes, error)) {
+    showMessage_("The layout could not be saved: " + error);
+    return;
+  }
+  lastLayoutPath_ = path;
 }
 
 QString FrmPattern::Summary() const {

@@ -5,9 +5,13 @@
 //     -> TilePattern(paper) -> the preview, the printer and the files,
 //   all three drawn by PaintPatternPage; Save writes what the command line's
 //   `pattern` command writes for the same inputs (WritePatternFile).
+//   the Fabric entries -> ReadFabricOptions -> LayOutFabric -> the Fabric
+//   Layout view (PaintFabricMap) and Save Layout (FabricLayoutBytes), as
+//   `velgora-cli layout` makes them.
 //
 // The window reads the design record whenever it opens; it changes nothing
-// in it. Its last allowances, paper and units are kept in the settings.
+// in it. Its last allowances, paper, units and Fabric entries are kept in
+// the settings.
 #pragma once
 
 #include <QString>
@@ -19,6 +23,7 @@
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
+#include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
 #include "ui/window_system.h"
@@ -29,6 +34,8 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class QTabWidget;
+class FabricLayoutView;
 class PatternPreview;
 
 inline constexpr const char* kActualSizeMessage =
@@ -50,6 +57,8 @@ struct PatternDialogs {
 
   AskPrinter askPrinter;
   AskSavePath askSavePath;
+  // The save dialog for the fabric layout; askSavePath when not given.
+  AskSavePath askLayoutPath = {};
 };
 // QPrintDialog and QFileDialog.
 PatternDialogs StandardPatternDialogs();
@@ -80,6 +89,15 @@ class FrmPattern : public QWidget {
   // The line under the preview.
   QString Summary() const;
 
+  // The gores on the roll the Fabric entries describe; nothing while they
+  // are refused (the view then shows why).
+  const std::optional<FabricLayout>& Layout() const { return layout_; }
+  // The line under the Fabric Layout view: the command line's sentence.
+  QString LayoutSummary() const;
+  // Reads the Fabric entries; on a refusal shows its message, puts the focus
+  // on the field, changes nothing and returns false.
+  bool ApplyFabricEntries();
+
   // Reads the four entries; on a refusal shows its message, puts the focus
   // on the field, changes nothing and returns false.
   bool ApplyEntries();
@@ -91,8 +109,9 @@ class FrmPattern : public QWidget {
  private:
   QGroupBox* MakeAllowances();
   QGroupBox* MakePaperGroup();
+  QGroupBox* MakeFabricGroup();
   void MakeButtonsAndPreview();
-  void LayOutControls(QGroupBox* allowances, QGroupBox* paper);
+  void LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupBox* fabric);
   void Connect();
 
   // The four entries read, or nothing after the refusal's message.
@@ -115,6 +134,16 @@ class FrmPattern : public QWidget {
   // own for the same paper. Nothing, after its message, for a refusal.
   std::optional<PatternTiling> PrinterTiling(const QPrinter& printer) const;
   void Save();
+  // The Fabric entries read for the pattern; the refusal when they cannot be.
+  std::optional<FabricOptions> ReadFabricEntries(FabricRefusal& refusal) const;
+  // The layout and its view for the entries as they stand.
+  void RebuildLayout();
+  void GrainChosen();
+  void SaveLayout();
+  // The accepted roll width in the window's unit.
+  void ShowRollWidth();
+  PaperSize MapPaper() const;
+  FabricWidthUnit WidthUnit() const;
   PatternTexts Texts() const;
   PatternInfo Info() const;
 
@@ -129,6 +158,11 @@ class FrmPattern : public QWidget {
   PatternTiling tiling_;
   int paperIndex_ = 0;  // the paper the tiling is for
   QString lastSavePath_;
+  QString lastLayoutPath_;
+  std::optional<FabricLayout> layout_;
+  std::string layoutRefusal_;
+  // The last Fabric entries accepted, as the settings keep them.
+  FabricOptions fabric_;
   bool open_ = false;
   bool reading_ = false;
 
@@ -138,6 +172,14 @@ class FrmPattern : public QWidget {
   QLineEdit* txtVentAllowance_;
   QComboBox* cboPaper_;
   QComboBox* cboUnits_;
+  QLineEdit* txtRollWidth_;
+  QLabel* lblRollWidthUnit_;
+  QComboBox* cboGrain_;
+  QLineEdit* txtGap_;
+  QTabWidget* tabViews_;
+  FabricLayoutView* picFabricLayout_;
+  QLabel* lblFabricSummary_;
+  QPushButton* cmdSaveLayout_;
   PatternPreview* picPreview_;
   QLabel* lblSummary_;
   QPushButton* cmdFit_;

@@ -17,15 +17,18 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "design/inputs.h"
+#include "design/number_text.h"
 #include "tests/support/design_inputs.h"
 #include "tests/support/memory_registry.h"
 #include "tests/support/scoped_environment.h"
@@ -34,6 +37,7 @@
 #include "tests/ui/pdf_pages.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/fabric_layout_view.h"
 #include "ui/frm_main.h"
 #include "ui/frm_results.h"
 #include "ui/pattern_preview.h"
@@ -510,14 +514,19 @@ TEST_F(FrmPatternTest, FocusMovesThroughTheEntriesThePaperAndTheButtons) {
   ASSERT_TRUE(ShowActive(&Pattern()));
   Control<QWidget>("txtSeamAllowance")->setFocus();
   std::vector<QString> visited{QApplication::focusWidget()->objectName()};
-  for (int i = 0; i < 11; ++i) {
+  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance",
+                                   "txtVentDiameter",  "txtVentAllowance",
+                                   "cboPaper",         "cboUnits",
+                                   "txtRollWidth",     "cboGrain",
+                                   "txtGap",           "cmdPrint",
+                                   "cmdSave",          "cmdSaveLayout",
+                                   "cmdClose",         "qt_tabwidget_tabbar",
+                                   "picPreview",       "cmdFit",
+                                   "txtSeamAllowance"};
+  for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget()->objectName());
   }
-  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance", "txtVentDiameter",
-                                   "txtVentAllowance", "cboPaper",        "cboUnits",
-                                   "cmdPrint",         "cmdSave",         "cmdClose",
-                                   "picPreview",       "cmdFit",          "txtSeamAllowance"};
   EXPECT_EQ(visited, order);
   EXPECT_TRUE(messages_.empty()) << "tabbing through accepted entries says nothing";
 }
@@ -866,6 +875,140 @@ TEST_F(FrmPatternTest, ASaveThatFailsSaysWhyAndACancelledOneWritesNothing) {
   QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// ---- The Fabric group and the Fabric Layout view ----
+
+// What velgora-cli prints for the main window's design and these options.
+std::string CommandLineSays(const QStringList& options) {
+  QProcess cli;
+  cli.start(QStringLiteral(VELGORA_CLI), QStringList{"layout", "--locale", "C"} + options);
+  EXPECT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  return cli.readAllStandardOutput().toStdString();
+}
+
+TEST_F(FrmPatternTest, TheFabricLayoutsLineIsTheCommandLinesSentence) {
+  EXPECT_EQ(Control<QLineEdit>("txtRollWidth")->text(), "152.4");
+  EXPECT_EQ(Control<QLabel>("lblRollWidth2")->text(), "cm");
+  EXPECT_EQ(Control<QComboBox>("cboGrain")->currentText(), "Along the roll");
+  EXPECT_EQ(Control<QLineEdit>("txtGap")->text(), "0");
+  ASSERT_TRUE(Pattern().Layout());
+  EXPECT_EQ(Pattern().Layout()->placements.size(), static_cast<std::size_t>(record_.nPanels));
+  EXPECT_EQ(Control<QLabel>("lblFabricSummary")->text().toStdString() + "\n",
+            CommandLineSays({"--roll-width", "152.4"}));
+
+  Choose(Control<QComboBox>("cboGrain"), 2);
+  Retype(Control<QLineEdit>("txtGap"), "5");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Control<QLabel>("lblFabricSummary")->text().toStdString() + "\n",
+            CommandLineSays({"--roll-width", "152.4", "--grain", "bias", "--gap", "5"}));
+
+  // In inches the roll width is shown, and the sentence given, in inches.
+  Choose(Control<QComboBox>("cboUnits"), 1);
+  EXPECT_EQ(Control<QLineEdit>("txtRollWidth")->text(), "60");
+  EXPECT_EQ(Control<QLabel>("lblRollWidth2")->text(), "in");
+  EXPECT_TRUE(Control<QLabel>("lblFabricSummary")->text().contains(" in of 60.00 in fabric"))
+      << Control<QLabel>("lblFabricSummary")->text().toStdString();
+  Retype(Control<QLineEdit>("txtRollWidth"), "45");
+  EXPECT_DOUBLE_EQ(Pattern().Layout()->rollWidthMm, 45 * kMmPerInch);
+}
+
+TEST_F(FrmPatternTest, ARefusedFabricEntryNamesItsFieldKeepsTheLayoutAndTakesTheFocus) {
+  ASSERT_TRUE(ShowActive(&Pattern()));
+  ASSERT_TRUE(Pattern().Layout());
+  const double length = Pattern().Layout()->lengthMm;
+  const std::string cannot = "The fabric layout cannot be made because ";
+  struct Case {
+    const char* field;
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"txtRollWidth", "wide", cannot + "the roll width is not a number."},
+      {"txtRollWidth", "0", cannot + "the roll width must be greater than 0."},
+      {"txtRollWidth", "10",
+       cannot +
+           "the roll width is narrower than one piece along the grain: the narrowest roll "
+           "that works is " +
+           NumberText(std::ceil(NarrowestRollMm(Pattern().Pattern(), FabricGrain::Along) * 10) /
+                      100) +
+           " cm."},
+      {"txtGap", "-1", cannot + "the gap must not be negative."},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    auto* field = Control<QLineEdit>(c.field);
+    const QString before = field->text();
+    Retype(field, QString::fromLatin1(c.text));
+    EXPECT_EQ(messages_, std::vector<std::string>{c.message}) << c.field << " " << c.text;
+    EXPECT_EQ(QApplication::focusWidget(), field) << c.field;
+    ASSERT_TRUE(Pattern().Layout()) << c.field;
+    EXPECT_EQ(Pattern().Layout()->lengthMm, length) << c.field;
+    field->setText(before);
+  }
+  // A new pattern reads the entries as they stand: the view then says why
+  // there is no layout, and Save Layout says it too.
+  Control<QLineEdit>("txtRollWidth")->setText(QStringLiteral("10"));
+  messages_.clear();
+  Retype(Control<QLineEdit>("txtSeamAllowance"), "2");
+  EXPECT_FALSE(Pattern().Layout());
+  EXPECT_NE(
+      Control<FabricLayoutView>("picFabricLayout")->Refusal().toStdString().find("narrowest roll"),
+      std::string::npos);
+  EXPECT_EQ(Control<QLabel>("lblFabricSummary")->text(), "");
+}
+
+TEST_F(FrmPatternTest, TheFabricEntriesAreRemembered) {
+  Retype(Control<QLineEdit>("txtRollWidth"), "140");
+  Choose(Control<QComboBox>("cboGrain"), 1);
+  Retype(Control<QLineEdit>("txtGap"), "2.5");
+  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  results_.reset();
+  EXPECT_EQ(Control<QLineEdit>("txtRollWidth")->text(), "140");
+  EXPECT_EQ(Control<QComboBox>("cboGrain")->currentText(), "Across the roll");
+  EXPECT_EQ(Control<QLineEdit>("txtGap")->text(), "2.5");
+  ASSERT_TRUE(Pattern().Layout());
+  EXPECT_EQ(Pattern().Layout()->grain, FabricGrain::Across);
+  EXPECT_EQ(Pattern().Layout()->rollWidthMm, 1400);
+  EXPECT_EQ(Pattern().Layout()->gapMm, 2.5);
+}
+
+TEST_F(FrmPatternTest, TheFabricLayoutViewDrawsTheMapAndSaveLayoutWritesTheCommandLinesFiles) {
+  ASSERT_TRUE(ShowActive(&Pattern()));
+  Child<QTabWidget>(Pattern(), "tabViews")->setCurrentIndex(1);
+  auto* view = Control<FabricLayoutView>("picFabricLayout");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  EXPECT_TRUE(view->Refusal().isEmpty());
+  const QImage look = view->grab().toImage();
+  const QRect page = view->PageRect().toRect().adjusted(2, 2, -2, -2);
+  int dark = 0;
+  for (int y = page.top(); y < page.bottom(); y += 2) {
+    for (int x = page.left(); x < page.right(); x += 2) {
+      dark += qGray(look.pixel(x, y)) < 100 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dark, 50) << "the map's lines and text on the white page";
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* file : {"layout.svg", "layout.dxf"}) {
+    savePath_ = folder.filePath(QStringLiteral("window-") + file);
+    QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << file << ": " << messages_.front();
+    const QString cliPath = folder.filePath(QStringLiteral("cli-") + file);
+    CommandLineSays({"--roll-width", "152.4", "--output", cliPath});
+    const QByteArray window = Contents(savePath_);
+    ASSERT_FALSE(window.isEmpty()) << file;
+    EXPECT_EQ(window, Contents(cliPath)) << file;
+  }
+  savePath_ = folder.filePath(QStringLiteral("map.pdf"));
+  QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Contents(savePath_).startsWith("%PDF"));
+  savePath_ = folder.filePath(QStringLiteral("layout.png"));
+  QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
+  EXPECT_EQ(messages_, std::vector<std::string>{"The layout can be saved as .svg, .dxf or .pdf."});
 }
 
 }  // namespace
