@@ -100,8 +100,8 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
     for (const PatternLine& notch : pattern.notches) {
       m.marks.push_back({placed(notch.from), placed(notch.to)});
     }
-    m.texts.push_back({placed({0, (pattern.minY + pattern.maxY) / 2}), kPieceNumberMm, true,
-                       std::to_string(i + 1)});
+    m.texts.push_back({placed({0, (pattern.bounds.minY + pattern.bounds.maxY) / 2}), kPieceNumberMm,
+                       true, std::to_string(i + 1)});
   }
   m.texts.push_back(
       {{0, width + 3}, 3.5, false, FabricSummary(layout, WidthUnitOf(info.units), info.locale)});
@@ -136,8 +136,8 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   painter.setPen(QPen(Colour(kRollStroke.ink), kRollStroke.widthMm));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(map({0, width}), map({length, 0})));
-  const double numberMm = std::clamp(
-      0.3 * std::min(pattern.maxX - pattern.minX, pattern.maxY - pattern.minY) * scale, 1.2, 4.0);
+  const double numberMm =
+      std::clamp(0.3 * std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale, 1.2, 4.0);
   const QFont numberFont = MapFont(painter, numberMm, true);
   const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
@@ -149,7 +149,8 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
     painter.setPen(QPen(kInk, kFineStroke.widthMm));
     painter.setBrush(kPieceFill);
     painter.drawPolygon(polygon);
-    const QPointF middle = map(PlacedPoint({0, (pattern.minY + pattern.maxY) / 2}, p));
+    const QPointF middle =
+        map(PlacedPoint({0, (pattern.bounds.minY + pattern.bounds.maxY) / 2}, p));
     DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
              true);
   }
