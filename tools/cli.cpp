@@ -34,7 +34,8 @@ const char* const kUsage =
     "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
     "                   [--vent-diameter CM] [--vent-allowance CM] [the design options]\n"
     "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"
-    "                   [--pieces N] [--output FILE.svg|.dxf|.pdf] [--json]\n"
+    "                   [--pieces N] [--output FILE.svg|.dxf|.pdf|- [--format svg|dxf|pdf]]\n"
+    "                   [--json]\n"
     "                   [the pattern's and the design's options]\n"
     "       velgora-cli --help|-h|--version\n";
 

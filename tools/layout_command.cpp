@@ -16,6 +16,7 @@
 #include "pattern/pattern.h"
 #include "pattern_files/layout_files.h"
 #include "pattern_files/pattern_files.h"
+#include "tools/cli_files.h"
 #include "tools/cli_progress.h"
 #include "tools/gui_application.h"
 #include "tools/qt_messages.h"
@@ -47,6 +48,7 @@ OptionTable LayoutTable() {
                          {"gap", fabric.gap},
                          {"pieces", ""},
                          {"output", ""},
+                         {"format", ""},
                          {"paper", ""},
                          {"locale", ""}});
   return table;
@@ -86,9 +88,22 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
   request.grain = *grain;
   if (options->given.contains("output")) {
     request.path = v.at("output");
-    const std::optional<PatternFormat> format = PatternFormatFor(*request.path);
+    std::optional<PatternFormat> format;
+    if (options->given.contains("format")) {
+      format = PatternFormatFor("." + v.at("format"));
+      if (!format || v.at("format").find('.') != std::string::npos) {
+        err << "velgora-cli: --format takes pdf, svg or dxf\n";
+        return std::nullopt;
+      }
+    } else if (*request.path == "-") {
+      err << "velgora-cli: --output - needs --format pdf, svg or dxf\n";
+      return std::nullopt;
+    } else {
+      format = PatternFormatFor(*request.path);
+    }
     if (!format) {
-      err << "velgora-cli: " << *request.path << ": the layout is written as .pdf, .svg or .dxf\n";
+      err << "velgora-cli: " << ShownName(*request.path)
+          << ": the layout is written as .pdf, .svg or .dxf\n";
       return std::nullopt;
     }
     request.format = *format;
@@ -100,12 +115,12 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
       return std::nullopt;
     }
   }
-  const std::string& units = v.at("units");
-  if (units != "mm" && units != "in") {
+  const std::optional<PatternUnits> units = PatternUnitsNamed(v.at("units"));
+  if (!units) {
     err << "velgora-cli: --units takes mm or in\n";
     return std::nullopt;
   }
-  request.units = units == "in" ? PatternUnits::Inches : PatternUnits::Metric;
+  request.units = *units;
   if (options->given.contains("locale")) {
     request.localeName = v.at("locale");
   }
@@ -139,11 +154,31 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   const auto show = [&](const std::string& message) { err << message << "\n"; };
   const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
   const auto& v = request->values;
+  const PatternTexts patternTexts{v.at("seam-allowance"), v.at("hem-allowance"),
+                                  v.at("vent-diameter"), v.at("vent-allowance")};
+  const auto cannotWrite = [&](const std::string& reason) {
+    err << "velgora-cli: cannot write " << ShownName(*request->path) << ": " << reason << "\n";
+    return kExitWriteFailed;
+  };
 
+  // What needs no generated design is checked before the generation, as the
+  // pattern command does.
   int status = 0;
   const std::optional<CheckedDesign> design = CheckDesign(v, request->localeName, err, status);
   if (!design) {
     return status;
+  }
+  {
+    DesignRecord typed;
+    SetTypedDesign(*design, typed);
+    if (!ReadPatternOptions(patternTexts, typed, design->locale, show)) {
+      return kExitRefused;
+    }
+  }
+  if (request->path) {
+    if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
+      return cannotWrite(*refusal);
+    }
   }
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
@@ -153,9 +188,7 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   }
   const NumberLocale& locale = design->locale;
   const std::optional<PatternOptions> patternOptions =
-      ReadPatternOptions({v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
-                          v.at("vent-allowance")},
-                         record, locale, show);
+      ReadPatternOptions(patternTexts, record, locale, show);
   if (!patternOptions) {
     return kExitRefused;
   }
@@ -171,6 +204,11 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
     return InterruptedStatus(*interrupted);
   }
 
+  const std::string summary =
+      request->json ? LayoutJson(layout).toStdString()
+                    : FabricSummary(layout, FabricWidthUnit::Centimetres, locale) + "\n";
+  // Where the file goes to standard output, the figures go to standard error.
+  bool toStandardOutput = false;
   if (request->path) {
     PatternInfo info;
     info.algorithmCaption = AlgorithmCaption(design->algorithm);
@@ -190,19 +228,23 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
     std::string error;
     const std::optional<QByteArray> bytes =
         FabricLayoutBytes(request->format, pattern, layout, info, PaperSizeOf(paper), error);
-    if (!bytes || !WriteFileBytes(*request->path, *bytes, error, stopped)) {
+    if (!bytes) {
+      return cannotWrite(error);
+    }
+    if (*request->path == "-") {
+      out.write(bytes->constData(), bytes->size());
+      err << summary;
+      return 0;
+    }
+    toStandardOutput = IsStandardOutput(*request->path);
+    if (!WriteFileBytes(*request->path, *bytes, error, stopped)) {
       if (stopped()) {
         return InterruptedStatus(*interrupted);
       }
-      err << "velgora-cli: cannot write " << *request->path << ": " << error << "\n";
-      return kExitWriteFailed;
+      return cannotWrite(error);
     }
   }
-  if (request->json) {
-    out << LayoutJson(layout).toStdString();
-  } else {
-    out << FabricSummary(layout, FabricWidthUnit::Centimetres, locale) << "\n";
-  }
+  (toStandardOutput ? err : out) << summary;
   return 0;
 }
 

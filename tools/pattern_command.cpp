@@ -7,23 +7,15 @@
 #include "tools/cli_design.h"
 
 #ifdef VELGORA_WITH_QT
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
-#include "design/constants.h"
 #include "design/design_record.h"
 #include "design/input_checks.h"
 #include "design/inputs.h"
 #include "engine/generation.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
+#include "tools/cli_files.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 #include "tools/gui_application.h"
@@ -126,60 +118,6 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
 
 std::string PaperName(const PatternTiling& tiling) {
   return tiling.paper == PaperKind::Single ? "one sheet" : PaperOf(*tiling.paper).caption;
-}
-
-// The typed design before its generation, as far as the pattern's texts
-// are checked against it: its diameter and panels, and a cone for its
-// outline, whose widest diameter is the typed one. The texts' numbers and
-// ranges and the vent against the diameter are refused with it at once, not
-// after a generation that can take minutes; the generated design is checked
-// again.
-void SetTypedDesign(const CheckedDesign& design, DesignRecord& record) {
-  const DesignNumbers numbers = *ReadDesignNumbers(design.texts, design.locale);
-  record.dDiameter = numbers.diameter;
-  record.nPanels = numbers.panels;
-  record.nPoints = 3;
-  record.dPanelLength = 1;
-  const double rim = kPi * numbers.diameter / 2 / numbers.panels;
-  record.dPanelPointArrayX = {rim, rim / 2, 0};
-  record.dPanelPointArrayY = {0, 0.5, 1};
-}
-
-// Nothing, or the reason why no file can be written in the output's folder.
-std::optional<std::string> FolderRefusal(const std::string& path) {
-  if (path == "-") {
-    return std::nullopt;
-  }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(folder, code);
-  if (code) {
-    return code.message();
-  }
-  if (!std::filesystem::is_directory(status)) {
-    return std::strerror(ENOTDIR);
-  }
-  return std::nullopt;
-}
-
-// True when the output is this process's standard output: "-", or a name
-// for it such as /dev/stdout. The line about the file then goes to standard
-// error, so that it does not end up inside the file.
-bool IsStandardOutput(const std::string& path) {
-  if (path == "-") {
-    return true;
-  }
-#ifdef _WIN32
-  return false;
-#else
-  struct stat named {};
-  struct stat standard {};
-  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standard) == 0 &&
-         named.st_dev == standard.st_dev && named.st_ino == standard.st_ino;
-#endif
 }
 
 struct TiledPattern {

@@ -263,4 +263,12 @@ TEST_F(LayoutCliTest, AFileThatCannotBeWrittenExitsWithOneAndLeavesNothing) {
   EXPECT_TRUE(Entries().isEmpty()) << Entries().join(", ").toStdString();
 }
 
+TEST_F(LayoutCliTest, AMarkerToStandardOutputPutsTheLineOnStandardError) {
+  const ToolResult r = Layout({"--roll-width", "152.4", "--output", "-", "--format", "svg"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 80);
+  EXPECT_NE(r.out.find("<title>Velgora fabric layout</title>"), std::string::npos);
+  EXPECT_EQ(r.err, "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+}
+
 }  // namespace
