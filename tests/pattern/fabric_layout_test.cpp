@@ -412,6 +412,25 @@ TEST(FabricLayoutSweep, PiecesNeverOverlapStayOnTheRollAndAlternationNeverCosts)
       closer.acrossMm -= c.gapMm + 0.005 * (b.maxY - b.minY);
       EXPECT_GT(SharedArea(polys[0], Polygon(PlacedOutline(pattern.cutLine, closer))), 0) << name;
     }
+    // Rows too: the second row moved back along the roll by 0.5 % of a
+    // piece's length (beyond the gap) meets a piece laid before it.
+    if (layout.rows > 1) {
+      double shared = 0;
+      for (std::size_t j = 0; j < layout.placements.size(); ++j) {
+        if (layout.placements[j].row != 1) {
+          continue;
+        }
+        FabricPlacement back = layout.placements[j];
+        back.alongMm -= c.gapMm + 0.005 * (boxes[j].maxX - boxes[j].minX);
+        const std::vector<P> moved = Polygon(PlacedOutline(pattern.cutLine, back));
+        for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+          if (layout.placements[i].row == 0 && Meet(BoxOf(moved), boxes[i])) {
+            shared = std::max(shared, SharedArea(polys[i], moved));
+          }
+        }
+      }
+      EXPECT_GT(shared, 0) << name;
+    }
     options.alternate = false;
     const FabricLayout plain = LayOutFabric(pattern, options);
     EXPECT_GE(plain.lengthMm, layout.lengthMm * (1 - 1e-9)) << name;
