@@ -642,7 +642,7 @@ void FrmPattern::SaveLayout() {
   std::string error;
   const std::optional<QByteArray> bytes =
       FabricLayoutBytes(*format, pattern_, *layout_, Info(), MapPaper(), error);
-  if (!bytes || !WriteFileBytes(path.toStdString(), *bytes, error)) {
+  if (!bytes || !WriteFileBytes(QFile::encodeName(path).toStdString(), *bytes, error)) {
     showMessage_("The layout could not be saved: " + error);
     return;
   }
