@@ -14,7 +14,9 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "design/number_text.h"
 #include "reports/material_calculator.h"
@@ -297,13 +299,17 @@ QString FrmDescent::Status() const {
   return lblStatus_->text();
 }
 
-void FrmDescent::Mark(std::optional<FlightField> field, const std::string& status) {
+void FrmDescent::Mark(const std::vector<FlightField>& refused, const std::string& status) {
+  std::vector<const QLineEdit*> marked;
+  for (const FlightField field : refused) {
+    marked.push_back(FieldOf(field));
+  }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-    const bool refused = field && edit == FieldOf(*field);
-    if (edit->property("refused").toBool() != refused) {
-      edit->setProperty("refused", refused);
+    const bool isRefused = std::find(marked.begin(), marked.end(), edit) != marked.end();
+    if (edit->property("refused").toBool() != isRefused) {
+      edit->setProperty("refused", isRefused);
       QPalette palette;
-      if (refused) {
+      if (isRefused) {
         palette = edit->palette();
         palette.setColor(QPalette::Base, QColor(255, 214, 214));
       }
@@ -321,8 +327,8 @@ void FrmDescent::Refresh() {
   sizing_.reset();
   measuredCd_.reset();
   fabricMassG_.reset();
-  lblTargetUnit_->setText(cboSizeFor_->currentIndex() == 0 ? QStringLiteral("m/s")
-                                                           : QStringLiteral("s"));
+  const bool byRate = cboSizeFor_->currentIndex() == 0;
+  lblTargetUnit_->setText(byRate ? QStringLiteral("m/s") : QStringLiteral("s"));
   const bool design = host_.designComplete && host_.designComplete();
   if (design) {
     const auto [thickness, density] = host_.materialTexts();
@@ -332,29 +338,38 @@ void FrmDescent::Refresh() {
                                                  MassText(*fabricMassG_, Units(), locale_))
                                        : QStringLiteral("Count the canopy's fabric"));
 
-  std::optional<FlightField> refusedField;
+  // Every field that cannot be used is marked; the status names the first.
+  std::vector<FlightField> refused;
   std::string status;
-  FlightRefusal refusal;
-  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal);
-  std::optional<double> target;
-  std::optional<double> measured;
-  const auto readOptional = [&](FlightField field, QLineEdit* edit, std::optional<double>& into) {
-    if (edit->text().trimmed().isEmpty() || refusedField) {
-      return;
-    }
-    into = ReadFlightNumber(field, edit->text().toStdString(), locale_, refusal);
-    if (!into) {
-      refusedField = field;
-      status = refusal.message;
+  const auto refuse = [&](FlightField field, const std::string& message) {
+    refused.push_back(field);
+    if (status.empty()) {
+      status = message;
     }
   };
+  FlightRefusal refusal;
+  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal);
+  // The target and the drop test's rate each depend on the inputs only, not
+  // on each other.
+  const auto readOptional = [&](FlightField field, const QLineEdit* edit) {
+    std::optional<double> value;
+    if (!edit->text().trimmed().isEmpty()) {
+      value = ReadFlightNumber(field, edit->text().toStdString(), locale_, refusal);
+      if (!value) {
+        refuse(field, refusal.message);
+      }
+    }
+    return value;
+  };
+  const FlightField targetField = byRate ? FlightField::kDescentRate : FlightField::kDescentTime;
+  std::optional<double> target;
+  std::optional<double> measured;
   if (!design) {
     status = kNoDesign;
   } else if (txtPayloadMass_->text().trimmed().isEmpty()) {
     status = "Type the payload's mass in grams.";
   } else if (!inputs) {
-    refusedField = refusal.field;
-    status = refusal.message;
+    refuse(refusal.field, refusal.message);
   } else if (inputs->includeCanopyMass && !fabricMassG_) {
     status =
         "The canopy's fabric mass cannot be calculated from the results window's thickness and "
@@ -366,19 +381,16 @@ void FrmDescent::Refresh() {
   } else {
     inputs_ = *inputs;
     descent_ = CalcDescent(record_, *inputs, fabricMassG_.value_or(0));
-    readOptional(
-        cboSizeFor_->currentIndex() == 0 ? FlightField::kDescentRate : FlightField::kDescentTime,
-        txtTarget_, target);
-    readOptional(FlightField::kMeasuredRate, txtMeasuredRate_, measured);
+    target = readOptional(targetField, txtTarget_);
+    measured = readOptional(FlightField::kMeasuredRate, txtMeasuredRate_);
   }
-  Mark(refusedField, status);
   ShowDescent();
-  if (refusedField) {
-    target.reset();
-    measured.reset();
+  const SizingNote sizing = ShowSizing(target);
+  if (sizing.refused) {
+    refuse(targetField, sizing.text);
   }
-  ShowSizing(target);
   ShowDragCoefficient(measured);
+  Mark(refused, status.empty() ? sizing.text : status);
   SaveSettings();
 }
 
@@ -395,13 +407,13 @@ void FrmDescent::ShowDescent() {
   }
 }
 
-void FrmDescent::ShowSizing(const std::optional<double>& target) {
+FrmDescent::SizingNote FrmDescent::ShowSizing(const std::optional<double>& target) {
   lblSizedDiameter_->clear();
   lblSizedHeight_->clear();
   lblSizedOverhang_->clear();
   cmdUseSize_->setEnabled(false);
   if (!descent_ || !target) {
-    return;
+    return {};
   }
   const SizingTarget sizingTarget{cboSizeFor_->currentIndex() == 0
                                       ? SizingTarget::Kind::kDescentRate
@@ -414,19 +426,19 @@ void FrmDescent::ShowSizing(const std::optional<double>& target) {
   sizing_ = SizeCanopy(record_, fabricMassG_.value_or(0), inputs_, sizingTarget, generate, locale_,
                        sized_, message);
   if (!sizing_) {
-    Mark(cboSizeFor_->currentIndex() == 0 ? FlightField::kDescentRate : FlightField::kDescentTime,
-         message);
-    return;
+    return {message, true};
   }
   lblSizedDiameter_->setText(FromStd(LengthCmText(sizing_->diameterCm, Units(), locale_)));
   lblSizedHeight_->setText(FromStd(LengthCmText(sizing_->heightCm, Units(), locale_)));
   lblSizedOverhang_->setText(FromStd(LengthCmText(sizing_->overhangCm, Units(), locale_)));
   cmdUseSize_->setEnabled(true);
   if (!generated) {
-    lblStatus_->setText(QStringLiteral(
-        "Sized from this design's proportions without generating it, whose runs take long.  Use "
-        "This Size generates it."));
+    return {
+        "Sized from this design's proportions without generating it, whose runs take long.  "
+        "Use This Size generates it.",
+        false};
   }
+  return {};
 }
 
 void FrmDescent::ShowDragCoefficient(const std::optional<double>& measured) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
@@ -61,10 +62,17 @@ class FrmDescent : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // The refusal's field marked and named, or none.
-  void Mark(std::optional<FlightField> field, const std::string& status);
+  // What the status line says about the sizing, and whether it refuses the
+  // target.
+  struct SizingNote {
+    std::string text;
+    bool refused = false;
+  };
+
+  // The refused fields marked, the others not, and the status line.
+  void Mark(const std::vector<FlightField>& refused, const std::string& status);
   void ShowDescent();
-  void ShowSizing(const std::optional<double>& target);
+  SizingNote ShowSizing(const std::optional<double>& target);
   void ShowDragCoefficient(const std::optional<double>& measured);
   void UseSize();
   void UseCd();

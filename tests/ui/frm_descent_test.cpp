@@ -170,6 +170,52 @@ TEST_F(FrmDescentTest, ARefusedFieldIsMarkedAndNamedAndTheResultsGoBlank) {
   EXPECT_FALSE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
 }
 
+TEST_F(FrmDescentTest, TheSizingAndTheDropTestDoNotBlankEachOther) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  QLineEdit* target = In<QLineEdit>(window, "txtTarget");
+  QLineEdit* measured = In<QLineEdit>(window, "txtMeasuredRate");
+  Retype(target, QStringLiteral("4"));
+  Retype(measured, QStringLiteral("2"));
+  const QString diameter = In<QLabel>(window, "lblSizedDiameter")->text();
+  const QString cd = In<QLabel>(window, "lblMeasuredCd")->text();
+  ASSERT_NE(diameter, "");
+  ASSERT_NE(cd, "");
+
+  // A drop test's rate that cannot be used leaves the size, which does not
+  // depend on it.
+  Retype(measured, QStringLiteral("2x"));
+  EXPECT_EQ(window.Status(),
+            "The measured descent rate is not a number.  It must be from 0.01 to 1000 m/s.");
+  EXPECT_TRUE(measured->property("refused").toBool());
+  EXPECT_EQ(In<QLabel>(window, "lblMeasuredCd")->text(), "");
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(), diameter);
+  EXPECT_TRUE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
+
+  // Both refused: both marked, the status names the first.
+  Retype(target, QStringLiteral("0"));
+  EXPECT_EQ(window.Status(), "The descent rate must be from 0.01 to 1000 m/s.");
+  EXPECT_TRUE(target->property("refused").toBool());
+  EXPECT_TRUE(measured->property("refused").toBool());
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(), "");
+
+  // A target that cannot be used leaves the drop test's Cd.
+  Retype(measured, QStringLiteral("2"));
+  EXPECT_FALSE(measured->property("refused").toBool());
+  EXPECT_TRUE(target->property("refused").toBool());
+  EXPECT_EQ(In<QLabel>(window, "lblMeasuredCd")->text(), cd);
+  EXPECT_TRUE(In<QPushButton>(window, "cmdUseCd")->isEnabled());
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(), "");
+  EXPECT_FALSE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
+
+  // One that no canopy reaches, likewise.
+  Retype(target, QStringLiteral("0.1"));
+  EXPECT_TRUE(window.Status().startsWith(QStringLiteral("No canopy of this fabric")))
+      << window.Status().toStdString();
+  EXPECT_EQ(In<QLabel>(window, "lblMeasuredCd")->text(), cd);
+}
+
 TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
   // A decimal comma: the fields get the main window's separator.
   const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
