@@ -22,8 +22,9 @@
 
 namespace {
 
-// Every command's usage; --help prints it on standard output, a usage error
-// of a report command on standard error.
+// The report, pattern and layout commands' usage; --help prints it with the flight
+// commands' and kHelpUsage on standard output, a usage error of a report
+// command with kHelpUsage on standard error.
 const char* const kUsage =
     "usage: velgora-cli [all|coordinates|analysis|material|record]\n"
     "                   [--diameter N] [--height N] [--overhang N] [--panels N]\n"
@@ -36,8 +37,8 @@ const char* const kUsage =
     "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"
     "                   [--pieces N] [--output FILE.svg|.dxf|.pdf|- [--format svg|dxf|pdf]]\n"
     "                   [--json]\n"
-    "                   [the pattern's and the design's options]\n"
-    "       velgora-cli --help|-h|--version\n";
+    "                   [the pattern's and the design's options]\n";
+const char* const kHelpUsage = "       velgora-cli --help|-h|--version\n";
 
 const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};
 
@@ -109,7 +110,7 @@ int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view comma
   const std::optional<CommandOptions> options =
       ReadCommandOptions(tokens, command, ReportTable(), err);
   if (!options) {
-    err << kUsage;
+    err << kUsage << kHelpUsage;
     return kExitUsage;
   }
   if (command.empty()) {
@@ -179,7 +180,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            const volatile std::sig_atomic_t* interrupted) {
   const std::vector<CliToken> tokens = TokenizeCommandLine(args);
   if (HasFlag(tokens, "help") || HasFlag(tokens, "h")) {
-    out << kUsage << kFlightUsage;
+    out << kUsage << kFlightUsage << kHelpUsage;
     return 0;
   }
   if (HasFlag(tokens, "version")) {

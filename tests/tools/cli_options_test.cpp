@@ -74,7 +74,12 @@ TEST(CliHelpTest, HelpPrintsEveryCommandsUsageAndVersionTheVersion) {
     EXPECT_EQ(r.err, "") << testing::PrintToString(args);
     EXPECT_TRUE(r.out.starts_with("usage: velgora-cli [all|coordinates|analysis|material|record]"))
         << r.out;
-    EXPECT_NE(r.out.find("velgora-cli pattern --output FILE"), std::string::npos) << r.out;
+    for (const char* command : {"pattern --output FILE", "descent --payload-mass G",
+                                "size --payload-mass G", "cd --payload-mass G"}) {
+      EXPECT_NE(r.out.find(std::string("velgora-cli ") + command), std::string::npos) << r.out;
+    }
+    // Help and version last, after every command.
+    EXPECT_TRUE(r.out.ends_with("\n       velgora-cli --help|-h|--version\n")) << r.out;
   }
   const ToolResult version = RunTool({"--version"});
   EXPECT_EQ(version.status, 0);
