@@ -1,6 +1,5 @@
 #include "tools/cli.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -10,6 +9,7 @@
 #include "design/input_checks.h"
 #include "design/inputs.h"
 #include "design/number_reading.h"
+#include "design/number_text.h"
 #include "engine/generation.h"
 #include "reports/material_calculator.h"
 #include "reports/report_texts.h"
@@ -57,18 +57,9 @@ OptionTable ReportTable() {
   return table;
 }
 
-// %.17g, written by to_chars so that no C library's printf (some write three
-// exponent digits) or C locale changes the bytes.
-std::string Exact(double v) {
-  char buffer[40];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
-  return std::string(buffer, written.ptr);
-}
-
 void PrintArray(std::ostream& out, const char* name, const std::vector<double>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    out << name << "[" << i << "] = " << Exact(values[i]) << "\n";
+    out << name << "[" << i << "] = " << ExactNumberText(values[i]) << "\n";
   }
 }
 
@@ -78,20 +69,20 @@ void PrintRecord(std::ostream& out, const DesignRecord& r) {
   PrintArray(out, "dPanelPointArrayX", r.dPanelPointArrayX);
   PrintArray(out, "dPanelPointArrayY", r.dPanelPointArrayY);
   out << "nPoints = " << r.nPoints << "\n";
-  out << "dDiameter = " << Exact(r.dDiameter) << "\n";
-  out << "dHeight = " << Exact(r.dHeight) << "\n";
-  out << "dOverhang = " << Exact(r.dOverhang) << "\n";
+  out << "dDiameter = " << ExactNumberText(r.dDiameter) << "\n";
+  out << "dHeight = " << ExactNumberText(r.dHeight) << "\n";
+  out << "dOverhang = " << ExactNumberText(r.dOverhang) << "\n";
   out << "nPanels = " << r.nPanels << "\n";
-  out << "dPrecisionFactor = " << Exact(r.dPrecisionFactor) << "\n";
-  out << "dRadius = " << Exact(r.dRadius) << "\n";
-  out << "dPerimeter = " << Exact(r.dPerimeter) << "\n";
-  out << "dPanelWidth = " << Exact(r.dPanelWidth) << "\n";
-  out << "dPanelLength = " << Exact(r.dPanelLength) << "\n";
-  out << "dPanelSurfaceArea = " << Exact(r.dPanelSurfaceArea) << "\n";
-  out << "dOverhangRadius = " << Exact(r.dOverhangRadius) << "\n";
-  out << "dOverhangAngle = " << Exact(r.dOverhangAngle) << "\n";
-  out << "dOverhangSurfaceArea = " << Exact(r.dOverhangSurfaceArea) << "\n";
-  out << "dPercentError = " << Exact(r.dPercentError) << "\n";
+  out << "dPrecisionFactor = " << ExactNumberText(r.dPrecisionFactor) << "\n";
+  out << "dRadius = " << ExactNumberText(r.dRadius) << "\n";
+  out << "dPerimeter = " << ExactNumberText(r.dPerimeter) << "\n";
+  out << "dPanelWidth = " << ExactNumberText(r.dPanelWidth) << "\n";
+  out << "dPanelLength = " << ExactNumberText(r.dPanelLength) << "\n";
+  out << "dPanelSurfaceArea = " << ExactNumberText(r.dPanelSurfaceArea) << "\n";
+  out << "dOverhangRadius = " << ExactNumberText(r.dOverhangRadius) << "\n";
+  out << "dOverhangAngle = " << ExactNumberText(r.dOverhangAngle) << "\n";
+  out << "dOverhangSurfaceArea = " << ExactNumberText(r.dOverhangSurfaceArea) << "\n";
+  out << "dPercentError = " << ExactNumberText(r.dPercentError) << "\n";
   out << "bCancel = " << (r.bCancel ? "true" : "false") << "\n";
 }
 
