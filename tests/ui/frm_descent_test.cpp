@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 
 #include <cmath>
@@ -23,26 +22,6 @@
 #include "ui/frm_main.h"
 
 namespace {
-
-class NoLauncher : public ProcessLauncher {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  bool StartProgram(const std::string&) override { return false; }
-};
-
-void ForgetSettings() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                     QString::fromLatin1(kApplicationTitle),
-                     QString::fromLatin1(kApplicationTitle));
-  settings.clear();
-  settings.sync();
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
-}
 
 // The number at the start of a result such as "3.12 m/s", in the locale.
 double Leading(const QLabel* label, const QLocale& locale = QLocale::c()) {

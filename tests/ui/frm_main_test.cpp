@@ -32,12 +32,6 @@
 
 namespace {
 
-class NoLauncher : public ProcessLauncher {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  bool StartProgram(const std::string&) override { return false; }
-};
-
 QWidget* TopLevel(const char* name) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->objectName() == QLatin1String(name)) {
@@ -79,10 +73,7 @@ class FrmMainTest : public testing::Test {
   }
 
   void Type(const char* field, const char* text) {
-    QLineEdit* box = Child<QLineEdit>(field);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, QString::fromLatin1(text));
+    Retype(Child<QLineEdit>(field), QString::fromLatin1(text));
   }
 
   void ClickGenerate() { QTest::mouseClick(Child<QPushButton>("cmdGenerate"), Qt::LeftButton); }

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,22 +43,6 @@
 
 namespace {
 
-// The settings the window keeps, emptied: a fresh profile.
-void ForgetPatternSettings() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                     QString::fromLatin1(kApplicationTitle),
-                     QString::fromLatin1(kApplicationTitle));
-  settings.clear();
-  settings.sync();
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Return);
-}
-
 void Choose(QComboBox* box, int index) {
   box->setCurrentIndex(index);
   emit box->activated(index);
@@ -74,10 +57,10 @@ int PagesOf(const GorePattern& pattern, PaperKind paper) {
 class FrmPatternTest : public testing::Test {
  protected:
   FrmPatternTest() {
-    ForgetPatternSettings();
+    ForgetSettings();
     GenerateDesign(record_);
   }
-  ~FrmPatternTest() override { ForgetPatternSettings(); }
+  ~FrmPatternTest() override { ForgetSettings(); }
 
   FrmResults& Results() {
     if (!results_) {
@@ -196,15 +179,9 @@ TEST_F(FrmPatternTest, HidesWithTheResultsAndComesBackWithTheNextDesign) {
   EXPECT_FALSE(window.IsOpen());
 }
 
-class NoLauncher : public ProcessLauncher {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  bool StartProgram(const std::string&) override { return false; }
-};
-
 TEST(FrmPatternRoadTest, ASecondGenerateHidesItDuringTheRunAndShowsTheNewDesign) {
   QtApplication app;
-  ForgetPatternSettings();
+  ForgetSettings();
   const ScopedQtLocale point{QLocale::c()};
   MemoryRegistry registry;
   NoLauncher launcher;
@@ -238,7 +215,7 @@ TEST(FrmPatternRoadTest, ASecondGenerateHidesItDuringTheRunAndShowsTheNewDesign)
   EXPECT_EQ(pattern->Pattern().bounds.maxX, expected.bounds.maxX);
   EXPECT_EQ(static_cast<int>(pattern->Tiling().tiles.size()), PagesOf(expected, pattern->Paper()));
   EXPECT_TRUE(messages.empty());
-  ForgetPatternSettings();
+  ForgetSettings();
 }
 
 TEST_F(FrmPatternTest, EscClosesTheWindow) {
@@ -258,7 +235,7 @@ TEST_F(FrmPatternTest, AFreshProfileStartsWithTheCommandLineDefaults) {
   // The paper follows the environment's locale, as on the command line.
   for (const Case c : {Case{"de_DE.UTF-8", "A4"}, Case{"en_US.UTF-8", "Letter"}}) {
     const ScopedLocale locale(c.locale);
-    ForgetPatternSettings();
+    ForgetSettings();
     results_.reset();
     EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1") << c.locale;
     EXPECT_EQ(Control<QLineEdit>("txtHemAllowance")->text(), "2") << c.locale;

@@ -5,14 +5,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
+
+#include "sysinfo/process.h"
 #include "ui/twips_layout.h"
+#include "ui/window_system.h"
 
 // The control called name in window, or null after a failed expectation.
 template <typename T>
@@ -30,6 +36,32 @@ inline bool ShowActive(QWidget* window) {
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window);
 }
+
+// Replaces the field's text as the user does: everything selected and
+// deleted, the new text typed, then Enter, which a window that takes an entry
+// on Enter needs and the others ignore.
+inline void Retype(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Velgora's settings emptied: a fresh profile.
+inline void ForgetSettings() {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromLatin1(kApplicationTitle),
+                     QString::fromLatin1(kApplicationTitle));
+  settings.clear();
+  settings.sync();
+}
+
+// A launcher that finds no file and starts no program.
+class NoLauncher : public ProcessLauncher {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  bool StartProgram(const std::string&) override { return false; }
+};
 
 // Where a TwipsLayout put a control of window that the tables give in twips.
 inline QRect Placed(const QWidget& window, const QRect& twips) {
