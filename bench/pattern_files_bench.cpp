@@ -8,39 +8,29 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <memory>
+#include <cstdint>
 #include <string>
 
-#include "design/design_record.h"
-#include "engine/generation.h"
-#include "pattern/pattern.h"
+#include "bench/bench_pattern.h"
 #include "pattern_files/pattern_files.h"
 
 namespace {
 
-struct BenchGore {
-  // The main window's default canopy, its proportions kept at `diameter` cm.
-  explicit BenchGore(int16_t points, double diameter = 100) {
-    NullProgressSink sink;
-    // Precision 1 keeps the 32767-point generation short; the pattern's cost
-    // depends on the number of points only.
-    FixedRunSettings settings("1", 1);
-    Generator<NullProgressSink>(record, sink, settings)
-        .GenerateParachute(diameter, diameter / 2, diameter / 10, 8, points);
-    pattern = BuildPattern(record, PatternOptions{});
-    tiling = *TilePattern(pattern, PaperKind::A4, [](const std::string&) {});
-    info.algorithmCaption = "Tangent Points (10/99)";
-    info.date = "2026-12-23";
-  }
-  DesignRecord record;
-  GorePattern pattern;
-  PatternTiling tiling;
-  PatternInfo info;
-};
+// The main window's default canopy, its proportions kept at `diameter` cm.
+// Precision 1 keeps the 32767-point generation short; the pattern's cost
+// depends on the number of points only.
+BenchPattern BenchGore(int16_t points, double diameter = 100) {
+  DesignInputs in;
+  in.diameter = diameter;
+  in.height = diameter / 2;
+  in.overhang = diameter / 10;
+  in.points = points;
+  in.precision = std::string(1, '1');  // not "1": GCC 12 warns falsely about it
+  return BenchPattern(in);
+}
 
 void BM_WritePatternFile(benchmark::State& state, PatternFormat format, const char* name) {
-  const BenchGore gore(static_cast<int16_t>(state.range(0)));
+  const BenchPattern gore = BenchGore(static_cast<int16_t>(state.range(0)));
   QTemporaryDir dir;
   const std::string path = QDir(dir.path()).filePath(name).toStdString();
   std::string error;
@@ -57,7 +47,7 @@ void BM_WritePatternFile(benchmark::State& state, PatternFormat format, const ch
 // the printer paint them one after another: the cost of a page should not
 // grow with the page count. The argument is the canopy's diameter in cm.
 void BM_PaintPatternPages(benchmark::State& state) {
-  const BenchGore gore(10, static_cast<double>(state.range(0)));
+  const BenchPattern gore = BenchGore(10, static_cast<double>(state.range(0)));
   const int pages = static_cast<int>(gore.tiling.tiles.size());
   QImage sheet(static_cast<int>(gore.tiling.pageWidthMm),
                static_cast<int>(gore.tiling.pageHeightMm), QImage::Format_ARGB32_Premultiplied);
@@ -93,13 +83,5 @@ BENCHMARK_CAPTURE(BM_WritePatternFile, Dxf, PatternFormat::Dxf, "gore.dxf")
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The PDF's fonts need a GUI application; no display is needed.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunPatternBenchmarks<QGuiApplication>(argc, argv);
 }

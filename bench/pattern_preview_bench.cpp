@@ -6,39 +6,22 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "pattern/pattern.h"
+#include "bench/bench_pattern.h"
 #include "pattern_files/pattern_files.h"
-#include "tests/support/design_inputs.h"
 #include "ui/pattern_preview.h"
 
 namespace {
 
-struct PreviewGore {
-  explicit PreviewGore(const DesignInputs& in) {
-    GenerateDesign(record, in);
-    pattern = BuildPattern(record, PatternOptions{});
-    tiling = *TilePattern(pattern, PaperKind::A4, [](const std::string&) {});
-    info.algorithmCaption = "Tangent Points (10/99)";
-    info.date = "2026-12-23";
-  }
-  DesignRecord record;
-  GorePattern pattern;
-  PatternTiling tiling;
-  PatternInfo info;
-};
-
 // 0: the default design (10 pages of A4); 1: 15 m across (about 1,100);
 // 2: 45 m across (about 10,000); 3: the largest the checks accept, 100 m
 // across on three panels (about 187,000).
-const PreviewGore& Gore(int which) {
-  static std::map<int, std::unique_ptr<PreviewGore>> gores;
-  std::unique_ptr<PreviewGore>& gore = gores[which];
+const BenchPattern& Gore(int which) {
+  static std::map<int, std::unique_ptr<BenchPattern>> gores;
+  std::unique_ptr<BenchPattern>& gore = gores[which];
   if (!gore) {
     DesignInputs in;
     if (which == 1) {
@@ -57,7 +40,7 @@ const PreviewGore& Gore(int which) {
       in.points = 200;
       in.precision = std::string(1, '1');  // not "1": GCC 12 warns falsely about it
     }
-    gore = std::make_unique<PreviewGore>(in);
+    gore = std::make_unique<BenchPattern>(in);
   }
   return *gore;
 }
@@ -65,7 +48,7 @@ const PreviewGore& Gore(int which) {
 // range(0): the design; range(1): pixels per millimetre in hundredths, 0 for
 // the fitted view. The view is scrolled to the middle of the sheets.
 void BM_PreviewRepaint(benchmark::State& state) {
-  const PreviewGore& gore = Gore(static_cast<int>(state.range(0)));
+  const BenchPattern& gore = Gore(static_cast<int>(state.range(0)));
   PatternPreview preview;
   preview.resize(1200, 900);
   preview.show();
@@ -97,12 +80,5 @@ BENCHMARK(BM_PreviewRepaint)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunPatternBenchmarks<QApplication>(argc, argv);
 }
