@@ -57,9 +57,16 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
       showMessage_(std::move(showMessage)),
       endProgram_(std::move(endProgram)),
       frmResults_([this] {
-        return new FrmResults(
+        auto* results = new FrmResults(
             record_, [this] { return cboAlgorithm_->currentText().toStdString(); }, Locale(),
             showMessage_);
+        // The descent counts the fabric of the calculator's entries.
+        connect(results, &FrmResults::MaterialTextsChanged, this, [this] {
+          if (FrmDescent* descent = frmDescent_.Existing()) {
+            descent->Refresh();
+          }
+        });
+        return results;
       }),
       frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }),
       frmDescent_([this] {

@@ -111,6 +111,9 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
   connect(cmdCalculate, &QPushButton::clicked, this, &FrmResults::Calculate);
   connect(cmdPattern, &QPushButton::clicked, this, &FrmResults::ShowPattern);
+  for (QLineEdit* field : {txtThickness_, txtDensity_}) {
+    connect(field, &QLineEdit::textChanged, this, &FrmResults::MaterialTextsChanged);
+  }
   SetCancelButton(this, cmdClose);
 
   SetTabOrder({picSideView_, txtPoints_, txtAnalysis_, picPanelView_, txtThickness_, txtDensity_,

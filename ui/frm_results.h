@@ -46,6 +46,10 @@ class FrmResults : public QWidget {
   std::string ThicknessText() const;
   std::string DensityText() const;
 
+ signals:
+  // The calculator's thickness or density text has changed.
+  void MaterialTextsChanged();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -195,6 +195,28 @@ TEST_F(FrmDescentTest, TheSizingAndTheDropTestDoNotBlankEachOther) {
   EXPECT_EQ(In<QLabel>(window, "lblMeasuredCd")->text(), cd);
 }
 
+TEST_F(FrmDescentTest, TheResultsWindowsFabricIsFollowedAsItIsTyped) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  ASSERT_TRUE(window.Result().has_value());
+  EXPECT_EQ(In<QLabel>(window, "lblCanopyMass")->text(), "17.9 g");
+  ASSERT_NE(Main().Results(), nullptr);
+  // Typed in the results window, without coming back to this one: twice
+  // the thickness, twice the fabric.
+  QLineEdit* thickness = Child<QLineEdit>(*Main().Results(), "txtThickness");
+  Retype(thickness, QStringLiteral("0.02"));
+  EXPECT_EQ(In<QLabel>(window, "lblCanopyMass")->text(), "35.7 g");
+  ASSERT_TRUE(window.Result().has_value());
+  EXPECT_NEAR(window.Result()->canopyMassG, 2 * 17.867807263803979, 1e-9);
+  // A thickness that cannot be used leaves no result from the old one.
+  Retype(thickness, QStringLiteral("x"));
+  EXPECT_FALSE(window.Result().has_value());
+  EXPECT_EQ(In<QLabel>(window, "lblDescentRate")->text(), "");
+  EXPECT_TRUE(window.Status().startsWith(QStringLiteral("The canopy's fabric mass cannot")))
+      << window.Status().toStdString();
+}
+
 TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
   // A decimal comma: the fields get the main window's separator.
   const ScopedQtLocale german(QLocale(QLocale::German, QLocale::Germany));
