@@ -59,9 +59,17 @@ std::string FixedText(double v, int decimals, const NumberLocale& locale) {
   return text;
 }
 
+double CdFigure(double cd) {
+  int decimals = 3;
+  if (cd > 0 && cd < 0.1) {
+    decimals = 2 - static_cast<int>(std::floor(std::log10(cd)));
+  }
+  return Round(cd, decimals);
+}
+
 std::string CdText(double cd, CdArea cdArea, const NumberLocale& locale) {
   // As typed where it can be: 0.75, not 0.750.
-  return "Cd " + NumberText(Round(cd, 3), locale) + " on the " + CdAreaName(cdArea) + " area";
+  return "Cd " + NumberText(CdFigure(cd), locale) + " on the " + CdAreaName(cdArea) + " area";
 }
 
 std::string DescentLineLabel(DescentLine line) {

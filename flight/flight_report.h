@@ -14,6 +14,10 @@ enum class FlightUnits { kMetric, kImperial };
 // v with exactly this many decimals.
 std::string FixedText(double v, int decimals, const NumberLocale& locale);
 
+// The figure a drag coefficient is shown with: three decimals, and three
+// significant digits below 0.1 (0.00167), so that no Cd shows as 0.
+double CdFigure(double cd);
+
 // "Cd 0.75 on the fabric area": a drag coefficient is never shown without
 // the area it is given on.
 std::string CdText(double cd, CdArea cdArea, const NumberLocale& locale);

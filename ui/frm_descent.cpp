@@ -464,7 +464,7 @@ void FrmDescent::UseSize() {
 
 void FrmDescent::UseCd() {
   if (measuredCd_) {
-    txtCd_->setText(FromStd(NumberText(Round(*measuredCd_, 3), locale_)));
+    txtCd_->setText(FromStd(NumberText(CdFigure(*measuredCd_), locale_)));
   }
 }
 

@@ -23,6 +23,13 @@ TEST(FlightReportTest, NumbersAsPeopleReadThem) {
       {"CdText(0.75, fabric)", CdText(0.75, CdArea::kFabric, {}), "Cd 0.75 on the fabric area"},
       {"CdText(1.5004, opening, comma)", CdText(1.5004, CdArea::kOpening, comma),
        "Cd 1,5 on the opening area"},
+      // A drop test far too fast for its canopy still shows its Cd, not 0.
+      {"CdText(0.00016703, fabric)", CdText(0.00016703, CdArea::kFabric, {}),
+       "Cd 0.000167 on the fabric area"},
+      {"CdText(0.0123456, fabric)", CdText(0.0123456, CdArea::kFabric, {}),
+       "Cd 0.0123 on the fabric area"},
+      {"CdText(601.6871, fabric)", CdText(601.6871, CdArea::kFabric, {}),
+       "Cd 601.687 on the fabric area"},
       // Under a pound in ounces, from a pound on in pounds: 453.59237 g.
       {"MassText(28.349523125 g)", MassText(28.349523125, FlightUnits::kImperial, {}), "1.00 oz"},
       {"MassText(453.59237 g)", MassText(453.59237, FlightUnits::kImperial, {}), "1.000 lb"},
