@@ -19,6 +19,7 @@
 #endif
 
 #include "design/inputs.h"
+#include "design/number_text.h"
 #include "flight/flight_report.h"
 #include "reports/material_calculator.h"
 #include "ui/program_icon.h"
@@ -259,13 +260,19 @@ void FrmMain::ShowDescent() {
 }
 
 void FrmMain::UseSize(const Sizing& sizing) {
-  if (running_) {
+  if (running_ || !designComplete_) {
     return;
   }
   const NumberLocale locale = Locale();
   txtDiameter_->setText(QString::fromStdString(FixedText(sizing.diameterCm, 2, locale)));
   txtHeight_->setText(QString::fromStdString(FixedText(sizing.heightCm, 2, locale)));
   txtOverhang_->setText(QString::fromStdString(FixedText(sizing.overhangCm, 2, locale)));
+  // The size is for the last run's panels, points, precision and algorithm:
+  // what has been typed since would generate another canopy.
+  txtPanels_->setText(QString::number(record_.nPanels));
+  txtPoints_->setText(QString::number(record_.nPoints));
+  txtPrecision_->setText(QString::fromStdString(NumberText(record_.dPrecisionFactor, locale)));
+  cboAlgorithm_->setCurrentIndex(designAlgorithm_);
   Generate();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "design/inputs.h"
 #include "tests/support/memory_registry.h"
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
@@ -251,6 +252,34 @@ TEST_F(FrmDescentTest, UseThisSizeFillsTheMainWindowAndGenerates) {
   ASSERT_TRUE(Main().Descent()->Result().has_value());
   EXPECT_NEAR(Main().Descent()->Result()->descentRateMS, 4, 4 * 0.005 / sizing.diameterCm * 2);
   EXPECT_TRUE(Main().Results()->isVisible());
+}
+
+TEST_F(FrmDescentTest, UseThisSizeGeneratesTheDesignItSizedWhateverWasTypedSince) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("4"));
+  ASSERT_TRUE(window.SizingResult().has_value()) << window.Status().toStdString();
+  const double diameterCm = window.SizingResult()->diameterCm;
+  // Typed in the main window after the run the size is for, not generated.
+  Retype(Child<QLineEdit>(Main(), "txtPanels"), QStringLiteral("12"));
+  Retype(Child<QLineEdit>(Main(), "txtPoints"), QStringLiteral("20"));
+  Retype(Child<QLineEdit>(Main(), "txtPrecision"), QStringLiteral("2"));
+  Child<QComboBox>(Main(), "cboAlgorithm")->setCurrentIndex(0);
+  QTest::mouseClick(In<QPushButton>(window, "cmdUseSize"), Qt::LeftButton);
+  ASSERT_TRUE(messages_.empty()) << messages_.front();
+  // The sized design keeps the proportions of the one it was sized from.
+  const DesignRecord& sized = Main().Record();
+  EXPECT_EQ(sized.nPanels, 8);
+  EXPECT_EQ(sized.nPoints, 10);
+  EXPECT_EQ(sized.dPrecisionFactor, 3);
+  EXPECT_EQ(Child<QLineEdit>(Main(), "txtPanels")->text(), "8");
+  EXPECT_EQ(Child<QLineEdit>(Main(), "txtPoints")->text(), "10");
+  EXPECT_EQ(Child<QLineEdit>(Main(), "txtPrecision")->text(), "3");
+  EXPECT_EQ(Child<QComboBox>(Main(), "cboAlgorithm")->currentIndex(),
+            ListIndex(ProfileAlgorithm::kTangentPoints));
+  ASSERT_TRUE(Main().Descent()->Result().has_value());
+  EXPECT_NEAR(Main().Descent()->Result()->descentRateMS, 4, 4 * 0.005 / diameterCm * 2);
 }
 
 TEST_F(FrmDescentTest, ADesignOfLongRunsIsSizedWithoutRunningIt) {
