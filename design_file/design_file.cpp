@@ -1,0 +1,581 @@
+#include "design_file/design_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <span>
+
+#include "design/input_checks.h"
+#include "design/number_reading.h"
+#include "engine/generation.h"
+#include "reports/material_calculator.h"
+
+namespace {
+
+const char* const kDesignGroup = "design";
+const char* const kMaterialGroup = "material";
+const char* const kPatternGroup = "pattern";
+const char* const kFlightGroup = "flight";
+const char* const kFabricGroup = "fabric";
+
+QString Key(const char* name) {
+  return QString::fromLatin1(name);
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// "diameter" in "design"
+std::string MemberName(const char* group, const char* member) {
+  return Quoted(member) + " in " + Quoted(group);
+}
+
+// The names a choice takes, as a message lists them: "a", "b" or "c".
+std::string ChoiceList(std::span<const char* const> names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      list += i + 1 == names.size() ? " or " : ", ";
+    }
+    list += Quoted(names[i]);
+  }
+  return list;
+}
+
+// The line and column (both from 1, the column in characters) of a byte of
+// UTF-8 text, as an editor shows them.
+std::string Position(const QByteArray& bytes, qsizetype offset) {
+  offset = std::min(offset, bytes.size());
+  int line = 1;
+  int column = 1;
+  for (qsizetype i = 0; i < offset; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\n') {
+      ++line;
+      column = 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF) or is zero, or -1.
+qsizetype FirstInvalidUtf8(const QByteArray& bytes) {
+  const qsizetype size = bytes.size();
+  qsizetype i = 0;
+  while (i < size) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    // A zero byte is no character of a text file; it is how UTF-16 shows.
+    if (lead == 0) {
+      return i;
+    }
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      low = lead == 0xE0 ? 0xA0 : 0x80;
+      high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      low = lead == 0xF0 ? 0x90 : 0x80;
+      high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return i;
+    }
+    for (int k = 1; k < length; ++k) {
+      if (i + k >= size) {
+        return i;
+      }
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      // Only the second byte has the narrowed range.
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+        return i;
+      }
+    }
+    i += length;
+  }
+  return -1;
+}
+
+// The kinds of value a kept member may hold.
+enum class MemberKind { kNumber, kNumberOrNull, kSwitch, kChoice };
+
+struct KeptMember {
+  const char* name;
+  MemberKind kind;
+  std::span<const char* const> choices = {};
+};
+
+constexpr std::array<const char*, 2> kCdAreaNames = {"fabric", "opening"};
+constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
+constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
+constexpr std::array<const char*, 3> kGrainNames = {"along", "across", "bias"};
+
+// The Descent and Size window's entries (the units as in velgora-cli's
+// options; null: not given, as an empty field).
+const std::array<KeptMember, 16> kFlightMembers = {{
+    {"payload_mass", MemberKind::kNumber},
+    {"canopy_mass", MemberKind::kSwitch},
+    {"cd", MemberKind::kNumber},
+    {"cd_area", MemberKind::kChoice, kCdAreaNames},
+    {"altitude", MemberKind::kNumber},
+    {"temperature", MemberKind::kNumberOrNull},
+    {"air_density", MemberKind::kNumberOrNull},
+    {"drop_height", MemberKind::kNumber},
+    {"deploy_speed", MemberKind::kNumberOrNull},
+    {"cx", MemberKind::kNumber},
+    {"line_factor", MemberKind::kNumber},
+    {"units", MemberKind::kChoice, kFlightUnitNames},
+    {"size_for", MemberKind::kChoice, kSizeForNames},
+    {"descent_rate", MemberKind::kNumber},
+    {"descent_time", MemberKind::kNumber},
+    {"measured_rate", MemberKind::kNumberOrNull},
+}};
+
+// The Fabric group of the Cutting Pattern window.
+const std::array<KeptMember, 4> kFabricMembers = {{
+    {"roll_width", MemberKind::kNumber},
+    {"grain", MemberKind::kChoice, kGrainNames},
+    {"gap", MemberKind::kNumber},
+    {"pieces", MemberKind::kNumber},
+}};
+
+bool CheckKeptMembers(const QJsonObject& group, const char* groupName,
+                      std::span<const KeptMember> members, std::string& reason) {
+  for (const KeptMember& member : members) {
+    const QJsonValue value = group.value(Key(member.name));
+    if (value.isUndefined()) {
+      continue;
+    }
+    const std::string name = MemberName(groupName, member.name);
+    switch (member.kind) {
+      case MemberKind::kNumber:
+        if (!value.isDouble()) {
+          reason = name + " must be a number.";
+          return false;
+        }
+        break;
+      case MemberKind::kNumberOrNull:
+        if (!value.isDouble() && !value.isNull()) {
+          reason = name + " must be a number or null.";
+          return false;
+        }
+        break;
+      case MemberKind::kSwitch:
+        if (!value.isBool()) {
+          reason = name + " must be true or false.";
+          return false;
+        }
+        break;
+      case MemberKind::kChoice: {
+        bool known = false;
+        for (const char* choice : member.choices) {
+          known = known || value == QJsonValue(Key(choice));
+        }
+        if (!known) {
+          reason = name + " must be " + ChoiceList(member.choices) + ".";
+          return false;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// A group of the file: absent is empty, every member at its default.
+bool ReadGroup(const QJsonObject& root, const char* name, QJsonObject& group, std::string& reason) {
+  const QJsonValue value = root.value(Key(name));
+  if (value.isUndefined()) {
+    group = {};
+    return true;
+  }
+  if (!value.isObject()) {
+    reason = Quoted(name) + " must be an object of named values.";
+    return false;
+  }
+  group = value.toObject();
+  return true;
+}
+
+// A number member into its text; an absent one keeps the default text.
+bool ReadNumberMember(const QJsonObject& group, const char* groupName, const char* name,
+                      const NumberLocale& locale, std::string& text, std::string& reason) {
+  const QJsonValue value = group.value(Key(name));
+  if (value.isUndefined()) {
+    return true;
+  }
+  if (!value.isDouble()) {
+    reason = MemberName(groupName, name) + " must be a number.";
+    return false;
+  }
+  text = ExactNumberText(value.toDouble(), locale);
+  return true;
+}
+
+// A choice member; an absent one leaves `choice` as it is.
+bool ReadChoiceMember(const QJsonObject& group, const char* groupName, const char* name,
+                      std::span<const char* const> names, std::string& choice,
+                      std::string& reason) {
+  const QJsonValue value = group.value(Key(name));
+  if (value.isUndefined()) {
+    return true;
+  }
+  for (const char* candidate : names) {
+    if (value == QJsonValue(Key(candidate))) {
+      choice = candidate;
+      return true;
+    }
+  }
+  reason = MemberName(groupName, name) + " must be " + ChoiceList(names) + ".";
+  return false;
+}
+
+constexpr std::array<const char*, 2> kAlgorithmNames = {"angle", "tangent"};
+constexpr std::array<const char*, 5> kPaperNames = {"a4", "letter", "a3", "legal", "single"};
+constexpr std::array<const char*, 2> kUnitNames = {"mm", "in"};
+
+const char* AlgorithmName(ProfileAlgorithm algorithm) {
+  return kAlgorithmNames[static_cast<std::size_t>(ListIndex(algorithm))];
+}
+
+const char* PaperName(PaperKind kind) {
+  for (const char* name : kPaperNames) {
+    if (PaperKindNamed(name) == kind) {
+      return name;
+    }
+  }
+  return kPaperNames[0];
+}
+
+bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
+                 std::string& reason) {
+  QJsonObject design;
+  QJsonObject material;
+  QJsonObject pattern;
+  if (!ReadGroup(root, kDesignGroup, design, reason) ||
+      !ReadGroup(root, kMaterialGroup, material, reason) ||
+      !ReadGroup(root, kPatternGroup, pattern, reason) ||
+      !ReadGroup(root, kFlightGroup, entries.flight, reason) ||
+      !ReadGroup(root, kFabricGroup, entries.fabric, reason)) {
+    return false;
+  }
+  InputTexts& texts = entries.design;
+  const auto number = [&](const QJsonObject& group, const char* groupName, const char* name,
+                          std::string& text) {
+    return ReadNumberMember(group, groupName, name, locale, text, reason);
+  };
+  if (!number(design, kDesignGroup, "diameter", texts.diameter) ||
+      !number(design, kDesignGroup, "height", texts.height) ||
+      !number(design, kDesignGroup, "overhang", texts.overhang) ||
+      !number(design, kDesignGroup, "panels", texts.panels) ||
+      !number(design, kDesignGroup, "points", texts.points) ||
+      !number(design, kDesignGroup, "precision", texts.precision)) {
+    return false;
+  }
+  std::string algorithm = AlgorithmName(entries.algorithm);
+  if (!ReadChoiceMember(design, kDesignGroup, "algorithm", kAlgorithmNames, algorithm, reason)) {
+    return false;
+  }
+  entries.algorithm = algorithm == kAlgorithmNames[0] ? ProfileAlgorithm::kAngleRepetition
+                                                      : ProfileAlgorithm::kTangentPoints;
+
+  if (!number(material, kMaterialGroup, "thickness", entries.thickness) ||
+      !number(material, kMaterialGroup, "density", entries.density)) {
+    return false;
+  }
+
+  PatternTexts& allowances = entries.pattern;
+  if (!number(pattern, kPatternGroup, "seam_allowance", allowances.seamAllowance) ||
+      !number(pattern, kPatternGroup, "hem_allowance", allowances.hemAllowance) ||
+      !number(pattern, kPatternGroup, "vent_diameter", allowances.ventDiameter) ||
+      !number(pattern, kPatternGroup, "vent_allowance", allowances.ventAllowance)) {
+    return false;
+  }
+  std::string paper;
+  if (!ReadChoiceMember(pattern, kPatternGroup, "paper", kPaperNames, paper, reason)) {
+    return false;
+  }
+  if (!paper.empty()) {
+    entries.paper = PaperKindNamed(paper);
+  }
+  if (!ReadChoiceMember(pattern, kPatternGroup, "units", kUnitNames, entries.units, reason)) {
+    return false;
+  }
+  return CheckKeptMembers(entries.flight, kFlightGroup, kFlightMembers, reason) &&
+         CheckKeptMembers(entries.fabric, kFabricGroup, kFabricMembers, reason);
+}
+
+// The file's format and version: a design of this version or an older one.
+bool ReadHeader(const QJsonDocument& document, std::string& reason) {
+  const std::string notADesign = "The file is not a Velgora design.";
+  if (!document.isObject()) {
+    reason = notADesign;
+    return false;
+  }
+  const QJsonObject root = document.object();
+  if (root.value(QStringLiteral("format")) != QJsonValue(Key(kDesignFileFormat))) {
+    reason = notADesign;
+    return false;
+  }
+  const QJsonValue version = root.value(QStringLiteral("version"));
+  const double number = version.toDouble(0);
+  if (!version.isDouble() || number < 1 || std::floor(number) != number) {
+    reason = "The file is not a Velgora design: its version is not a whole number from 1.";
+    return false;
+  }
+  if (number > kDesignFileVersion) {
+    reason = "The file was written by a newer Velgora (design file version " +
+             ExactNumberText(number, {}) + "); this version reads version " +
+             std::to_string(kDesignFileVersion) + ".";
+    return false;
+  }
+  return true;
+}
+
+// One number member written: the text read in the locale.
+bool WriteNumberMember(QJsonObject& group, const char* groupName, const char* name,
+                       const std::string& text, const NumberLocale& locale, std::string& reason) {
+  const std::optional<double> value = ReadNumber(text, locale);
+  if (!value) {
+    reason = MemberName(groupName, name) + " is not a number: " + Quoted(text) + ".";
+    return false;
+  }
+  group.insert(Key(name), *value);
+  return true;
+}
+
+std::string CannotOpen(const QString& path) {
+  return QFileInfo(path).fileName().toStdString() + " cannot be opened.  ";
+}
+
+std::string CannotSave(const QString& path) {
+  return QFileInfo(path).fileName().toStdString() + " cannot be saved.  ";
+}
+
+// The first message a check shows, kept.
+struct FirstMessage {
+  std::string text;
+  ShowMessage Show() {
+    return [this](const std::string& message) {
+      if (text.empty()) {
+        text = message;
+      }
+    };
+  }
+};
+
+}  // namespace
+
+DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
+  DesignEntries entries;
+  entries.thickness = DefaultThicknessText(locale);
+  entries.density = DefaultDensityText(locale);
+  return entries;
+}
+
+std::string ExactNumberText(double v, const NumberLocale& locale) {
+  char buffer[40];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, v);
+  std::string text(buffer, written.ptr);
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, locale.decimalSeparator);
+  }
+  return text;
+}
+
+std::optional<DesignEntries> ParseDesignFile(const QByteArray& bytes, const NumberLocale& locale,
+                                             std::string& reason) {
+  if (bytes.trimmed().isEmpty()) {
+    reason = "The file is empty.";
+    return std::nullopt;
+  }
+  if (const qsizetype bad = FirstInvalidUtf8(bytes); bad >= 0) {
+    reason = "The file is not UTF-8 text (" + Position(bytes, bad) + ").";
+    return std::nullopt;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError) {
+    // Qt's parser has stepped over the first character of a value it does
+    // not know; its other errors stand where it stopped.
+    const qsizetype offset = error.error == QJsonParseError::IllegalValue && error.offset > 0
+                                 ? error.offset - 1
+                                 : error.offset;
+    reason = "The file is not JSON: " + error.errorString().toStdString() + " at " +
+             Position(bytes, offset) + ".";
+    return std::nullopt;
+  }
+  if (!ReadHeader(document, reason)) {
+    return std::nullopt;
+  }
+  DesignEntries entries = DefaultDesignEntries(locale);
+  entries.source = document.object();
+  if (!ReadEntries(entries.source, locale, entries, reason)) {
+    return std::nullopt;
+  }
+  return entries;
+}
+
+std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const NumberLocale& locale,
+                                          std::string& reason) {
+  QJsonObject root = entries.source;
+  root.insert(QStringLiteral("format"), Key(kDesignFileFormat));
+  root.insert(QStringLiteral("version"), kDesignFileVersion);
+  // Each group over the one the file had, so that its unknown members stay.
+  const auto group = [&](const char* name) { return root.value(Key(name)).toObject(); };
+  QJsonObject design = group(kDesignGroup);
+  QJsonObject material = group(kMaterialGroup);
+  QJsonObject pattern = group(kPatternGroup);
+  const auto number = [&](QJsonObject& into, const char* groupName, const char* name,
+                          const std::string& text) {
+    return WriteNumberMember(into, groupName, name, text, locale, reason);
+  };
+  const InputTexts& texts = entries.design;
+  const PatternTexts& allowances = entries.pattern;
+  if (!number(design, kDesignGroup, "diameter", texts.diameter) ||
+      !number(design, kDesignGroup, "height", texts.height) ||
+      !number(design, kDesignGroup, "overhang", texts.overhang) ||
+      !number(design, kDesignGroup, "panels", texts.panels) ||
+      !number(design, kDesignGroup, "points", texts.points) ||
+      !number(design, kDesignGroup, "precision", texts.precision) ||
+      !number(material, kMaterialGroup, "thickness", entries.thickness) ||
+      !number(material, kMaterialGroup, "density", entries.density) ||
+      !number(pattern, kPatternGroup, "seam_allowance", allowances.seamAllowance) ||
+      !number(pattern, kPatternGroup, "hem_allowance", allowances.hemAllowance) ||
+      !number(pattern, kPatternGroup, "vent_diameter", allowances.ventDiameter) ||
+      !number(pattern, kPatternGroup, "vent_allowance", allowances.ventAllowance)) {
+    return std::nullopt;
+  }
+  design.insert(QStringLiteral("algorithm"), Key(AlgorithmName(entries.algorithm)));
+  if (entries.paper) {
+    pattern.insert(QStringLiteral("paper"), Key(PaperName(*entries.paper)));
+  } else {
+    pattern.remove(QStringLiteral("paper"));
+  }
+  pattern.insert(QStringLiteral("units"), QString::fromStdString(entries.units));
+  root.insert(Key(kDesignGroup), design);
+  root.insert(Key(kMaterialGroup), material);
+  root.insert(Key(kPatternGroup), pattern);
+  root.insert(Key(kFlightGroup), entries.flight);
+  root.insert(Key(kFabricGroup), entries.fabric);
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
+                                DesignRecord& record, ProgressSink& sink, const ShowMessage& show) {
+  const int algorithmIndex = ListIndex(entries.algorithm);
+  if (!RunInputChecks(entries.design, locale, algorithmIndex, show) ||
+      !CheckMaterialTexts(entries.thickness, entries.density, locale, show)) {
+    return EntriesCheck::kRefused;
+  }
+  // The pattern's checks measure the vent against the generated profile.
+  FixedRunSettings settings(entries.design.precision, algorithmIndex, locale);
+  const DesignNumbers numbers = *ReadDesignNumbers(entries.design, locale);
+  Generator<ProgressSink>(record, sink, settings)
+      .GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
+                         numbers.points);
+  if (record.bCancel) {
+    return EntriesCheck::kCancelled;
+  }
+  if (!ReadPatternOptions(entries.pattern, record, locale, show)) {
+    return EntriesCheck::kRefused;
+  }
+  return EntriesCheck::kAccepted;
+}
+
+DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale,
+                                 DesignRecord& record, ProgressSink& sink) {
+  DesignFileOutcome outcome;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    outcome.message =
+        CannotOpen(path) + "The file cannot be read: " + file.errorString().toStdString() + ".";
+    return outcome;
+  }
+  // One byte more than a design file may have tells a file that is too large
+  // without reading it all.
+  const QByteArray bytes = file.read(kMaxDesignFileBytes + 1);
+  if (bytes.size() > kMaxDesignFileBytes) {
+    outcome.message = CannotOpen(path) + "The file is larger than a design file can be (" +
+                      std::to_string(kMaxDesignFileBytes) + " bytes).";
+    return outcome;
+  }
+  if (file.error() != QFileDevice::NoError) {
+    outcome.message =
+        CannotOpen(path) + "The file cannot be read: " + file.errorString().toStdString() + ".";
+    return outcome;
+  }
+  std::string reason;
+  std::optional<DesignEntries> entries = ParseDesignFile(bytes, locale, reason);
+  if (!entries) {
+    outcome.message = CannotOpen(path) + reason;
+    return outcome;
+  }
+  FirstMessage refusal;
+  switch (CheckDesignEntries(*entries, locale, record, sink, refusal.Show())) {
+    case EntriesCheck::kAccepted:
+      outcome.entries = std::move(entries);
+      break;
+    case EntriesCheck::kRefused:
+      outcome.message = CannotOpen(path) + refusal.text;
+      break;
+    case EntriesCheck::kCancelled:
+      break;
+  }
+  return outcome;
+}
+
+DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entries,
+                                 const NumberLocale& locale, DesignRecord& record,
+                                 ProgressSink& sink) {
+  DesignFileOutcome outcome;
+  FirstMessage refusal;
+  switch (CheckDesignEntries(entries, locale, record, sink, refusal.Show())) {
+    case EntriesCheck::kAccepted:
+      break;
+    case EntriesCheck::kRefused:
+      outcome.message = CannotSave(path) + refusal.text;
+      return outcome;
+    case EntriesCheck::kCancelled:
+      return outcome;
+  }
+  std::string reason;
+  const std::optional<QByteArray> bytes = DesignFileBytes(entries, locale, reason);
+  if (!bytes) {
+    outcome.message = CannotSave(path) + reason;
+    return outcome;
+  }
+  // Unbuffered: a buffered QSaveFile can take a write cut short (a full
+  // disk, a file-size limit) for a complete one and commit half a file. Each
+  // short write is followed by the next, which fails with the reason.
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  for (qint64 done = 0; written && done < bytes->size();) {
+    const qint64 count = file.write(bytes->constData() + done, bytes->size() - done);
+    written = count > 0;
+    done += count;
+  }
+  if (!written || !file.commit()) {
+    outcome.message = CannotSave(path) + file.errorString().toStdString() + ".";
+  }
+  return outcome;
+}

@@ -1,0 +1,111 @@
+// A design saved with every choice made for it: NAME.velgora.
+//
+//   DesignEntries: what the windows hold, as the texts a user types (numbers
+//   in the user's locale), plus the file's own JSON object so that members
+//   this version does not know survive a save.
+//   OpenDesignFile: bytes -> JSON -> DesignEntries, every value through the
+//   checks that typing it meets (CheckDesignEntries); the first refusal
+//   refuses the whole file with one message naming it.
+//   SaveDesignFile: the same checks, then the numbers as JSON numbers that
+//   read back to the same double, written through QSaveFile.
+//
+// The file is UTF-8 JSON: {"format": "velgora-design", "version": 1} and the
+// groups design, material, pattern, flight and fabric. A missing group or
+// member takes its default, so files of older versions open.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "design/design_record.h"
+#include "design/inputs.h"
+#include "design/number_locale.h"
+#include "design/show_message.h"
+#include "engine/progress_sink.h"
+#include "pattern/pattern.h"
+
+inline constexpr const char* kDesignFileFormat = "velgora-design";
+inline constexpr int kDesignFileVersion = 1;
+inline constexpr const char* kDesignFileSuffix = ".velgora";
+// Far above any design this version writes (a few kilobytes); a larger file
+// is not read into memory at all.
+inline constexpr qint64 kMaxDesignFileBytes = 1024 * 1024;
+
+// Every entry of a design, as the windows show them. Numbers are texts in the
+// locale the entries were made for, as the fields hold them.
+struct DesignEntries {
+  // The main window's six texts and its algorithm.
+  InputTexts design;
+  ProfileAlgorithm algorithm = kDefaultAlgorithm;
+  // The results window's material calculator.
+  std::string thickness;
+  std::string density;
+  // The Cutting Pattern window: the four allowances, the paper (nothing: the
+  // paper of the user's locale) and the units, "mm" or "in" as velgora-cli
+  // names them.
+  PatternTexts pattern;
+  std::optional<PaperKind> paper;
+  std::string units = "mm";
+  // The Descent and Size window's entries and the Fabric group's, kept as the
+  // file has them, their members' kinds checked (FlightMember, FabricMember).
+  QJsonObject flight;
+  QJsonObject fabric;
+  // The whole object as the file had it; empty for a new design.
+  QJsonObject source;
+};
+
+// A new design: the main window's starting texts and every other window's
+// defaults, the calculator's written in the locale.
+DesignEntries DefaultDesignEntries(const NumberLocale& locale);
+
+// The shortest text that reads back as exactly v, with the locale's decimal
+// separator: "100", "0,1", "0.30000000000000004", "1e-05".
+std::string ExactNumberText(double v, const NumberLocale& locale);
+
+// The JSON of a design file, as a file holds it, into entries for the locale:
+// nothing, with the reason in `reason`, when it is not JSON (with the line and
+// column), not a Velgora design, of a newer version, or a member has the
+// wrong kind of value. The values themselves are not checked here.
+std::optional<DesignEntries> ParseDesignFile(const QByteArray& bytes, const NumberLocale& locale,
+                                             std::string& reason);
+
+// The entries as a file holds them: the source object with every known member
+// written over it. Nothing, with the reason, when a number text does not read
+// as a number in the locale.
+std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const NumberLocale& locale,
+                                          std::string& reason);
+
+enum class EntriesCheck { kAccepted, kRefused, kCancelled };
+
+// Every check that the windows run on these entries when they are typed, in
+// the order the windows run them: the design's (RunInputChecks), the
+// calculator's (CheckMaterialTexts), then on a generation of the design into
+// `record` the pattern's (ReadPatternOptions). Shows the first refusal and
+// stops there. kCancelled: the sink cancelled the generation; nothing shown.
+EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
+                                DesignRecord& record, ProgressSink& sink, const ShowMessage& show);
+
+// What opening or saving a file came to: the entries (on opening), or the one
+// message that names the file and what is wrong. Neither for a cancelled
+// check.
+struct DesignFileOutcome {
+  std::optional<DesignEntries> entries;
+  std::string message;
+  bool Succeeded() const { return message.empty(); }
+};
+
+// Reads and checks the file at path; record holds the checked design's
+// generation afterwards.
+DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale,
+                                 DesignRecord& record, ProgressSink& sink);
+
+// Checks the entries, then writes them to path under a temporary name beside
+// it, renamed over the old file only once complete, which keeps the old
+// file's permissions. A failure leaves the old file as it was.
+DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entries,
+                                 const NumberLocale& locale, DesignRecord& record,
+                                 ProgressSink& sink);

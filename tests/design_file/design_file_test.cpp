@@ -1,0 +1,455 @@
+#include "design_file/design_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "design/number_reading.h"
+
+namespace {
+
+const NumberLocale kPoint{"."};
+const NumberLocale kComma{","};
+
+// Doubles whose shortest text is long, or that sit at the ends of the range:
+// a writer with 15 or 16 digits, or a reader that rounds twice, loses them.
+const std::vector<double> kHardDoubles = {0.1,
+                                          0.1 + 0.2,
+                                          1.0 / 3,
+                                          2.0 / 3 * 100,
+                                          99.99999999999999,
+                                          2.675,
+                                          1e-5,
+                                          5e-324,
+                                          2.2250738585072014e-308,
+                                          1.7976931348623157e308,
+                                          9007199254740993.0,
+                                          123456789012345678.0,
+                                          1e23,
+                                          8.9};
+
+bool SameDouble(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ExactNumberTextTest, ReadsBackToTheSameDoubleInEitherLocale) {
+  for (const NumberLocale& locale : {kPoint, kComma}) {
+    for (double v : kHardDoubles) {
+      const std::string text = ExactNumberText(v, locale);
+      const std::optional<double> back = ReadNumber(text, locale);
+      ASSERT_TRUE(back) << text;
+      EXPECT_TRUE(SameDouble(*back, v)) << text;
+    }
+  }
+  EXPECT_EQ(ExactNumberText(100, kComma), "100");
+  EXPECT_EQ(ExactNumberText(0.1, kComma), "0,1");
+  EXPECT_EQ(ExactNumberText(0.1 + 0.2, kPoint), "0.30000000000000004");
+}
+
+// QJsonDocument writes and reads its numbers itself: every finite double
+// must come back bit for bit, or a saved design moves when it is opened.
+TEST(DesignFileBytesTest, JsonNumbersReadBackToTheSameDouble) {
+  DesignEntries entries = DefaultDesignEntries(kPoint);
+  std::string reason;
+  for (double v : kHardDoubles) {
+    entries.thickness = ExactNumberText(v, kPoint);
+    entries.design.diameter = ExactNumberText(-v, kPoint);
+    const std::optional<QByteArray> bytes = DesignFileBytes(entries, kPoint, reason);
+    ASSERT_TRUE(bytes) << reason;
+    const std::optional<DesignEntries> back = ParseDesignFile(*bytes, kComma, reason);
+    ASSERT_TRUE(back) << reason;
+    EXPECT_TRUE(SameDouble(*ReadNumber(back->thickness, kComma), v)) << back->thickness;
+    EXPECT_TRUE(SameDouble(*ReadNumber(back->design.diameter, kComma), -v))
+        << back->design.diameter;
+  }
+}
+
+// A seeded sweep over bit patterns: the corners above are not all there is.
+TEST(DesignFileBytesTest, RandomDoublesReadBackToTheSameDouble) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  QJsonArray numbers;
+  std::vector<double> written;
+  while (written.size() < 20000) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    double v;
+    std::memcpy(&v, &state, sizeof v);
+    // NaN and the infinities are no JSON numbers; -0 is written as 0.
+    if (!std::isfinite(v) || v == 0) {
+      continue;
+    }
+    numbers.append(v);
+    written.push_back(v);
+  }
+  const QJsonArray back =
+      QJsonDocument::fromJson(QJsonDocument(numbers).toJson(QJsonDocument::Compact)).array();
+  ASSERT_EQ(back.size(), static_cast<qsizetype>(written.size()));
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    ASSERT_TRUE(SameDouble(back[static_cast<qsizetype>(i)].toDouble(), written[i]))
+        << ExactNumberText(written[i], kPoint);
+  }
+}
+
+// Qt reports the owner's permissions twice, as Owner and as User.
+QFile::Permissions OwnerGroupOther(const QString& path) {
+  return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+class DesignFileTest : public testing::Test {
+ protected:
+  QString PathOf(const QString& name) const { return dir_.filePath(name); }
+
+  QString Write(const QString& name, const QByteArray& bytes) const {
+    const QString path = PathOf(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+  }
+
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  DesignFileOutcome Open(const QString& path, const NumberLocale& locale = kPoint) {
+    DesignRecord record;
+    return OpenDesignFile(path, locale, record, sink_);
+  }
+
+  DesignFileOutcome Save(const QString& path, const DesignEntries& entries,
+                         const NumberLocale& locale = kPoint) {
+    DesignRecord record;
+    return SaveDesignFile(path, entries, locale, record, sink_);
+  }
+
+  QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files); }
+
+  QTemporaryDir dir_;
+  NullProgressSink sink_;
+};
+
+// Every entry away from its default, with texts that only an exact writer
+// brings back.
+DesignEntries Changed(const NumberLocale& locale) {
+  DesignEntries entries = DefaultDesignEntries(locale);
+  const auto text = [&](double v) { return ExactNumberText(v, locale); };
+  entries.design = {text(99.99999999999999),  text(100.0 / 3), text(0.1 + 0.2), text(8.9),
+                    text(12.000000000000002), text(2.675)};
+  entries.algorithm = ProfileAlgorithm::kAngleRepetition;
+  entries.thickness = text(1e-5);
+  entries.density = text(1.0 / 7);
+  entries.pattern = {text(1.1), text(0.30000000000000004), text(12.5), text(0.7)};
+  entries.paper = PaperKind::Letter;
+  entries.units = "in";
+  entries.flight = QJsonObject{{"payload_mass", 150.25}, {"cd_area", "opening"}};
+  entries.fabric = QJsonObject{{"roll_width", 152.4}, {"grain", "bias"}};
+  return entries;
+}
+
+void ExpectSameEntries(const DesignEntries& a, const DesignEntries& b) {
+  EXPECT_EQ(a.design.diameter, b.design.diameter);
+  EXPECT_EQ(a.design.height, b.design.height);
+  EXPECT_EQ(a.design.overhang, b.design.overhang);
+  EXPECT_EQ(a.design.panels, b.design.panels);
+  EXPECT_EQ(a.design.points, b.design.points);
+  EXPECT_EQ(a.design.precision, b.design.precision);
+  EXPECT_EQ(a.algorithm, b.algorithm);
+  EXPECT_EQ(a.thickness, b.thickness);
+  EXPECT_EQ(a.density, b.density);
+  EXPECT_EQ(a.pattern.seamAllowance, b.pattern.seamAllowance);
+  EXPECT_EQ(a.pattern.hemAllowance, b.pattern.hemAllowance);
+  EXPECT_EQ(a.pattern.ventDiameter, b.pattern.ventDiameter);
+  EXPECT_EQ(a.pattern.ventAllowance, b.pattern.ventAllowance);
+  EXPECT_EQ(a.paper, b.paper);
+  EXPECT_EQ(a.units, b.units);
+  EXPECT_EQ(a.flight, b.flight);
+  EXPECT_EQ(a.fabric, b.fabric);
+}
+
+TEST_F(DesignFileTest, SaveThenOpenGivesTheSameEntries) {
+  const QString path = PathOf("round.velgora");
+  const DesignEntries entries = Changed(kPoint);
+  const DesignFileOutcome saved = Save(path, entries);
+  ASSERT_TRUE(saved.Succeeded()) << saved.message;
+  const DesignFileOutcome opened = Open(path);
+  ASSERT_TRUE(opened.Succeeded()) << opened.message;
+  ASSERT_TRUE(opened.entries);
+  ExpectSameEntries(*opened.entries, entries);
+  EXPECT_EQ(Entries(), QStringList{"round.velgora"});
+}
+
+// The file holds numbers, not texts: what a decimal comma wrote, a decimal
+// point reads, and the reverse.
+TEST_F(DesignFileTest, ACommaLocaleAndTheCLocaleReadEachOthersFiles) {
+  const struct {
+    NumberLocale from;
+    NumberLocale to;
+  } cases[] = {{kComma, kPoint}, {kPoint, kComma}};
+  for (const auto& c : cases) {
+    const QString path = PathOf("locale.velgora");
+    ASSERT_TRUE(Save(path, Changed(c.from), c.from).Succeeded());
+    const DesignFileOutcome opened = Open(path, c.to);
+    ASSERT_TRUE(opened.Succeeded()) << opened.message;
+    ExpectSameEntries(*opened.entries, Changed(c.to));
+  }
+  EXPECT_EQ(Changed(kComma).thickness, "1e-05");
+  EXPECT_EQ(Changed(kComma).density, "0,14285714285714285");
+}
+
+TEST_F(DesignFileTest, TheFileHoldsJsonNumbersInItsGroups) {
+  const QString path = PathOf("plain.velgora");
+  ASSERT_TRUE(Save(path, DefaultDesignEntries(kComma), kComma).Succeeded());
+  const QJsonObject root = QJsonDocument::fromJson(Read(path)).object();
+  EXPECT_EQ(root.value("format"), QJsonValue("velgora-design"));
+  EXPECT_EQ(root.value("version"), QJsonValue(1));
+  const QJsonObject design = root.value("design").toObject();
+  EXPECT_EQ(design.value("diameter"), QJsonValue(100));
+  EXPECT_EQ(design.value("panels"), QJsonValue(8));
+  EXPECT_EQ(design.value("algorithm"), QJsonValue("tangent"));
+  const QJsonObject material = root.value("material").toObject();
+  EXPECT_EQ(material.value("thickness"), QJsonValue(0.01));
+  EXPECT_EQ(material.value("density"), QJsonValue(0.1));
+  const QJsonObject pattern = root.value("pattern").toObject();
+  EXPECT_EQ(pattern.value("hem_allowance"), QJsonValue(2));
+  EXPECT_EQ(pattern.value("units"), QJsonValue("mm"));
+  // No paper chosen: the one of the locale that opens the file.
+  EXPECT_TRUE(pattern.value("paper").isUndefined());
+  EXPECT_TRUE(root.value("flight").isObject());
+  EXPECT_TRUE(root.value("fabric").isObject());
+}
+
+TEST_F(DesignFileTest, MissingGroupsAndMembersTakeTheirDefaults) {
+  const DesignFileOutcome bare =
+      Open(Write("bare.velgora", R"({"format": "velgora-design", "version": 1})"), kComma);
+  ASSERT_TRUE(bare.Succeeded()) << bare.message;
+  ExpectSameEntries(*bare.entries, DefaultDesignEntries(kComma));
+  EXPECT_EQ(bare.entries->thickness, "0,01");
+
+  const DesignFileOutcome some = Open(Write("some.velgora", R"({"format": "velgora-design",
+      "version": 1, "design": {"diameter": 120.5}, "pattern": {"paper": "a3"}})"));
+  ASSERT_TRUE(some.Succeeded()) << some.message;
+  DesignEntries expected = DefaultDesignEntries(kPoint);
+  expected.design.diameter = "120.5";
+  expected.paper = PaperKind::A3;
+  ExpectSameEntries(*some.entries, expected);
+}
+
+TEST_F(DesignFileTest, MembersItDoesNotKnowAreKeptOnTheNextSave) {
+  const QString path = Write("future.velgora", R"({"format": "velgora-design", "version": 1,
+      "comment": "for the 2027 season", "design": {"diameter": 90, "colour": "orange"},
+      "flight": {"payload_mass": 150, "wind": [3, 5]}, "fabric": {"roll_width": 140},
+      "rigging": {"swivel": true}})");
+  DesignFileOutcome opened = Open(path);
+  ASSERT_TRUE(opened.Succeeded()) << opened.message;
+  opened.entries->design.height = "45";
+  ASSERT_TRUE(Save(path, *opened.entries).Succeeded());
+
+  const QJsonObject root = QJsonDocument::fromJson(Read(path)).object();
+  EXPECT_EQ(root.value("comment"), QJsonValue("for the 2027 season"));
+  EXPECT_EQ(root.value("rigging"), QJsonValue(QJsonObject{{"swivel", true}}));
+  const QJsonObject design = root.value("design").toObject();
+  EXPECT_EQ(design.value("colour"), QJsonValue("orange"));
+  EXPECT_EQ(design.value("diameter"), QJsonValue(90));
+  EXPECT_EQ(design.value("height"), QJsonValue(45));
+  EXPECT_EQ(root.value("flight").toObject().value("wind"), QJsonValue(QJsonArray{3, 5}));
+  EXPECT_EQ(root.value("fabric").toObject().value("roll_width"), QJsonValue(140));
+}
+
+struct BadFile {
+  const char* name;
+  QByteArray bytes;
+  std::string message;  // after "bad.velgora cannot be opened.  "
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A file with one member changed from a good one.
+QByteArray With(const char* group, const char* member, const QJsonValue& value) {
+  QJsonObject root{{"format", "velgora-design"}, {"version", 1}};
+  QJsonObject inner;
+  inner.insert(QString::fromLatin1(member), value);
+  root.insert(QString::fromLatin1(group), inner);
+  return QJsonDocument(root).toJson();
+}
+
+const std::string kDesignCannot = "The parachute cannot be generated because ";
+const std::string kPatternCannot = "The pattern cannot be made because ";
+
+class BadFileTest : public DesignFileTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, IsRefusedWithItsMessageAndLeftAsItWas) {
+  const BadFile& c = GetParam();
+  const QString path = Write("bad.velgora", c.bytes);
+  const DesignFileOutcome opened = Open(path);
+  EXPECT_FALSE(opened.entries);
+  EXPECT_EQ(opened.message, "bad.velgora cannot be opened.  " + c.message);
+  EXPECT_EQ(Read(path), c.bytes);
+  EXPECT_EQ(Entries(), QStringList{"bad.velgora"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFileTest,
+    testing::Values(
+        BadFile{"Empty", "", "The file is empty."},
+        BadFile{"OnlySpaces", " \n\t\n", "The file is empty."},
+        BadFile{"NotJson", "diameter = 100\n",
+                "The file is not JSON: illegal value at line 1, column 1."},
+        BadFile{"Misspelt", R"({"format": "velgora-design", "version": tru})",
+                "The file is not JSON: illegal value at line 1, column 41."},
+        BadFile{"Truncated",
+                "{\"format\": \"velgora-design\",\n \"version\": 1,\n \"design\": {\"dia",
+                "The file is not JSON: unterminated string at line 3, column 17."},
+        BadFile{"TrailingGarbage", R"({"format": "velgora-design", "version": 1} x)",
+                "The file is not JSON: garbage at the end of the document at line 1, column 44."},
+        BadFile{"AnArray", "[100, 50, 10]", "The file is not a Velgora design."},
+        BadFile{"AnotherProgramsJson", R"({"type": "FeatureCollection", "features": []})",
+                "The file is not a Velgora design."},
+        BadFile{"NoVersion", R"({"format": "velgora-design"})",
+                "The file is not a Velgora design: its version is not a whole number from 1."},
+        BadFile{"VersionAsText", R"({"format": "velgora-design", "version": "1"})",
+                "The file is not a Velgora design: its version is not a whole number from 1."},
+        BadFile{"Version2", R"({"format": "velgora-design", "version": 2})",
+                "The file was written by a newer Velgora (design file version 2); this version "
+                "reads version 1."},
+        BadFile{"StringForANumber", With("design", "diameter", "100"),
+                R"("diameter" in "design" must be a number.)"},
+        BadFile{"NullForANumber", With("material", "density", QJsonValue()),
+                R"("density" in "material" must be a number.)"},
+        BadFile{"GroupNotAnObject", R"({"format": "velgora-design", "version": 1, "design": 5})",
+                R"("design" must be an object of named values.)"},
+        BadFile{"UnknownAlgorithm", With("design", "algorithm", "spline"),
+                R"("algorithm" in "design" must be "angle" or "tangent".)"},
+        BadFile{"UnknownPaper", With("pattern", "paper", "a5"),
+                R"("paper" in "pattern" must be "a4", "letter", "a3", "legal" or "single".)"},
+        BadFile{"UnknownUnits", With("pattern", "units", "cm"),
+                R"("units" in "pattern" must be "mm" or "in".)"},
+        BadFile{"FlightTextForANumber", With("flight", "payload_mass", "150 g"),
+                R"("payload_mass" in "flight" must be a number.)"},
+        BadFile{"FlightSwitch", With("flight", "canopy_mass", 1),
+                R"("canopy_mass" in "flight" must be true or false.)"},
+        BadFile{"FabricGrain", With("fabric", "grain", "diagonal"),
+                R"("grain" in "fabric" must be "along", "across" or "bias".)"},
+        BadFile{"Diameter", With("design", "diameter", 0),
+                kDesignCannot + "the diameter must be greater than zero."},
+        BadFile{"Height", With("design", "height", -1),
+                kDesignCannot + "the height must be greater than zero."},
+        BadFile{"Panels", With("design", "panels", 2.99),
+                kDesignCannot + "there must be at least three panels."},
+        BadFile{
+            "Overhang", With("design", "overhang", 20),
+            kDesignCannot + "the overhang is too long.  The overhang must be less than 19.63 cm."},
+        BadFile{"Points", With("design", "points", 40000),
+                kDesignCannot + "at most 32767 points can be calculated."},
+        BadFile{"Precision", With("design", "precision", 10.5),
+                kDesignCannot + "the precision factor is not valid.  Valid precision factors "
+                                "range from 0.0 to 10.0."},
+        BadFile{"Thickness", With("material", "thickness", -0.01),
+                "The volume and mass cannot be calculated because the thickness must not be "
+                "negative."},
+        BadFile{"SeamAllowance", With("pattern", "seam_allowance", -1),
+                kPatternCannot + "the seam allowance must not be negative."},
+        BadFile{"HemAllowance", With("pattern", "hem_allowance", 101),
+                kPatternCannot + "the hem allowance must be at most 100 cm."},
+        BadFile{"VentDiameter", With("pattern", "vent_diameter", 100),
+                kPatternCannot + "the vent diameter must be smaller than the diameter (100 cm)."},
+        BadFile{"VentAllowance", With("pattern", "vent_allowance", -0.5),
+                kPatternCannot + "the vent allowance must not be negative."},
+        BadFile{"TenMegabytes",
+                QByteArray(R"({"format": "velgora-design", "version": 1, "note": ")") +
+                    QByteArray(10 * 1024 * 1024, 'x') + "\"}",
+                "The file is larger than a design file can be (1048576 bytes)."},
+        BadFile{"InvalidUtf8", "{\"format\": \"velgora-design\",\n \"note\": \"caf\xe9\"}",
+                "The file is not UTF-8 text (line 2, column 14)."},
+        BadFile{"Utf16", QByteArray("{\0\"\0f\0\"\0", 8),
+                "The file is not UTF-8 text (line 1, column 2)."}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(DesignFileTest, AFileThatIsNotThereIsNamedWithTheReason) {
+  const DesignFileOutcome opened = Open(PathOf("gone.velgora"));
+  EXPECT_FALSE(opened.entries);
+  EXPECT_EQ(opened.message,
+            "gone.velgora cannot be opened.  The file cannot be read: No such file or directory.");
+}
+
+// The same checks as opening: a design that would be refused is never written.
+TEST_F(DesignFileTest, SavingRefusesWhatOpeningWouldAndWritesNothing) {
+  DesignEntries entries = DefaultDesignEntries(kPoint);
+  entries.pattern.ventDiameter = "150";
+  const DesignFileOutcome saved = Save(PathOf("vent.velgora"), entries);
+  EXPECT_EQ(saved.message, "vent.velgora cannot be saved.  " + kPatternCannot +
+                               "the vent diameter must be smaller than the diameter (100 cm).");
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+TEST_F(DesignFileTest, SavingOverAFileKeepsItsPermissions) {
+  const QString path = Write("kept.velgora", "old");
+  const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(path, permissions));
+  ASSERT_TRUE(Save(path, DefaultDesignEntries(kPoint)).Succeeded());
+  EXPECT_TRUE(Open(path).Succeeded());
+  EXPECT_EQ(OwnerGroupOther(path), permissions);
+  EXPECT_EQ(Entries(), QStringList{"kept.velgora"});
+}
+
+// A file-size limit makes the write fail even for root, who passes every
+// permission; the old file must stay as it was.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(DesignFileTest, AFailedSaveReportsTheReasonAndLeavesTheOldFile) {
+  const QByteArray old = R"({"format": "velgora-design", "version": 1})";
+  const QString path = Write("full.velgora", old);
+  const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(path, permissions));
+  DesignFileOutcome saved;
+  {
+    const FileSizeLimit limit(64);
+    saved = Save(path, DefaultDesignEntries(kPoint));
+  }
+  EXPECT_EQ(saved.message, "full.velgora cannot be saved.  File too large.");
+  EXPECT_EQ(Read(path), old);
+  EXPECT_EQ(OwnerGroupOther(path), permissions);
+  EXPECT_EQ(Entries(), QStringList{"full.velgora"});
+
+  const DesignFileOutcome missing =
+      Save(PathOf("missing/design.velgora"), DefaultDesignEntries(kPoint));
+  EXPECT_EQ(missing.message.substr(0, 32), "design.velgora cannot be saved. ");
+  EXPECT_GT(missing.message.size(), 33u);
+  EXPECT_FALSE(QDir(PathOf("missing")).exists());
+}
+
+}  // namespace
