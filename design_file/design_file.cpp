@@ -257,15 +257,6 @@ const char* AlgorithmName(ProfileAlgorithm algorithm) {
   return kAlgorithmNames[static_cast<std::size_t>(ListIndex(algorithm))];
 }
 
-const char* PaperName(PaperKind kind) {
-  for (const char* name : kPaperNames) {
-    if (PaperKindNamed(name) == kind) {
-      return name;
-    }
-  }
-  return kPaperNames[0];
-}
-
 bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
                  std::string& reason) {
   QJsonObject design;
@@ -356,7 +347,7 @@ bool WriteNumberMember(QJsonObject& group, const char* groupName, const char* na
                        const std::string& text, const NumberLocale& locale, std::string& reason) {
   const std::optional<double> value = ReadNumber(text, locale);
   if (!value) {
-    reason = MemberName(groupName, name) + " is not a number: " + Quoted(text) + ".";
+    reason = MemberName(groupName, name) + " is not a number: " + Quoted(text);
     return false;
   }
   group.insert(Key(name), *value);
@@ -384,6 +375,15 @@ struct FirstMessage {
 };
 
 }  // namespace
+
+const char* PaperKindName(PaperKind kind) {
+  for (const char* name : kPaperNames) {
+    if (PaperKindNamed(name) == kind) {
+      return name;
+    }
+  }
+  return kPaperNames[0];
+}
 
 DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   DesignEntries entries;
@@ -467,7 +467,7 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
   }
   design.insert(QStringLiteral("algorithm"), Key(AlgorithmName(entries.algorithm)));
   if (entries.paper) {
-    pattern.insert(QStringLiteral("paper"), Key(PaperName(*entries.paper)));
+    pattern.insert(QStringLiteral("paper"), Key(PaperKindName(*entries.paper)));
   } else {
     pattern.remove(QStringLiteral("paper"));
   }
@@ -558,11 +558,18 @@ DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entri
     case EntriesCheck::kCancelled:
       return outcome;
   }
-  std::string reason;
-  const std::optional<QByteArray> bytes = DesignFileBytes(entries, locale, reason);
+  std::string error;
+  if (!WriteDesignFile(path, entries, locale, error)) {
+    outcome.message = CannotSave(path) + error + ".";
+  }
+  return outcome;
+}
+
+bool WriteDesignFile(const QString& path, const DesignEntries& entries, const NumberLocale& locale,
+                     std::string& error) {
+  const std::optional<QByteArray> bytes = DesignFileBytes(entries, locale, error);
   if (!bytes) {
-    outcome.message = CannotSave(path) + reason;
-    return outcome;
+    return false;
   }
   // Unbuffered: a buffered QSaveFile can take a write cut short (a full
   // disk, a file-size limit) for a complete one and commit half a file. Each
@@ -575,7 +582,8 @@ DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entri
     done += count;
   }
   if (!written || !file.commit()) {
-    outcome.message = CannotSave(path) + file.errorString().toStdString() + ".";
+    error = file.errorString().toStdString();
+    return false;
   }
-  return outcome;
+  return true;
 }

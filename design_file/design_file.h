@@ -58,6 +58,10 @@ struct DesignEntries {
   QJsonObject source;
 };
 
+// The paper's name as the file and velgora-cli write it, and PaperKindNamed
+// reads it: "a4", "letter", "a3", "legal", "single".
+const char* PaperKindName(PaperKind kind);
+
 // A new design: the main window's starting texts and every other window's
 // defaults, the calculator's written in the locale.
 DesignEntries DefaultDesignEntries(const NumberLocale& locale);
@@ -103,9 +107,14 @@ struct DesignFileOutcome {
 DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale,
                                  DesignRecord& record, ProgressSink& sink);
 
-// Checks the entries, then writes them to path under a temporary name beside
-// it, renamed over the old file only once complete, which keeps the old
-// file's permissions. A failure leaves the old file as it was.
+// Writes entries that have passed CheckDesignEntries to path, under a
+// temporary name beside it renamed over the old file only once complete,
+// which keeps the old file's permissions. A failure leaves the old file as it
+// was and gives the reason ("Permission denied").
+bool WriteDesignFile(const QString& path, const DesignEntries& entries, const NumberLocale& locale,
+                     std::string& error);
+
+// Checks the entries, then writes them (WriteDesignFile).
 DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entries,
                                  const NumberLocale& locale, DesignRecord& record,
                                  ProgressSink& sink);

@@ -16,6 +16,7 @@
 #include "tools/cli_design.h"
 #include "tools/cli_options.h"
 #include "tools/cli_progress.h"
+#include "tools/design_file_command.h"
 #include "tools/flight_command.h"
 #include "tools/layout_command.h"
 #include "tools/pattern_command.h"
@@ -37,7 +38,9 @@ const char* const kUsage =
     "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"
     "                   [--pieces N] [--output FILE.svg|.dxf|.pdf|- [--format svg|dxf|pdf]]\n"
     "                   [--json]\n"
-    "                   [the pattern's and the design's options]\n";
+    "                   [the pattern's and the design's options]\n"
+    "       velgora-cli save --output FILE.velgora [the design, material and pattern options]\n"
+    "       every command also takes --design FILE.velgora: its values, the options over them\n";
 const char* const kHelpUsage = "       velgora-cli --help|-h|--version\n";
 
 const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};
@@ -177,6 +180,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (HasFlag(tokens, "version")) {
     out << "velgora-cli " << VELGORA_VERSION << "\n";
     return 0;
+  }
+  if (const std::optional<int> status = RunDesignFileOptions(tokens, out, err, interrupted)) {
+    return *status;
   }
   const std::string_view word = CommandWord(tokens);
   if (word == "pattern") {

@@ -1,0 +1,252 @@
+// velgora-cli with design files: save writes one from options, --design reads
+// one for every command, and a refused file or output changes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/scoped_locale.h"
+#include "tests/tools/run_tool.h"
+
+namespace {
+
+// Pins SOURCE_DATE_EPOCH (the pattern's title block date) while it lives.
+class ScopedSourceDate {
+ public:
+  explicit ScopedSourceDate(const char* epoch) {
+    if (const char* current = std::getenv("SOURCE_DATE_EPOCH")) {
+      previous_ = current;
+    }
+    setenv("SOURCE_DATE_EPOCH", epoch, 1);
+  }
+  ~ScopedSourceDate() {
+    if (previous_) {
+      setenv("SOURCE_DATE_EPOCH", previous_->c_str(), 1);
+    } else {
+      unsetenv("SOURCE_DATE_EPOCH");
+    }
+  }
+  ScopedSourceDate(const ScopedSourceDate&) = delete;
+  ScopedSourceDate& operator=(const ScopedSourceDate&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+using Words = std::vector<std::string>;
+
+Words Joined(Words a, const Words& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Every design, material and pattern option away from its default.
+const Words kDesignOptions = {"--diameter",  "87.5",     "--height",    "41.25",    "--overhang",
+                              "7.5",         "--panels", "10",          "--points", "25",
+                              "--precision", "3.5",      "--algorithm", "angle"};
+const Words kMaterialOptions = {"--thickness", "0.02", "--density", "0.125"};
+const Words kPatternOptions = {"--seam-allowance", "1.25", "--hem-allowance",  "2.5",
+                               "--vent-diameter",  "8",    "--vent-allowance", "0.75",
+                               "--units",          "in",   "--paper",          "letter"};
+
+class DesignFileCliTest : public testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const {
+    return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  static std::string Bytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    QFile file(QString::fromStdString(PathOf(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return PathOf(name);
+  }
+  // The options saved into NAME.velgora.
+  std::string Saved(const std::string& name, const Words& options) {
+    const ToolResult r =
+        RunTool(Joined({"save", "--locale", "C", "--output", PathOf(name)}, options));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    return PathOf(name);
+  }
+
+  QTemporaryDir dir_;
+  ScopedSourceDate date_{"1797984000"};
+};
+
+TEST_F(DesignFileCliTest, OptionsSavedAndReadBackGiveTheSameRecordReportsAndPattern) {
+  const std::string design =
+      Saved("round.velgora", Joined(Joined(kDesignOptions, kMaterialOptions), kPatternOptions));
+
+  for (const char* command : {"record", "all"}) {
+    const ToolResult direct =
+        RunTool(Joined({command, "--locale", "C"}, Joined(kDesignOptions, kMaterialOptions)));
+    const ToolResult fromFile = RunTool({command, "--locale", "C", "--design", design});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, direct.out) << command;
+  }
+
+  for (const char* extension : {".svg", ".dxf", ".pdf"}) {
+    const std::string direct = PathOf(std::string("direct") + extension);
+    const std::string fromFile = PathOf(std::string("file") + extension);
+    const ToolResult a = RunTool(Joined({"pattern", "--locale", "C", "--output", direct},
+                                        Joined(kDesignOptions, kPatternOptions)));
+    const ToolResult b =
+        RunTool({"pattern", "--locale", "C", "--design", design, "--output", fromFile});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    std::string bytesA = Bytes(direct);
+    std::string bytesB = Bytes(fromFile);
+    ASSERT_FALSE(bytesA.empty());
+    // A PDF's creation date is the moment it was written.
+    if (const std::size_t at = bytesA.find("/CreationDate ("); at != std::string::npos) {
+      bytesA.erase(at, bytesA.find(')', at) - at);
+      bytesB.erase(at, bytesB.find(')', at) - at);
+    }
+    EXPECT_TRUE(bytesA == bytesB) << extension;
+  }
+}
+
+TEST_F(DesignFileCliTest, OptionsBesideTheFileOverrideIt) {
+  const std::string design = Saved("base.velgora", {"--diameter", "120", "--height", "45"});
+  const ToolResult r = RunTool({"record", "--diameter", "90", "--design", design, "--locale", "C"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\ndDiameter = 90\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ndHeight = 45\n"), std::string::npos) << r.out;
+
+  // save over a file: its values, the options over them, its unknown members.
+  const std::string changed = Write("future.velgora", R"({"format": "velgora-design",
+      "version": 1, "comment": "kept", "design": {"diameter": 70},
+      "flight": {"payload_mass": 150}})");
+  ASSERT_EQ(RunTool({"save", "--design", changed, "--panels", "9", "--output", changed}).status, 0);
+  const QJsonObject root =
+      QJsonDocument::fromJson(QByteArray::fromStdString(Bytes(changed))).object();
+  EXPECT_EQ(root.value("comment"), QJsonValue("kept"));
+  EXPECT_EQ(root.value("design").toObject().value("diameter"), QJsonValue(70));
+  EXPECT_EQ(root.value("design").toObject().value("panels"), QJsonValue(9));
+  EXPECT_EQ(root.value("flight").toObject().value("payload_mass"), QJsonValue(150));
+}
+
+struct RefusedRun {
+  const char* name;
+  Words args;  // OUT stands for a file in the test's folder
+};
+
+void PrintTo(const RefusedRun& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedFileTest : public DesignFileCliTest, public testing::WithParamInterface<RefusedRun> {};
+
+// The window's message for the file, status 2, and no file written.
+TEST_P(RefusedFileTest, ExitsTwoWithTheWindowsMessageAndWritesNothing) {
+  const std::string bad = Write("bad.velgora", R"({"format": "velgora-design", "version": 1,
+      "design": {"height": 0}})");
+  Words args = GetParam().args;
+  for (std::string& word : args) {
+    if (word == "OUT") {
+      word = PathOf(std::string("out") +
+                    (GetParam().name == std::string("Save") ? ".velgora" : ".svg"));
+    }
+  }
+  const ToolResult r = RunTool(Joined(args, {"--design", bad}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "bad.velgora cannot be opened.  The parachute cannot be generated because the height "
+            "must be greater than zero.\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Entries(), QStringList{"bad.velgora"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedFileTest,
+                         testing::Values(RefusedRun{"All", {}}, RefusedRun{"Record", {"record"}},
+                                         RefusedRun{"Pattern", {"pattern", "--output", "OUT"}},
+                                         RefusedRun{"Save", {"save", "--output", "OUT"}},
+                                         // The file is refused before its values are overridden.
+                                         RefusedRun{"Overridden", {"record", "--height", "40"}}),
+                         [](const testing::TestParamInfo<RefusedRun>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(DesignFileCliTest, RefusalsAndUsageErrorsOfSave) {
+  const struct {
+    const char* name;
+    Words args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a refused option",
+       {"save", "--output", PathOf("a.velgora"), "--panels", "2"},
+       2,
+       "The parachute cannot be generated because there must be at least three panels.\n"},
+      {"a refused pattern option",
+       {"save", "--output", PathOf("a.velgora"), "--vent-diameter", "100"},
+       2,
+       "The pattern cannot be made because the vent diameter must be smaller than the diameter "
+       "(100 cm).\n"},
+      {"a missing folder",
+       {"save", "--output", PathOf("missing/a.velgora")},
+       1,
+       "velgora-cli: cannot write " + PathOf("missing/a.velgora") +
+           ": No such file or directory\n"},
+      {"another extension",
+       {"save", "--output", PathOf("a.json")},
+       64,
+       "velgora-cli: " + PathOf("a.json") + ": a design is written as .velgora\n"},
+      {"a file that is not there",
+       {"record", "--design", PathOf("gone.velgora")},
+       2,
+       "gone.velgora cannot be opened.  The file cannot be read: No such file or directory.\n"},
+      {"--design without a file",
+       {"record", "--design"},
+       64,
+       "velgora-cli: --design needs a value\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunTool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(Entries(), QStringList{}) << c.name;
+  }
+  for (const Words& args :
+       {Words{"save"}, Words{"save", "--output", PathOf("a.velgora"), "--payload", "1"}}) {
+    const ToolResult r = RunTool(args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("usage: velgora-cli save"), std::string::npos) << r.err;
+  }
+}
+
+// The file holds numbers: what a decimal comma saved, the C locale reads.
+TEST_F(DesignFileCliTest, ACommaLocaleSavesWhatTheCLocaleReads) {
+  if (!ScopedLocale::Installed("de_DE.UTF-8")) {
+    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  }
+  const ToolResult saved = RunTool({"save", "--locale", "de_DE.UTF-8", "--output",
+                                    PathOf("komma.velgora"), "--diameter", "99,5"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const ToolResult read = RunTool({"record", "--locale", "C", "--design", PathOf("komma.velgora")});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\ndDiameter = 99.5\n"), std::string::npos);
+  const ToolResult back =
+      RunTool({"analysis", "--locale", "de_DE.UTF-8", "--design", PathOf("komma.velgora")});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("99,5"), std::string::npos) << back.out;
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "tools/design_file_command.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "tools/cli_design.h"
+
+#ifdef VELGORA_WITH_QT
+#include <QString>
+
+#include <span>
+
+#include "design/design_record.h"
+#include "design_file/design_file.h"
+#include "pattern/pattern.h"
+#include "tools/cli.h"
+#include "tools/cli_locale.h"
+#include "tools/cli_progress.h"
+#endif
+
+namespace {
+
+// The last token named `name` that is an option, or one lacking its value.
+const CliToken* LastOption(const std::vector<CliToken>& tokens, std::string_view name) {
+  const CliToken* last = nullptr;
+  for (const CliToken& token : tokens) {
+    if ((token.kind == CliToken::Kind::kOption || token.kind == CliToken::Kind::kMissingValue) &&
+        token.name == name) {
+      last = &token;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+#ifndef VELGORA_WITH_QT
+
+std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std::ostream&,
+                                        std::ostream& err, const volatile std::sig_atomic_t*) {
+  if (LastOption(tokens, "design") == nullptr && CommandWord(tokens) != "save") {
+    return std::nullopt;
+  }
+  err << "velgora-cli: design files need the Qt build of Velgora\n";
+  return kExitUsage;
+}
+
+#else
+
+namespace {
+
+// Where each option lives among a design file's entries.
+struct EntryOption {
+  const char* name;
+  std::string DesignEntries::*text = nullptr;
+  std::string InputTexts::*design = nullptr;
+  std::string PatternTexts::*pattern = nullptr;
+};
+
+const EntryOption kDesignOptions[] = {
+    {"diameter", nullptr, &InputTexts::diameter}, {"height", nullptr, &InputTexts::height},
+    {"overhang", nullptr, &InputTexts::overhang}, {"panels", nullptr, &InputTexts::panels},
+    {"points", nullptr, &InputTexts::points},     {"precision", nullptr, &InputTexts::precision},
+};
+const EntryOption kMaterialOptions[] = {
+    {"thickness", &DesignEntries::thickness},
+    {"density", &DesignEntries::density},
+};
+const EntryOption kPatternOptions[] = {
+    {"seam-allowance", nullptr, nullptr, &PatternTexts::seamAllowance},
+    {"hem-allowance", nullptr, nullptr, &PatternTexts::hemAllowance},
+    {"vent-diameter", nullptr, nullptr, &PatternTexts::ventDiameter},
+    {"vent-allowance", nullptr, nullptr, &PatternTexts::ventAllowance},
+};
+
+std::string& TextOf(DesignEntries& entries, const EntryOption& option) {
+  if (option.text != nullptr) {
+    return entries.*option.text;
+  }
+  if (option.design != nullptr) {
+    return entries.design.*option.design;
+  }
+  return entries.pattern.*option.pattern;
+}
+
+// The entries as options: the design's, then the material's or the pattern's
+// as the command takes them (all three for save). The paper only when one
+// is chosen: without it the command takes the locale's.
+OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
+  OptionValues values;
+  const auto add = [&](std::span<const EntryOption> options) {
+    for (const EntryOption& option : options) {
+      values[option.name] = TextOf(entries, option);
+    }
+  };
+  add(kDesignOptions);
+  values["algorithm"] = std::to_string(ListIndex(entries.algorithm));
+  const bool save = command == "save";
+  if (save || command != "pattern") {
+    add(kMaterialOptions);
+  }
+  if (save || command == "pattern") {
+    add(kPatternOptions);
+    values["units"] = entries.units;
+    if (entries.paper) {
+      values["paper"] = PaperKindName(*entries.paper);
+    }
+  }
+  return values;
+}
+
+// The tokens again as words, `first` ahead of them: the options in the
+// --name=value form, which no value starting with "-" can be mistaken in.
+std::vector<std::string> Words(const OptionValues& first, const std::vector<CliToken>& tokens,
+                               const CliToken* skipped) {
+  std::vector<std::string> words;
+  for (const auto& [name, value] : first) {
+    words.push_back("--" + name + "=" + value);
+  }
+  for (const CliToken& token : tokens) {
+    if (&token == skipped) {
+      continue;
+    }
+    switch (token.kind) {
+      case CliToken::Kind::kWord:
+        words.push_back(token.name);
+        break;
+      case CliToken::Kind::kOption:
+        words.push_back("--" + token.name + "=" + token.value);
+        break;
+      case CliToken::Kind::kFlag:
+      case CliToken::Kind::kMissingValue:
+        words.push_back("--" + token.name);
+        break;
+    }
+  }
+  return words;
+}
+
+const char* const kSaveUsage =
+    "usage: velgora-cli save --output FILE.velgora [--design FILE.velgora]\n"
+    "                   [the design, material and pattern options] [--locale NAME]\n";
+
+// velgora-cli save: the entries (of the file, or the defaults) with the
+// options over them, checked as opening the file will check them, written.
+int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
+            std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
+  OptionTable table{EntriesAsOptions(entries, "save"), {}};
+  for (const char* name : {"paper", "output", "design", "locale"}) {
+    table.defaults.insert({name, ""});
+  }
+  const std::optional<CommandOptions> options = ReadCommandOptions(tokens, "save", table, err);
+  if (!options) {
+    err << kSaveUsage;
+    return kExitUsage;
+  }
+  const OptionValues& v = options->values;
+  const auto take = [&](std::span<const EntryOption> options) {
+    for (const EntryOption& option : options) {
+      TextOf(entries, option) = v.at(option.name);
+    }
+  };
+  take(kDesignOptions);
+  take(kMaterialOptions);
+  take(kPatternOptions);
+  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
+  if (!algorithm) {
+    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
+    return kExitUsage;
+  }
+  entries.algorithm = *algorithm;
+  if (options->given.contains("paper")) {
+    entries.paper = PaperKindNamed(v.at("paper"));
+    if (!entries.paper) {
+      err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
+      return kExitUsage;
+    }
+  }
+  entries.units = v.at("units");
+  if (entries.units != "mm" && entries.units != "in") {
+    err << "velgora-cli: --units takes mm or in\n";
+    return kExitUsage;
+  }
+  if (!options->given.contains("output")) {
+    err << "velgora-cli: save needs --output FILE" << kDesignFileSuffix << "\n" << kSaveUsage;
+    return kExitUsage;
+  }
+  const std::string& output = v.at("output");
+  if (!QString::fromStdString(output).endsWith(QString::fromLatin1(kDesignFileSuffix),
+                                               Qt::CaseInsensitive)) {
+    err << "velgora-cli: " << output << ": a design is written as " << kDesignFileSuffix << "\n";
+    return kExitUsage;
+  }
+
+  DesignRecord record;
+  CliProgress sink(record, err, false, interrupted);
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  switch (CheckDesignEntries(entries, locale, record, sink, show)) {
+    case EntriesCheck::kAccepted:
+      break;
+    case EntriesCheck::kRefused:
+      return kExitRefused;
+    case EntriesCheck::kCancelled:
+      return InterruptedStatus(*interrupted);
+  }
+  std::string error;
+  if (!WriteDesignFile(QString::fromStdString(output), entries, locale, error)) {
+    err << "velgora-cli: cannot write " << output << ": " << error << "\n";
+    return kExitWriteFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std::ostream& out,
+                                        std::ostream& err,
+                                        const volatile std::sig_atomic_t* interrupted) {
+  const std::string_view command = CommandWord(tokens);
+  const CliToken* design = LastOption(tokens, "design");
+  if (design == nullptr && command != "save") {
+    return std::nullopt;
+  }
+  if (design != nullptr && design->kind == CliToken::Kind::kMissingValue) {
+    err << "velgora-cli: --design needs a value\n";
+    return kExitUsage;
+  }
+  const CliToken* localeOption = LastOption(tokens, "locale");
+  const std::optional<std::string> localeName =
+      localeOption != nullptr ? std::optional(localeOption->value) : std::nullopt;
+  const std::optional<NumberLocale> locale = CliLocale(localeName);
+  if (!locale) {
+    err << "velgora-cli: unknown locale " << *localeName << "\n";
+    return kExitUsage;
+  }
+
+  DesignEntries entries = DefaultDesignEntries(*locale);
+  if (design != nullptr) {
+    // The file is checked whole before any option changes it, as the windows
+    // check it when it is opened.
+    DesignRecord record;
+    CliProgress sink(record, err, false, interrupted);
+    DesignFileOutcome opened =
+        OpenDesignFile(QString::fromStdString(design->value), *locale, record, sink);
+    if (!opened.Succeeded()) {
+      err << opened.message << "\n";
+      return kExitRefused;
+    }
+    if (!opened.entries) {
+      return InterruptedStatus(*interrupted);
+    }
+    entries = std::move(*opened.entries);
+  }
+  if (command == "save") {
+    return RunSave(tokens, std::move(entries), *locale, err, interrupted);
+  }
+  // The file's values first: a later option of the same name wins.
+  return RunCli(Words(EntriesAsOptions(entries, command), tokens, design), out, err, interrupted);
+}
+
+#endif
