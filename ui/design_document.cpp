@@ -1,0 +1,126 @@
+#include "ui/design_document.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QVariant>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "design/number_reading.h"
+#include "ui/window_system.h"
+
+namespace {
+
+bool TextsDiffer(const std::string& a, const std::string& b, const NumberLocale& locale) {
+  const std::optional<double> x = ReadNumber(a, locale);
+  const std::optional<double> y = ReadNumber(b, locale);
+  if (x && y) {
+    return *x != *y;
+  }
+  return a != b;
+}
+
+const char* const kRecentKey = "recentDesignFiles";
+
+// The windows' settings file, as the Cutting Pattern window's.
+class ProgramSettings : public QSettings {
+ public:
+  ProgramSettings()
+      : QSettings(QSettings::IniFormat, QSettings::UserScope,
+                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {}
+};
+
+}  // namespace
+
+SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
+                  QStringLiteral("Save the changes to %1?").arg(fileName),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChangesAnswer::kSave;
+    case QMessageBox::Discard:
+      return SaveChangesAnswer::kDiscard;
+    default:
+      return SaveChangesAnswer::kCancel;
+  }
+}
+
+bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberLocale& locale) {
+  const std::pair<const std::string&, const std::string&> texts[] = {
+      {a.design.diameter, b.design.diameter},
+      {a.design.height, b.design.height},
+      {a.design.overhang, b.design.overhang},
+      {a.design.panels, b.design.panels},
+      {a.design.points, b.design.points},
+      {a.design.precision, b.design.precision},
+      {a.thickness, b.thickness},
+      {a.density, b.density},
+      {a.pattern.seamAllowance, b.pattern.seamAllowance},
+      {a.pattern.hemAllowance, b.pattern.hemAllowance},
+      {a.pattern.ventDiameter, b.pattern.ventDiameter},
+      {a.pattern.ventAllowance, b.pattern.ventAllowance},
+  };
+  for (const auto& [x, y] : texts) {
+    if (TextsDiffer(x, y, locale)) {
+      return true;
+    }
+  }
+  return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||
+         a.flight != b.flight || a.fabric != b.fabric;
+}
+
+void DesignDocument::SetFile(const QString& path, DesignEntries entries) {
+  path_ = path;
+  saved_ = std::move(entries);
+}
+
+void DesignDocument::Clear() {
+  path_.clear();
+  saved_ = {};
+}
+
+QString DesignDocument::Caption() const {
+  const QString title = QString::fromLatin1(kApplicationTitle);
+  if (!HasFile()) {
+    return title;
+  }
+  return QFileInfo(path_).fileName() + QStringLiteral("[*] - ") + title;
+}
+
+bool DesignDocument::Modified(const DesignEntries& current, const NumberLocale& locale) const {
+  return HasFile() && EntriesDiffer(current, saved_, locale);
+}
+
+QStringList RecentDesignFiles::Paths() const {
+  QStringList paths = ProgramSettings().value(QString::fromLatin1(kRecentKey)).toStringList();
+  paths.removeAll(QString());
+  paths.removeDuplicates();
+  while (paths.size() > kMaxFiles) {
+    paths.removeLast();
+  }
+  return paths;
+}
+
+void RecentDesignFiles::Add(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList paths = Paths();
+  paths.removeAll(absolute);
+  paths.prepend(absolute);
+  while (paths.size() > kMaxFiles) {
+    paths.removeLast();
+  }
+  ProgramSettings().setValue(QString::fromLatin1(kRecentKey), paths);
+}
+
+void RecentDesignFiles::Remove(const QString& path) {
+  QStringList paths = Paths();
+  paths.removeAll(QFileInfo(path).absoluteFilePath());
+  paths.removeAll(path);
+  ProgramSettings().setValue(QString::fromLatin1(kRecentKey), paths);
+}

@@ -1,0 +1,59 @@
+// The design file the main window has open, and the files opened lately.
+//
+// FrmMain keeps one DesignDocument: the open file's path (none at start-up
+// and after New) and its entries as last opened or saved. The windows'
+// entries are compared with them for the caption's [*] mark and for the
+// question before they are dropped. RecentDesignFiles keeps the last eight
+// paths in the program's settings.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "design/number_locale.h"
+#include "design_file/design_file.h"
+
+enum class SaveChangesAnswer { kSave, kDiscard, kCancel };
+// Asked with the open file's name when its values would be dropped.
+using AskSaveChanges = std::function<SaveChangesAnswer(const QString& fileName)>;
+// Modal, with Save, Discard and Cancel, the application title as its title.
+SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName);
+
+// True when a value differs: numbers by what they read as in the locale (so
+// "100" and "100.0" are the same value), a text that is no number by its
+// letters, choices and the kept groups as they are.
+bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberLocale& locale);
+
+class DesignDocument {
+ public:
+  bool HasFile() const { return !path_.isEmpty(); }
+  const QString& Path() const { return path_; }
+  // The file opened or saved, with the entries it now holds.
+  void SetFile(const QString& path, DesignEntries entries);
+  // No file: New.
+  void Clear();
+  const DesignEntries& Saved() const { return saved_; }
+
+  // "Velgora" without a file, "NAME.velgora[*] - Velgora" with one; Qt shows
+  // the [*] while the window is marked modified.
+  QString Caption() const;
+  // Without a file nothing counts as a change: there is nothing to differ from.
+  bool Modified(const DesignEntries& current, const NumberLocale& locale) const;
+
+ private:
+  QString path_;
+  DesignEntries saved_;
+};
+
+// The last files opened or saved, newest first, kept in the settings.
+class RecentDesignFiles {
+ public:
+  static constexpr int kMaxFiles = 8;
+
+  QStringList Paths() const;
+  // To the top of the list; the ninth drops off.
+  void Add(const QString& path);
+  void Remove(const QString& path);
+};
