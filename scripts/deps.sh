@@ -18,7 +18,7 @@ velgora_x11_packages=(
 
 # What scripts/test-package needs besides: dpkg-shlibdeps works out the
 # package's dependencies, lintian checks it.
-velgora_package_tools=(dpkg-dev lintian)
+velgora_package_tools=(dpkg-dev lintian shared-mime-info)
 
 ensure_packages() {
   local missing=()
