@@ -16,5 +16,12 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<ProcessLauncher> launcher = MakeSystemProcessLauncher();
   FrmMain frmMain(*registry, *launcher);
   frmMain.show();
+  // velgora FILE.velgora, as a file manager starts it for a design file.
+  // Qt has taken its own options out of the arguments.
+  if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+    const QString path = arguments.at(1);
+    QMetaObject::invokeMethod(
+        &frmMain, [&frmMain, path] { frmMain.OpenDesign(path); }, Qt::QueuedConnection);
+  }
   return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "ui/design_document.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -49,6 +50,19 @@ SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName) {
     default:
       return SaveChangesAnswer::kCancel;
   }
+}
+
+DesignFileDialogs StandardDesignFileDialogs() {
+  const QString filter = QStringLiteral("Velgora designs (*.velgora)");
+  return {[filter](QWidget* parent, const QString& folder) {
+            return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Design"), folder,
+                                                filter);
+          },
+          [filter](QWidget* parent, const QString& suggested) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Design As"), suggested,
+                                                filter);
+          },
+          AskSaveChangesWithBox};
 }
 
 bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberLocale& locale) {

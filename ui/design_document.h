@@ -21,6 +21,22 @@ using AskSaveChanges = std::function<SaveChangesAnswer(const QString& fileName)>
 // Modal, with Save, Discard and Cancel, the application title as its title.
 SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName);
 
+class QWidget;
+
+// The main window's dialogs for design files; tests give their own.
+struct DesignFileDialogs {
+  // The file to open, or empty when cancelled; starts in `folder`.
+  using AskOpenPath = std::function<QString(QWidget* parent, const QString& folder)>;
+  // The file to save as, or empty when cancelled; suggests `suggested`.
+  using AskSavePath = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+  AskOpenPath askOpenPath;
+  AskSavePath askSavePath;
+  AskSaveChanges askSaveChanges;
+};
+// QFileDialog for the paths, AskSaveChangesWithBox for the question.
+DesignFileDialogs StandardDesignFileDialogs();
+
 // True when a value differs: numbers by what they read as in the locale (so
 // "100" and "100.0" are the same value), a text that is no number by its
 // letters, choices and the kept groups as they are.

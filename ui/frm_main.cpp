@@ -51,12 +51,13 @@ QPushButton* Button(TwipsLayout& layout, QWidget* parent, const char* name, cons
 }  // namespace
 
 FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage showMessage,
-                 EndProgram endProgram, QWidget* parent)
+                 EndProgram endProgram, DesignFileDialogs fileDialogs, QWidget* parent)
     : QWidget(parent),
       registry_(registry),
       launcher_(launcher),
       showMessage_(std::move(showMessage)),
       endProgram_(std::move(endProgram)),
+      fileDialogs_(std::move(fileDialogs)),
       frmResults_([this] {
         auto* results = new FrmResults(
             record_, [this] { return cboAlgorithm_->currentText().toStdString(); }, Locale(),
@@ -67,6 +68,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             descent->Refresh();
           }
         });
+        WatchMaterial(*results);
         return results;
       }),
       frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }),
@@ -134,6 +136,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
   setProperty("layoutScale", client_->property("layoutScale"));
 
   Load();
+  WatchEntries();
 }
 
 void FrmMain::EndProgramAtOnce() {
@@ -281,6 +284,12 @@ void FrmMain::ShowAbout() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+  // Without a file, or with its values as saved, nothing asks: the program
+  // ends at once.
+  if (!MayDropChanges()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   endProgram_();
 }

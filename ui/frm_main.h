@@ -6,7 +6,9 @@
 // Descent and Size window, from the menu bar above its client area. Generate
 // runs the input checks (design/input_checks.h), converts the texts, runs the
 // Generator with this window as its RunSettings and then shows the results.
-// Closing this window ends the program at once.
+// Closing this window ends the program at once; with a design file open
+// whose values have changed it first asks whether to save them
+// (DesignDocument, design_document.h).
 #pragma once
 
 #include <QWidget>
@@ -21,6 +23,7 @@
 #include "engine/progress_sink.h"
 #include "sysinfo/process.h"
 #include "sysinfo/registry.h"
+#include "ui/design_document.h"
 #include "ui/frm_about.h"
 #include "ui/frm_descent.h"
 #include "ui/frm_progress.h"
@@ -44,7 +47,8 @@ class FrmMain : public QWidget, private RunSettings {
   // process on the spot (EndProgramAtOnce). showMessage shows the input
   // checks' and the About window's messages.
   FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage showMessage = ShowMessageBox,
-          EndProgram endProgram = EndProgramAtOnce, QWidget* parent = nullptr);
+          EndProgram endProgram = EndProgramAtOnce,
+          DesignFileDialogs fileDialogs = StandardDesignFileDialogs(), QWidget* parent = nullptr);
 
   // No handler of any window runs after it, no step of a run, no destructor:
   // the program keeps nothing that would need saving or closing.
@@ -64,8 +68,25 @@ class FrmMain : public QWidget, private RunSettings {
   // What the window's size is given for: everything below the menu bar.
   QWidget* ClientArea() { return client_; }
 
+  // Design files. New puts back the main window's and the calculator's
+  // starting texts and closes the file. OpenDesign puts the file's values
+  // into every window and generates; a refused file shows its message and
+  // changes nothing. Each asks first when the open file's values have
+  // changed, and does nothing on Cancel; each returns whether it went ahead.
+  bool NewDesign();
+  bool OpenDesign(const QString& path);
+  bool AskOpenDesign();
+  // To the open file, or to one asked for; false when nothing was saved.
+  bool SaveDesign();
+  bool SaveDesignAs();
+  const DesignDocument& Document() const { return document_; }
+  // Every window's entries as a design file keeps them.
+  DesignEntries Entries();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void Load();
@@ -81,6 +102,15 @@ class FrmMain : public QWidget, private RunSettings {
   // The results window's thickness and density.
   std::pair<std::string, std::string> CalculatorTexts();
   InputTexts Texts() const;
+  // The caption follows every edit of an entry; a dropped file opens.
+  void WatchEntries();
+  void WatchMaterial(FrmResults& results);
+  // Asks about changed values of the open file; true to go on.
+  bool MayDropChanges();
+  bool SaveTo(const QString& path);
+  void SetEntries(const DesignEntries& entries);
+  // The caption for the open file, marked while a value differs from it.
+  void UpdateCaption();
 
   std::string PrecisionText() override;
   int AlgorithmIndex() override;
@@ -90,6 +120,9 @@ class FrmMain : public QWidget, private RunSettings {
   ProcessLauncher& launcher_;
   ShowMessage showMessage_;
   EndProgram endProgram_;
+  DesignFileDialogs fileDialogs_;
+  DesignDocument document_;
+  RecentDesignFiles recent_;
 
   DesignRecord record_;
   ProgressWindowSink progress_{record_};

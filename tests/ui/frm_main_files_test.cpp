@@ -1,0 +1,313 @@
+// The main window's design files, driven as a user would: Save As, Open in
+// a second window set, the caption, the question before changed values are
+// dropped, a refused file, a dropped file.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_registry.h"
+#include "tests/support/scoped_qt_locale.h"
+#include "tests/ui/qt_application.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/frm_main.h"
+
+namespace {
+
+class NoLauncher : public ProcessLauncher {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  bool StartProgram(const std::string&) override { return false; }
+};
+
+// One main window with every dialog answered by the test.
+class Session {
+ public:
+  Session()
+      : main_(
+            registry_, launcher_, [this](const std::string& m) { messages.push_back(m); },
+            [this] { ++ends; },
+            DesignFileDialogs{[this](QWidget*, const QString&) { return Next(openPaths); },
+                              [this](QWidget*, const QString&) { return Next(savePaths); },
+                              [this](const QString& name) {
+                                asked.push_back(name);
+                                return answer;
+                              }}) {}
+
+  FrmMain& Main() { return main_; }
+  QLineEdit* Field(const char* name) { return Child<QLineEdit>(main_, name); }
+  QLineEdit* ResultsField(const char* name) {
+    return main_.Results() != nullptr ? Child<QLineEdit>(*main_.Results(), name) : nullptr;
+  }
+  void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+  }
+  void Type(const char* name, const QString& text) { Type(Field(name), text); }
+
+  std::vector<std::string> messages;
+  std::vector<QString> asked;
+  SaveChangesAnswer answer = SaveChangesAnswer::kCancel;
+  std::deque<QString> openPaths;
+  std::deque<QString> savePaths;
+  int ends = 0;
+
+ private:
+  static QString Next(std::deque<QString>& paths) {
+    if (paths.empty()) {
+      return {};
+    }
+    QString path = paths.front();
+    paths.pop_front();
+    return path;
+  }
+
+  MemoryRegistry registry_;
+  NoLauncher launcher_;
+  FrmMain main_;
+};
+
+class FrmMainFilesTest : public testing::Test {
+ protected:
+  FrmMainFilesTest() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora")
+        .remove("recentDesignFiles");
+  }
+  QString PathOf(const QString& name) const { return dir_.filePath(name); }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QString Save(Session& session, const QString& name) {
+    session.savePaths.push_back(PathOf(name));
+    EXPECT_TRUE(session.Main().SaveDesignAs()) << session.messages.size();
+    return PathOf(name);
+  }
+
+  QtApplication app_;
+  ScopedQtLocale locale_{QLocale::c()};
+  QTemporaryDir dir_;
+};
+
+TEST_F(FrmMainFilesTest, WithoutAFileNothingAsksAndTheCaptionIsTheProgramsName) {
+  Session s;
+  EXPECT_EQ(s.Main().windowTitle(), "Velgora");
+  s.Type("txtDiameter", "77");
+  EXPECT_FALSE(s.Main().isWindowModified());
+  s.Main().close();
+  EXPECT_EQ(s.ends, 1);
+  EXPECT_TRUE(s.asked.empty());
+  EXPECT_TRUE(s.Main().NewDesign());
+  EXPECT_TRUE(s.asked.empty());
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "100");
+}
+
+TEST_F(FrmMainFilesTest, TheCaptionNamesTheFileAndMarksAChangedValue) {
+  Session s;
+  Save(s, "bottle.velgora");
+  EXPECT_EQ(s.Main().windowTitle(), "bottle.velgora[*] - Velgora");
+  EXPECT_FALSE(s.Main().isWindowModified());
+  s.Type("txtHeight", "40");
+  EXPECT_TRUE(s.Main().isWindowModified());
+  // The same value written otherwise is no change.
+  s.Type("txtHeight", "50.0");
+  EXPECT_FALSE(s.Main().isWindowModified());
+  QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdGenerate"), Qt::LeftButton);
+  ASSERT_NE(s.Main().Results(), nullptr);
+  s.Type(s.ResultsField("txtDensity"), "0.2");
+  EXPECT_TRUE(s.Main().isWindowModified());
+  ASSERT_TRUE(s.Main().SaveDesign());
+  EXPECT_FALSE(s.Main().isWindowModified());
+  EXPECT_EQ(QJsonDocument::fromJson(Bytes(PathOf("bottle.velgora")))
+                .object()
+                .value("material")
+                .toObject()
+                .value("density"),
+            QJsonValue(0.2));
+  EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+}
+
+// Saved from one window set, opened in another: the same texts everywhere,
+// and the design generated.
+TEST_F(FrmMainFilesTest, SaveThenOpenInANewWindowSetGivesTheSameTexts) {
+  Session a;
+  const std::vector<std::pair<const char*, QString>> texts = {
+      {"txtDiameter", "87.5"}, {"txtHeight", "41.25"}, {"txtOverhang", "7.5"},
+      {"txtPanels", "10"},     {"txtPoints", "25"},    {"txtPrecision", "3.5"}};
+  for (const auto& [name, text] : texts) {
+    a.Type(name, text);
+  }
+  Child<QComboBox>(a.Main(), "cboAlgorithm")->setCurrentIndex(0);
+  QTest::mouseClick(Child<QPushButton>(a.Main(), "cmdGenerate"), Qt::LeftButton);
+  a.Type(a.ResultsField("txtThickness"), "0.02");
+  a.Type(a.ResultsField("txtDensity"), "0.125");
+  const QString path = Save(a, "round.velgora");
+
+  Session b;
+  ASSERT_TRUE(b.Main().OpenDesign(path));
+  EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+  for (const auto& [name, text] : texts) {
+    EXPECT_EQ(b.Field(name)->text(), text) << name;
+  }
+  EXPECT_EQ(Child<QComboBox>(b.Main(), "cboAlgorithm")->currentIndex(), 0);
+  ASSERT_NE(b.Main().Results(), nullptr);
+  EXPECT_TRUE(b.Main().Results()->isVisible());
+  EXPECT_EQ(b.ResultsField("txtThickness")->text(), "0.02");
+  EXPECT_EQ(b.ResultsField("txtDensity")->text(), "0.125");
+  EXPECT_EQ(b.Main().Record().nPanels, 10);
+  EXPECT_EQ(b.Main().Record().dDiameter, 87.5);
+  EXPECT_EQ(b.Main().windowTitle(), "round.velgora[*] - Velgora");
+  EXPECT_FALSE(b.Main().isWindowModified());
+}
+
+TEST_F(FrmMainFilesTest, ACommaLocalesFileOpensUnderTheCLocaleAndTheReverse) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const struct {
+    QLocale from;
+    QLocale to;
+    QString typed;
+    QString shown;
+  } cases[] = {{german, QLocale::c(), "12,5", "12.5"}, {QLocale::c(), german, "12.5", "12,5"}};
+  for (const auto& c : cases) {
+    QString path;
+    {
+      const ScopedQtLocale from(c.from);
+      Session a;
+      a.Type("txtOverhang", c.typed);
+      path = Save(a, "locale.velgora");
+    }
+    const ScopedQtLocale to(c.to);
+    Session b;
+    ASSERT_TRUE(b.Main().OpenDesign(path));
+    EXPECT_EQ(b.Field("txtOverhang")->text(), c.shown);
+    EXPECT_EQ(b.ResultsField("txtThickness")->text(), c.to == german ? "0,01" : "0.01");
+  }
+}
+
+TEST_F(FrmMainFilesTest, ARefusedFileChangesNothing) {
+  QFile bad(PathOf("bad.velgora"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write(R"({"format": "velgora-design", "version": 1, "design": {"panels": 2}})");
+  bad.close();
+  Session s;
+  Save(s, "good.velgora");
+  s.Type("txtDiameter", "90");
+  s.answer = SaveChangesAnswer::kDiscard;
+  EXPECT_FALSE(s.Main().OpenDesign(PathOf("bad.velgora")));
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_EQ(s.messages.front(),
+            "bad.velgora cannot be opened.  The parachute cannot be generated because there must "
+            "be at least three panels.");
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "90");
+  EXPECT_EQ(s.Field("txtPanels")->text(), "8");
+  EXPECT_EQ(s.Main().Document().Path(), PathOf("good.velgora"));
+  EXPECT_EQ(s.Main().windowTitle(), "good.velgora[*] - Velgora");
+  EXPECT_EQ(s.Main().Results(), nullptr);
+}
+
+// Close, New, Open and Exit each ask when the open file's values have
+// changed: Cancel keeps everything, Discard goes on, Save saves and goes on.
+TEST_F(FrmMainFilesTest, ChangedValuesAskBeforeCloseNewOpenAndExit) {
+  const QString other = [&] {
+    Session o;
+    o.Type("txtDiameter", "66");
+    return Save(o, "other.velgora");
+  }();
+  const struct {
+    const char* name;
+    std::function<void(Session&)> act;
+    std::function<bool(Session&)> wentAhead;
+  } actions[] = {
+      {"close", [](Session& s) { s.Main().close(); }, [](Session& s) { return s.ends == 1; }},
+      {"New", [](Session& s) { s.Main().NewDesign(); },
+       [](Session& s) { return !s.Main().Document().HasFile(); }},
+      {"Open",
+       [&](Session& s) {
+         s.openPaths.push_back(other);
+         s.Main().AskOpenDesign();
+       },
+       [&](Session& s) { return s.Main().Document().Path() == other; }},
+      {"Exit",
+       [](Session& s) {
+         QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdClose"), Qt::LeftButton);
+       },
+       [](Session& s) { return s.ends == 1; }},
+  };
+  for (const auto& action : actions) {
+    for (const SaveChangesAnswer answer :
+         {SaveChangesAnswer::kCancel, SaveChangesAnswer::kDiscard, SaveChangesAnswer::kSave}) {
+      Session s;
+      const QString path = Save(s, "mine.velgora");
+      s.Type("txtHeight", "44");
+      s.answer = answer;
+      action.act(s);
+      const std::string what =
+          std::string(action.name) + " answered " + std::to_string(static_cast<int>(answer));
+      ASSERT_EQ(s.asked.size(), 1u) << what;
+      EXPECT_EQ(s.asked.front(), "mine.velgora") << what;
+      EXPECT_EQ(action.wentAhead(s), answer != SaveChangesAnswer::kCancel) << what;
+      const QJsonValue height =
+          QJsonDocument::fromJson(Bytes(path)).object().value("design").toObject().value("height");
+      EXPECT_EQ(height, QJsonValue(answer == SaveChangesAnswer::kSave ? 44 : 50)) << what;
+      if (answer == SaveChangesAnswer::kCancel) {
+        EXPECT_EQ(s.Field("txtHeight")->text(), "44") << what;
+        EXPECT_EQ(s.Main().Document().Path(), path) << what;
+      }
+    }
+  }
+  // Unchanged values ask nothing.
+  Session s;
+  Save(s, "same.velgora");
+  s.Main().close();
+  EXPECT_TRUE(s.asked.empty());
+  EXPECT_EQ(s.ends, 1);
+}
+
+TEST_F(FrmMainFilesTest, ADroppedDesignFileOpens) {
+  const QString path = [&] {
+    Session a;
+    a.Type("txtDiameter", "64");
+    return Save(a, "dropped.velgora");
+  }();
+  Session s;
+  s.Main().show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&s.Main(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&s.Main(), &drop);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.Main().Document().Path(), path);
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "64");
+
+  QMimeData text;
+  text.setUrls({QUrl::fromLocalFile(PathOf("notes.txt"))});
+  QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  refused.setAccepted(false);
+  QApplication::sendEvent(&s.Main(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The main window's design files: New, Open, Save and Save As, the caption
+// that names the open file, the question before changed values are dropped,
+// and a file dropped onto the window.
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include "engine/progress_sink.h"
+#include "reports/material_calculator.h"
+#include "ui/frm_main.h"
+
+namespace {
+
+// The one local .velgora file that a drag carries, or empty.
+QString DroppedDesign(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+    return {};
+  }
+  const QUrl url = data->urls().front();
+  const QString path = url.toLocalFile();
+  if (!url.isLocalFile() ||
+      !path.endsWith(QString::fromLatin1(kDesignFileSuffix), Qt::CaseInsensitive)) {
+    return {};
+  }
+  return path;
+}
+
+QLineEdit* Field(QWidget& window, const char* name) {
+  return window.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void FrmMain::WatchEntries() {
+  setAcceptDrops(true);
+  for (QLineEdit* field :
+       {txtDiameter_, txtHeight_, txtOverhang_, txtPanels_, txtPoints_, txtPrecision_}) {
+    connect(field, &QLineEdit::textChanged, this, &FrmMain::UpdateCaption);
+  }
+  connect(cboAlgorithm_, &QComboBox::currentIndexChanged, this, &FrmMain::UpdateCaption);
+}
+
+void FrmMain::WatchMaterial(FrmResults& results) {
+  for (const char* name : {"txtThickness", "txtDensity"}) {
+    if (QLineEdit* field = Field(results, name)) {
+      connect(field, &QLineEdit::textChanged, this, &FrmMain::UpdateCaption);
+    }
+  }
+}
+
+DesignEntries FrmMain::Entries() {
+  const NumberLocale locale = Locale();
+  // The file's own object and the groups no window here shows yet travel on.
+  DesignEntries entries = document_.HasFile() ? document_.Saved() : DefaultDesignEntries(locale);
+  entries.design = Texts();
+  entries.algorithm = AlgorithmAtIndex(AlgorithmIndex());
+  if (FrmResults* results = frmResults_.Existing()) {
+    entries.thickness = Field(*results, "txtThickness")->text().toStdString();
+    entries.density = Field(*results, "txtDensity")->text().toStdString();
+  } else {
+    // A results window made now starts from these.
+    entries.thickness = DefaultThicknessText(locale);
+    entries.density = DefaultDensityText(locale);
+  }
+  return entries;
+}
+
+void FrmMain::SetEntries(const DesignEntries& entries) {
+  const InputTexts& texts = entries.design;
+  txtDiameter_->setText(Text(texts.diameter));
+  txtHeight_->setText(Text(texts.height));
+  txtOverhang_->setText(Text(texts.overhang));
+  txtPanels_->setText(Text(texts.panels));
+  txtPoints_->setText(Text(texts.points));
+  txtPrecision_->setText(Text(texts.precision));
+  cboAlgorithm_->setCurrentIndex(ListIndex(entries.algorithm));
+  // The calculator is filled in the window Generate shows next.
+  FrmResults& results = frmResults_.Get();
+  Field(results, "txtThickness")->setText(Text(entries.thickness));
+  Field(results, "txtDensity")->setText(Text(entries.density));
+}
+
+void FrmMain::UpdateCaption() {
+  setWindowTitle(document_.Caption());
+  setWindowModified(document_.Modified(Entries(), Locale()));
+}
+
+bool FrmMain::MayDropChanges() {
+  if (!document_.Modified(Entries(), Locale())) {
+    return true;
+  }
+  switch (fileDialogs_.askSaveChanges(QFileInfo(document_.Path()).fileName())) {
+    case SaveChangesAnswer::kSave:
+      return SaveDesign();
+    case SaveChangesAnswer::kDiscard:
+      return true;
+    case SaveChangesAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
+bool FrmMain::NewDesign() {
+  if (!MayDropChanges()) {
+    return false;
+  }
+  document_.Clear();
+  SetEntries(DefaultDesignEntries(Locale()));
+  UpdateCaption();
+  return true;
+}
+
+bool FrmMain::AskOpenDesign() {
+  const QString folder =
+      document_.HasFile() ? QFileInfo(document_.Path()).absolutePath() : QString();
+  const QString path = fileDialogs_.askOpenPath(this, folder);
+  return !path.isEmpty() && OpenDesign(path);
+}
+
+bool FrmMain::OpenDesign(const QString& path) {
+  // A run lets events through; its design is not to change under it.
+  if (running_ || !MayDropChanges()) {
+    return false;
+  }
+  // The pattern's checks need the file's design generated: on a record of
+  // its own, so that a refused file leaves every window as it was.
+  DesignRecord checked;
+  NullProgressSink sink;
+  DesignFileOutcome opened = OpenDesignFile(path, Locale(), checked, sink);
+  if (!opened.Succeeded()) {
+    showMessage_(opened.message);
+    return false;
+  }
+  SetEntries(*opened.entries);
+  // What the windows now show is what the file holds: a text the windows
+  // write otherwise, or a paper chosen for the locale, is no change.
+  document_.SetFile(path, *opened.entries);
+  document_.SetFile(path, Entries());
+  recent_.Add(path);
+  UpdateCaption();
+  Generate();
+  return true;
+}
+
+bool FrmMain::SaveDesign() {
+  return document_.HasFile() ? SaveTo(document_.Path()) : SaveDesignAs();
+}
+
+bool FrmMain::SaveDesignAs() {
+  const QString suggested = document_.HasFile()
+                                ? document_.Path()
+                                : QStringLiteral("design") + QString::fromLatin1(kDesignFileSuffix);
+  QString path = fileDialogs_.askSavePath(this, suggested);
+  if (path.isEmpty()) {
+    return false;
+  }
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += QString::fromLatin1(kDesignFileSuffix);
+  }
+  return SaveTo(path);
+}
+
+bool FrmMain::SaveTo(const QString& path) {
+  const DesignEntries entries = Entries();
+  DesignRecord checked;
+  NullProgressSink sink;
+  const DesignFileOutcome saved = SaveDesignFile(path, entries, Locale(), checked, sink);
+  if (!saved.Succeeded()) {
+    showMessage_(saved.message);
+    return false;
+  }
+  document_.SetFile(path, entries);
+  recent_.Add(path);
+  UpdateCaption();
+  return true;
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedDesign(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void FrmMain::dropEvent(QDropEvent* event) {
+  const QString path = DroppedDesign(event->mimeData());
+  if (path.isEmpty()) {
+    return;
+  }
+  event->acceptProposedAction();
+  // Not inside the drop: the source waits for it to return, and opening may
+  // ask a question.
+  QMetaObject::invokeMethod(
+      this, [this, path] { OpenDesign(path); }, Qt::QueuedConnection);
+}
