@@ -202,7 +202,8 @@ bool Activate(WindowId window) {
   return WaitFor([window] { return ActiveWindow() == window; }, Milliseconds(5000));
 }
 
-VelgoraProgram::VelgoraProgram(std::vector<std::string> environment) {
+VelgoraProgram::VelgoraProgram(std::vector<std::string> environment,
+                               std::vector<std::string> arguments) {
   environment.push_back("QT_QPA_PLATFORM=xcb");
   std::set<std::string> replaced;
   for (const std::string& entry : environment) {
@@ -221,8 +222,12 @@ VelgoraProgram::VelgoraProgram(std::vector<std::string> environment) {
   }
   envp.push_back(nullptr);
   std::string program = VELGORA_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
-  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+  std::vector<char*> argv = {program.data()};
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
     pid_ = -1;
   }
 }

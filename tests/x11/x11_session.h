@@ -79,7 +79,9 @@ bool Activate(WindowId window);
 // xcb platform; killed when this goes if it has not ended.
 class VelgoraProgram {
  public:
-  explicit VelgoraProgram(std::vector<std::string> environment = {});
+  // environment: additions to this process's; arguments: after the program's name.
+  explicit VelgoraProgram(std::vector<std::string> environment = {},
+                          std::vector<std::string> arguments = {});
   ~VelgoraProgram();
   VelgoraProgram(const VelgoraProgram&) = delete;
   VelgoraProgram& operator=(const VelgoraProgram&) = delete;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/x11/x11_session.h"
@@ -19,11 +20,16 @@ class X11Test : public testing::Test {
  protected:
   // Additions to the program's environment.
   virtual std::vector<std::string> Environment() { return {}; }
+  // The program's arguments, and the main window's caption they give it.
+  virtual std::vector<std::string> Arguments() { return {}; }
+  virtual std::string MainCaption() { return "Velgora"; }
 
   void SetUp() override {
-    program_.emplace(Environment());
+    // In this order: a test's environment may make what its arguments name.
+    std::vector<std::string> environment = Environment();
+    program_.emplace(std::move(environment), Arguments());
     ASSERT_TRUE(program_->Started()) << "the program could not be started";
-    const std::optional<WindowId> main = program_->WaitForWindow("Velgora");
+    const std::optional<WindowId> main = program_->WaitForWindow(MainCaption());
     ASSERT_TRUE(main.has_value()) << "the main window did not appear";
     main_ = *main;
     ASSERT_TRUE(Activate(main_)) << "the main window could not be made active";
