@@ -250,7 +250,14 @@ bool ReadChoiceMember(const QJsonObject& group, const char* groupName, const cha
 }
 
 constexpr std::array<const char*, 2> kAlgorithmNames = {"angle", "tangent"};
-constexpr std::array<const char*, 5> kPaperNames = {"a4", "letter", "a3", "legal", "single"};
+// As the file and velgora-cli name them.
+constexpr std::array<const char*, kPapers.size()> kPaperNames = [] {
+  std::array<const char*, kPapers.size()> names{};
+  for (std::size_t i = 0; i < kPapers.size(); ++i) {
+    names[i] = kPapers[i].name;
+  }
+  return names;
+}();
 constexpr std::array<const char*, 2> kUnitNames = {"mm", "in"};
 
 const char* AlgorithmName(ProfileAlgorithm algorithm) {
@@ -376,15 +383,6 @@ struct FirstMessage {
 
 }  // namespace
 
-const char* PaperKindName(PaperKind kind) {
-  for (const char* name : kPaperNames) {
-    if (PaperKindNamed(name) == kind) {
-      return name;
-    }
-  }
-  return kPaperNames[0];
-}
-
 DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   DesignEntries entries;
   entries.thickness = DefaultThicknessText(locale);
@@ -467,7 +465,7 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
   }
   design.insert(QStringLiteral("algorithm"), Key(AlgorithmName(entries.algorithm)));
   if (entries.paper) {
-    pattern.insert(QStringLiteral("paper"), Key(PaperKindName(*entries.paper)));
+    pattern.insert(QStringLiteral("paper"), Key(PaperOf(*entries.paper).name));
   } else {
     pattern.remove(QStringLiteral("paper"));
   }

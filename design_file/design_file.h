@@ -58,10 +58,6 @@ struct DesignEntries {
   QJsonObject source;
 };
 
-// The paper's name as the file and velgora-cli write it, and PaperKindNamed
-// reads it: "a4", "letter", "a3", "legal", "single".
-const char* PaperKindName(PaperKind kind);
-
 // A new design: the main window's starting texts and every other window's
 // defaults, the calculator's written in the locale.
 DesignEntries DefaultDesignEntries(const NumberLocale& locale);

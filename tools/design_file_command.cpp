@@ -103,7 +103,7 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
     add(kPatternOptions);
     values["units"] = entries.units;
     if (entries.paper) {
-      values["paper"] = PaperKindName(*entries.paper);
+      values["paper"] = PaperOf(*entries.paper).name;
     }
   }
   return values;

@@ -68,7 +68,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             descent->Refresh();
           }
         });
-        WatchMaterial(*results);
+        WatchResults(*results);
         return results;
       }),
       frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }),

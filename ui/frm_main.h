@@ -104,7 +104,9 @@ class FrmMain : public QWidget, private RunSettings {
   InputTexts Texts() const;
   // The caption follows every edit of an entry; a dropped file opens.
   void WatchEntries();
-  void WatchMaterial(FrmResults& results);
+  void WatchResults(FrmResults& results);
+  // The Cutting Pattern window, or null while there is none.
+  FrmPattern* PatternWindow();
   // Asks about changed values of the open file; true to go on.
   bool MayDropChanges();
   bool SaveTo(const QString& path);

@@ -49,12 +49,16 @@ void FrmMain::WatchEntries() {
   connect(cboAlgorithm_, &QComboBox::currentIndexChanged, this, &FrmMain::UpdateCaption);
 }
 
-void FrmMain::WatchMaterial(FrmResults& results) {
+void FrmMain::WatchResults(FrmResults& results) {
   for (const char* name : {"txtThickness", "txtDensity"}) {
     if (QLineEdit* field = Field(results, name)) {
       connect(field, &QLineEdit::textChanged, this, &FrmMain::UpdateCaption);
     }
   }
+  // The Cutting Pattern window is made when first asked for.
+  connect(&results, &FrmResults::PatternWindowMade, this, [this](FrmPattern* pattern) {
+    connect(pattern, &FrmPattern::EntriesEdited, this, &FrmMain::UpdateCaption);
+  });
 }
 
 DesignEntries FrmMain::Entries() {
@@ -71,7 +75,18 @@ DesignEntries FrmMain::Entries() {
     entries.thickness = DefaultThicknessText(locale);
     entries.density = DefaultDensityText(locale);
   }
+  const FrmPattern* pattern = PatternWindow();
+  const PatternEntries cutting =
+      pattern != nullptr ? pattern->Entries() : FrmPattern::StoredEntries(locale);
+  entries.pattern = cutting.texts;
+  entries.paper = cutting.paper;
+  entries.units = PatternUnitsOf(cutting.units).name;
   return entries;
+}
+
+FrmPattern* FrmMain::PatternWindow() {
+  FrmResults* results = frmResults_.Existing();
+  return results != nullptr ? results->Pattern() : nullptr;
 }
 
 void FrmMain::SetEntries(const DesignEntries& entries) {
@@ -87,6 +102,13 @@ void FrmMain::SetEntries(const DesignEntries& entries) {
   FrmResults& results = frmResults_.Get();
   Field(results, "txtThickness")->setText(Text(entries.thickness));
   Field(results, "txtDensity")->setText(Text(entries.density));
+  const PatternEntries cutting{entries.pattern, entries.paper,
+                               PatternUnitsNamed(entries.units).value_or(PatternUnits::Metric)};
+  if (FrmPattern* pattern = PatternWindow()) {
+    pattern->SetEntries(cutting);
+  } else {
+    FrmPattern::StoreEntries(cutting, Locale());
+  }
 }
 
 void FrmMain::UpdateCaption() {

@@ -32,7 +32,9 @@
 #include <cmath>
 #include <utility>
 
+#include "design/number_reading.h"
 #include "design/number_text.h"
+#include "design_file/design_file.h"
 #include "pattern_files/layout_files.h"
 #include "ui/fabric_layout_view.h"
 #include "ui/pattern_preview.h"
@@ -291,9 +293,13 @@ void FrmPattern::Connect() {
   for (QLineEdit* field :
        {txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_}) {
     connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyEntries);
+    connect(field, &QLineEdit::textEdited, this, &FrmPattern::EntriesEdited);
   }
   connect(cboPaper_, &QComboBox::activated, this, &FrmPattern::PaperChosen);
   connect(cboUnits_, &QComboBox::activated, this, &FrmPattern::UnitsChosen);
+  for (QComboBox* choice : {cboPaper_, cboUnits_}) {
+    connect(choice, &QComboBox::activated, this, &FrmPattern::EntriesEdited);
+  }
   for (QLineEdit* field : {txtRollWidth_, txtGap_}) {
     connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyFabricEntries);
   }
@@ -310,27 +316,72 @@ void FrmPattern::Connect() {
 }
 
 void FrmPattern::LoadSettings() {
+  ShowEntries(StoredEntries(locale_));
+  LoadFabricSettings();
+}
+
+PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
   PatternSettings settings;
   const PatternOptions defaults;
   const auto text = [&](const char* key, double fallback) {
     bool ok = false;
     const double value = settings.value(QString::fromLatin1(key)).toDouble(&ok);
-    return QString::fromStdString(NumberText(ok ? value : fallback, locale_));
+    return ExactNumberText(ok ? value : fallback, locale);
   };
-  txtSeamAllowance_->setText(text("seamAllowance", defaults.dSeamAllowance));
-  txtHemAllowance_->setText(text("hemAllowance", defaults.dHemAllowance));
-  txtVentDiameter_->setText(text("ventDiameter", defaults.dVentDiameter));
-  txtVentAllowance_->setText(text("ventAllowance", defaults.dVentAllowance));
-
-  const std::optional<PaperKind> paper =
-      PaperKindNamed(settings.value(QStringLiteral("paper")).toString().toStdString());
-  paperIndex_ = PaperIndex(paper ? *paper : DefaultPaperFor(PaperLocaleName()));
-  cboPaper_->setCurrentIndex(paperIndex_);
+  PatternEntries entries;
+  entries.texts = {
+      text("seamAllowance", defaults.dSeamAllowance), text("hemAllowance", defaults.dHemAllowance),
+      text("ventDiameter", defaults.dVentDiameter), text("ventAllowance", defaults.dVentAllowance)};
+  entries.paper = PaperKindNamed(settings.value(QStringLiteral("paper")).toString().toStdString());
   // Inches only by name; an older profile's "cm" is metric too.
   const std::optional<PatternUnits> units =
       PatternUnitsNamed(settings.value(QStringLiteral("units")).toString().toStdString());
-  cboUnits_->setCurrentIndex(units == PatternUnits::Inches ? 1 : 0);
+  entries.units = units == PatternUnits::Inches ? PatternUnits::Inches : PatternUnits::Metric;
+  return entries;
+}
 
+void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale& locale) {
+  PatternSettings settings;
+  const std::pair<const char*, const std::string&> texts[] = {
+      {"seamAllowance", entries.texts.seamAllowance},
+      {"hemAllowance", entries.texts.hemAllowance},
+      {"ventDiameter", entries.texts.ventDiameter},
+      {"ventAllowance", entries.texts.ventAllowance}};
+  for (const auto& [key, text] : texts) {
+    if (const std::optional<double> value = ReadNumber(text, locale)) {
+      settings.setValue(QString::fromLatin1(key), *value);
+    }
+  }
+  if (entries.paper) {
+    settings.setValue(QStringLiteral("paper"), QString::fromLatin1(PaperOf(*entries.paper).name));
+  } else {
+    settings.remove(QStringLiteral("paper"));
+  }
+  settings.setValue(QStringLiteral("units"),
+                    QString::fromLatin1(PatternUnitsOf(entries.units).name));
+}
+
+void FrmPattern::ShowEntries(const PatternEntries& entries) {
+  txtSeamAllowance_->setText(QString::fromStdString(entries.texts.seamAllowance));
+  txtHemAllowance_->setText(QString::fromStdString(entries.texts.hemAllowance));
+  txtVentDiameter_->setText(QString::fromStdString(entries.texts.ventDiameter));
+  txtVentAllowance_->setText(QString::fromStdString(entries.texts.ventAllowance));
+  paperIndex_ = PaperIndex(entries.paper ? *entries.paper : DefaultPaperFor(PaperLocaleName()));
+  cboPaper_->setCurrentIndex(paperIndex_);
+  cboUnits_->setCurrentIndex(entries.units == PatternUnits::Inches ? 1 : 0);
+}
+
+PatternEntries FrmPattern::Entries() const {
+  return {Texts(), Paper(), Units()};
+}
+
+void FrmPattern::SetEntries(const PatternEntries& entries) {
+  ShowEntries(entries);
+  StoreEntries(entries, locale_);
+}
+
+void FrmPattern::LoadFabricSettings() {
+  PatternSettings settings;
   const FabricOptions fabricDefaults;
   bool ok = false;
   const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);

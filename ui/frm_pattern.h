@@ -63,6 +63,13 @@ struct PatternDialogs {
 // QPrintDialog and QFileDialog.
 PatternDialogs StandardPatternDialogs();
 
+// The window's entries, as a design file keeps them.
+struct PatternEntries {
+  PatternTexts texts;
+  std::optional<PaperKind> paper;  // nothing: the locale's
+  PatternUnits units = PatternUnits::Metric;
+};
+
 class FrmPattern : public QWidget {
   Q_OBJECT
 
@@ -102,6 +109,20 @@ class FrmPattern : public QWidget {
   // on the field, changes nothing and returns false.
   bool ApplyEntries();
 
+  // The entries as the fields hold them, the paper always chosen.
+  PatternEntries Entries() const;
+  // Puts entries into the fields as if typed and chosen, and keeps them in
+  // the settings; the next Open builds the pattern from them.
+  void SetEntries(const PatternEntries& entries);
+  // What a window made now starts from (the settings), and the way to set
+  // it while there is none.
+  static PatternEntries StoredEntries(const NumberLocale& locale);
+  static void StoreEntries(const PatternEntries& entries, const NumberLocale& locale);
+
+ signals:
+  // The user has typed into a field or chosen a paper or units.
+  void EntriesEdited();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +139,8 @@ class FrmPattern : public QWidget {
   std::optional<PatternOptions> ReadEntries();
   QLineEdit* Field(PatternField field) const;
   void LoadSettings();
+  void ShowEntries(const PatternEntries& entries);
+  void LoadFabricSettings();
   void SaveSettings() const;
   void Rebuild();
   // The preview and the summary for tiling_.

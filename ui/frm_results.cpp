@@ -159,6 +159,7 @@ void FrmResults::ShowPattern() {
   if (frmPattern_.isNull()) {
     frmPattern_ =
         new FrmPattern(record_, algorithmCaption_, locale_, showMessage_, patternDialogs_, this);
+    emit PatternWindowMade(frmPattern_.data());
   }
   frmPattern_->Open();
 }

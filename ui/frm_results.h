@@ -49,6 +49,8 @@ class FrmResults : public QWidget {
  signals:
   // The calculator's thickness or density text has changed.
   void MaterialTextsChanged();
+  // The Cutting Pattern window has just been made, on its first opening.
+  void PatternWindowMade(FrmPattern* window);
 
  protected:
   void showEvent(QShowEvent* event) override;

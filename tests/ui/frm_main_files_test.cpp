@@ -179,6 +179,50 @@ TEST_F(FrmMainFilesTest, SaveThenOpenInANewWindowSetGivesTheSameTexts) {
   EXPECT_FALSE(b.Main().isWindowModified());
 }
 
+// The Cutting Pattern window's entries travel in the file too, whether the
+// window is open or not yet made.
+TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
+  const auto patternWindow = [](Session& s) {
+    QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdGenerate"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*s.Main().Results(), "cmdPattern"), Qt::LeftButton);
+    return s.Main().Results()->Pattern();
+  };
+  Session a;
+  FrmPattern* pattern = patternWindow(a);
+  ASSERT_NE(pattern, nullptr);
+  a.Type(Child<QLineEdit>(*pattern, "txtSeamAllowance"), "1.5");
+  a.Type(Child<QLineEdit>(*pattern, "txtVentDiameter"), "6");
+  for (const auto& [name, index] : {std::pair{"cboPaper", 2}, std::pair{"cboUnits", 1}}) {
+    QComboBox* box = Child<QComboBox>(*pattern, name);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  const QString path = Save(a, "cut.velgora");
+  const QJsonObject saved =
+      QJsonDocument::fromJson(Bytes(path)).object().value("pattern").toObject();
+  EXPECT_EQ(saved.value("seam_allowance"), QJsonValue(1.5));
+  EXPECT_EQ(saved.value("vent_diameter"), QJsonValue(6));
+  EXPECT_EQ(saved.value("paper"), QJsonValue("a3"));
+  EXPECT_EQ(saved.value("units"), QJsonValue("in"));
+
+  // Nothing remembered: what the second window set shows comes from the file.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("pattern");
+  Session b;
+  ASSERT_TRUE(b.Main().OpenDesign(path));
+  FrmPattern* opened = patternWindow(b);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtSeamAllowance")->text(), "1.5");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtHemAllowance")->text(), "2");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtVentDiameter")->text(), "6");
+  EXPECT_EQ(opened->Paper(), PaperKind::A3);
+  EXPECT_EQ(opened->Units(), PatternUnits::Inches);
+  EXPECT_EQ(opened->Options().dSeamAllowance, 1.5);
+  EXPECT_FALSE(b.Main().isWindowModified());
+  b.Type(Child<QLineEdit>(*opened, "txtHemAllowance"), "3");
+  EXPECT_TRUE(b.Main().isWindowModified());
+  EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+}
+
 TEST_F(FrmMainFilesTest, ACommaLocalesFileOpensUnderTheCLocaleAndTheReverse) {
   const QLocale german(QLocale::German, QLocale::Germany);
   const struct {
