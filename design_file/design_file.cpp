@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "engine/generation.h"
+#include "pattern_files/pattern_files.h"
 #include "reports/material_calculator.h"
 
 namespace {
@@ -569,19 +569,5 @@ bool WriteDesignFile(const QString& path, const DesignEntries& entries, const Nu
   if (!bytes) {
     return false;
   }
-  // Unbuffered: a buffered QSaveFile can take a write cut short (a full
-  // disk, a file-size limit) for a complete one and commit half a file. Each
-  // short write is followed by the next, which fails with the reason.
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  for (qint64 done = 0; written && done < bytes->size();) {
-    const qint64 count = file.write(bytes->constData() + done, bytes->size() - done);
-    written = count > 0;
-    done += count;
-  }
-  if (!written || !file.commit()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+  return WriteFileBytes(QFile::encodeName(path).toStdString(), *bytes, error);
 }

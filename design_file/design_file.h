@@ -7,7 +7,8 @@
 //   checks that typing it meets (CheckDesignEntries); the first refusal
 //   refuses the whole file with one message naming it.
 //   SaveDesignFile: the same checks, then the numbers as JSON numbers that
-//   read back to the same double, written through QSaveFile.
+//   read back to the same double, written by the pattern files' one road to
+//   a file (WriteFileBytes).
 //
 // The file is UTF-8 JSON: {"format": "velgora-design", "version": 1} and the
 // groups design, material, pattern, flight and fabric. A missing group or
@@ -105,8 +106,8 @@ DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale
 
 // Writes entries that have passed CheckDesignEntries to path, under a
 // temporary name beside it renamed over the old file only once complete,
-// which keeps the old file's permissions. A failure leaves the old file as it
-// was and gives the reason ("Permission denied").
+// which keeps the old file's permissions (WriteFileBytes). A failure leaves
+// the old file as it was and gives the reason ("Permission denied").
 bool WriteDesignFile(const QString& path, const DesignEntries& entries, const NumberLocale& locale,
                      std::string& error);
 
