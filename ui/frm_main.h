@@ -76,6 +76,11 @@ class FrmMain : public QWidget, private RunSettings {
   bool NewDesign();
   bool OpenDesign(const QString& path);
   bool AskOpenDesign();
+  // One of the recent files; one that is no longer there is taken off the
+  // list with a message.
+  bool OpenRecentDesign(const QString& path);
+  // The last files opened or saved, newest first.
+  QStringList RecentDesigns() const { return recent_.Paths(); }
   // To the open file, or to one asked for; false when nothing was saved.
   bool SaveDesign();
   bool SaveDesignAs();

@@ -148,6 +148,16 @@ bool FrmMain::AskOpenDesign() {
   return !path.isEmpty() && OpenDesign(path);
 }
 
+bool FrmMain::OpenRecentDesign(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    recent_.Remove(path);
+    showMessage_(QFileInfo(path).fileName().toStdString() +
+                 " is no longer there.  It has been taken off the recent files.");
+    return false;
+  }
+  return OpenDesign(path);
+}
+
 bool FrmMain::OpenDesign(const QString& path) {
   // A run lets events through; its design is not to change under it.
   if (running_ || !MayDropChanges()) {

@@ -326,6 +326,21 @@ TEST_F(FrmMainFilesTest, ChangedValuesAskBeforeCloseNewOpenAndExit) {
   EXPECT_EQ(s.ends, 1);
 }
 
+TEST_F(FrmMainFilesTest, ARecentFileThatIsGoneIsTakenOffTheList) {
+  Session s;
+  const QString kept = Save(s, "kept.velgora");
+  const QString gone = Save(s, "gone.velgora");
+  EXPECT_EQ(s.Main().RecentDesigns(), (QStringList{gone, kept}));
+  ASSERT_TRUE(QFile::remove(gone));
+  EXPECT_FALSE(s.Main().OpenRecentDesign(gone));
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_EQ(s.messages.front(),
+            "gone.velgora is no longer there.  It has been taken off the recent files.");
+  EXPECT_EQ(s.Main().RecentDesigns(), QStringList{kept});
+  EXPECT_TRUE(s.Main().OpenRecentDesign(kept));
+  EXPECT_EQ(s.Main().Document().Path(), kept);
+}
+
 TEST_F(FrmMainFilesTest, ADroppedDesignFileOpens) {
   const QString path = [&] {
     Session a;
