@@ -153,6 +153,7 @@ void FrmMain::EndProgramAtOnce() {
 void FrmMain::BuildMenuBar() {
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("mnuBar"));
+  AddFileMenu(menuBar_);
   AddToolsMenu();
   AddHelpMenu();
 }

@@ -32,6 +32,8 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
+class QMenuBar;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -108,6 +110,10 @@ class FrmMain : public QWidget, private RunSettings {
   std::pair<std::string, std::string> CalculatorTexts();
   InputTexts Texts() const;
   // The caption follows every edit of an entry; a dropped file opens.
+  // "&File", the bar's first menu.
+  void AddFileMenu(QMenuBar* bar);
+  // The recent files' menu, after every change of the list.
+  void FillRecentMenu();
   void WatchEntries();
   void WatchResults(FrmResults& results);
   // The Cutting Pattern window, or null while there is none.
@@ -130,6 +136,7 @@ class FrmMain : public QWidget, private RunSettings {
   DesignFileDialogs fileDialogs_;
   DesignDocument document_;
   RecentDesignFiles recent_;
+  QMenu* mnuRecent_ = nullptr;
 
   DesignRecord record_;
   ProgressWindowSink progress_{record_};

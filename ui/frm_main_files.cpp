@@ -6,12 +6,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 
+#include <tuple>
+
 #include "engine/progress_sink.h"
-#include "reports/material_calculator.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -40,6 +44,46 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
+void FrmMain::AddFileMenu(QMenuBar* bar) {
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  const auto add = [this, file](const char* name, const char* caption, const QKeySequence& key,
+                                auto run) {
+    QAction* action = file->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, run);
+  };
+  add("actNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewDesign(); });
+  add("actOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { AskOpenDesign(); });
+  mnuRecent_ = file->addMenu(QStringLiteral("Open &Recent"));
+  mnuRecent_->setObjectName(QStringLiteral("mnuRecent"));
+  FillRecentMenu();
+  file->addSeparator();
+  add("actSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); });
+  add("actSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+      [this] { SaveDesignAs(); });
+  file->addSeparator();
+  add("actExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void FrmMain::FillRecentMenu() {
+  if (mnuRecent_ == nullptr) {
+    return;
+  }
+  mnuRecent_->clear();
+  const QStringList paths = recent_.Paths();
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QString path = paths.at(i);
+    QAction* action =
+        mnuRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    action->setStatusTip(path);
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, [this, path] { OpenRecentDesign(path); });
+  }
+  mnuRecent_->setEnabled(!paths.isEmpty());
+}
+
 void FrmMain::WatchEntries() {
   setAcceptDrops(true);
   for (QLineEdit* field :
@@ -67,14 +111,7 @@ DesignEntries FrmMain::Entries() {
   DesignEntries entries = document_.HasFile() ? document_.Saved() : DefaultDesignEntries(locale);
   entries.design = Texts();
   entries.algorithm = AlgorithmAtIndex(AlgorithmIndex());
-  if (FrmResults* results = frmResults_.Existing()) {
-    entries.thickness = Field(*results, "txtThickness")->text().toStdString();
-    entries.density = Field(*results, "txtDensity")->text().toStdString();
-  } else {
-    // A results window made now starts from these.
-    entries.thickness = DefaultThicknessText(locale);
-    entries.density = DefaultDensityText(locale);
-  }
+  std::tie(entries.thickness, entries.density) = CalculatorTexts();
   const FrmPattern* pattern = PatternWindow();
   const PatternEntries cutting =
       pattern != nullptr ? pattern->Entries() : FrmPattern::StoredEntries(locale);
@@ -151,6 +188,7 @@ bool FrmMain::AskOpenDesign() {
 bool FrmMain::OpenRecentDesign(const QString& path) {
   if (!QFileInfo::exists(path)) {
     recent_.Remove(path);
+    FillRecentMenu();
     showMessage_(QFileInfo(path).fileName().toStdString() +
                  " is no longer there.  It has been taken off the recent files.");
     return false;
@@ -178,6 +216,7 @@ bool FrmMain::OpenDesign(const QString& path) {
   document_.SetFile(path, *opened.entries);
   document_.SetFile(path, Entries());
   recent_.Add(path);
+  FillRecentMenu();
   UpdateCaption();
   Generate();
   return true;
@@ -212,6 +251,7 @@ bool FrmMain::SaveTo(const QString& path) {
   }
   document_.SetFile(path, entries);
   recent_.Add(path);
+  FillRecentMenu();
   UpdateCaption();
   return true;
 }

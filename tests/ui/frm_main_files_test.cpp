@@ -3,6 +3,7 @@
 // dropped, a refused file, a dropped file.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -107,6 +110,54 @@ class FrmMainFilesTest : public testing::Test {
   ScopedQtLocale locale_{QLocale::c()};
   QTemporaryDir dir_;
 };
+
+TEST_F(FrmMainFilesTest, TheFileMenuComesFirstWithItsCommandsAndKeys) {
+  Session s;
+  const QList<QAction*> menus = Child<QMenuBar>(s.Main(), "mnuBar")->actions();
+  ASSERT_GE(menus.size(), 3);
+  EXPECT_EQ(menus[0]->text(), "&File");
+  EXPECT_EQ(menus[1]->text(), "&Tools");
+  QMenu* file = Child<QMenu>(s.Main(), "mnuFile");
+  const struct {
+    const char* text;  // empty: a separator
+    QKeySequence key;
+  } items[] = {{"&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+               {"&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+               {"Open &Recent", QKeySequence()},
+               {"", QKeySequence()},
+               {"&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+               {"Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+               {"", QKeySequence()},
+               {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+  const QList<QAction*> actions = file->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(items)));
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(actions[i]->isSeparator(), QString(items[i].text).isEmpty()) << i;
+    EXPECT_EQ(actions[i]->text(), items[i].text) << i;
+    EXPECT_EQ(actions[i]->shortcut(), items[i].key) << items[i].text;
+  }
+  // The recent files, newest first; none yet at first.
+  QMenu* recent = Child<QMenu>(s.Main(), "mnuRecent");
+  EXPECT_FALSE(recent->isEnabled());
+  const QString first = Save(s, "first.velgora");
+  Save(s, "second.velgora");
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_TRUE(recent->isEnabled());
+  EXPECT_EQ(recent->actions()[0]->text(), "&1 second.velgora");
+  EXPECT_EQ(recent->actions()[1]->text(), "&2 first.velgora");
+  recent->actions()[1]->trigger();
+  EXPECT_EQ(s.Main().Document().Path(), first);
+  EXPECT_EQ(recent->actions()[0]->text(), "&1 first.velgora");
+
+  // Ctrl+S saves the open file.
+  ASSERT_TRUE(ShowActive(&s.Main()));
+  s.Type("txtHeight", "42");
+  QTest::keyClick(&s.Main(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(s.Main().isWindowModified());
+  EXPECT_EQ(
+      QJsonDocument::fromJson(Bytes(first)).object().value("design").toObject().value("height"),
+      QJsonValue(42));
+}
 
 TEST_F(FrmMainFilesTest, WithoutAFileNothingAsksAndTheCaptionIsTheProgramsName) {
   Session s;
@@ -282,15 +333,17 @@ TEST_F(FrmMainFilesTest, ChangedValuesAskBeforeCloseNewOpenAndExit) {
     std::function<bool(Session&)> wentAhead;
   } actions[] = {
       {"close", [](Session& s) { s.Main().close(); }, [](Session& s) { return s.ends == 1; }},
-      {"New", [](Session& s) { s.Main().NewDesign(); },
+      {"New", [](Session& s) { Child<QAction>(s.Main(), "actNew")->trigger(); },
        [](Session& s) { return !s.Main().Document().HasFile(); }},
       {"Open",
        [&](Session& s) {
          s.openPaths.push_back(other);
-         s.Main().AskOpenDesign();
+         Child<QAction>(s.Main(), "actOpen")->trigger();
        },
        [&](Session& s) { return s.Main().Document().Path() == other; }},
-      {"Exit",
+      {"Exit", [](Session& s) { Child<QAction>(s.Main(), "actExit")->trigger(); },
+       [](Session& s) { return s.ends == 1; }},
+      {"Close",
        [](Session& s) {
          QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdClose"), Qt::LeftButton);
        },
