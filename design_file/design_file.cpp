@@ -116,7 +116,7 @@ qsizetype FirstInvalidUtf8(const QByteArray& bytes) {
 }
 
 // The kinds of value a kept member may hold.
-enum class MemberKind { kNumber, kNumberOrNull, kSwitch, kChoice };
+enum class MemberKind { kNumber, kChoice };
 
 struct KeptMember {
   const char* name;
@@ -129,26 +129,33 @@ constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
 constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
 constexpr std::array<const char*, 3> kGrainNames = {"along", "across", "bias"};
 
-// The Descent and Size window's entries (the units as in velgora-cli's
-// options; null: not given, as an empty field).
-const std::array<KeptMember, 16> kFlightMembers = {{
-    {"payload_mass", MemberKind::kNumber},
-    {"canopy_mass", MemberKind::kSwitch},
-    {"cd", MemberKind::kNumber},
-    {"cd_area", MemberKind::kChoice, kCdAreaNames},
-    {"altitude", MemberKind::kNumber},
-    {"temperature", MemberKind::kNumberOrNull},
-    {"air_density", MemberKind::kNumberOrNull},
-    {"drop_height", MemberKind::kNumber},
-    {"deploy_speed", MemberKind::kNumberOrNull},
-    {"cx", MemberKind::kNumber},
-    {"line_factor", MemberKind::kNumber},
-    {"units", MemberKind::kChoice, kFlightUnitNames},
-    {"size_for", MemberKind::kChoice, kSizeForNames},
-    {"descent_rate", MemberKind::kNumber},
-    {"descent_time", MemberKind::kNumber},
-    {"measured_rate", MemberKind::kNumberOrNull},
-}};
+// The Descent and Size window's numbers, as velgora-cli's options name them;
+// the target and the measured rate follow.
+struct FlightNumber {
+  const char* name;
+  std::string FlightTexts::*text;
+  FlightField field;
+  bool mayBeEmpty;  // null in the file
+};
+constexpr FlightNumber kFlightNumbers[] = {
+    {"payload_mass", &FlightTexts::payloadMass, FlightField::kPayloadMass, true},
+    {"cd", &FlightTexts::cd, FlightField::kCd, false},
+    {"altitude", &FlightTexts::altitude, FlightField::kAltitude, false},
+    {"temperature", &FlightTexts::temperature, FlightField::kTemperature, true},
+    {"air_density", &FlightTexts::airDensity, FlightField::kAirDensity, true},
+    {"drop_height", &FlightTexts::dropHeight, FlightField::kDropHeight, false},
+    {"deploy_speed", &FlightTexts::deploySpeed, FlightField::kDeploySpeed, true},
+    {"cx", &FlightTexts::cx, FlightField::kCx, false},
+    {"line_factor", &FlightTexts::lineFactor, FlightField::kLineFactor, false},
+};
+
+// The member that holds the target: the rate or the time to size for.
+const char* TargetMember(const FlightEntries& flight) {
+  return flight.sizeFor == "time" ? "descent_time" : "descent_rate";
+}
+FlightField TargetField(const FlightEntries& flight) {
+  return flight.sizeFor == "time" ? FlightField::kDescentTime : FlightField::kDescentRate;
+}
 
 // The Fabric group of the Cutting Pattern window.
 const std::array<KeptMember, 4> kFabricMembers = {{
@@ -170,18 +177,6 @@ bool CheckKeptMembers(const QJsonObject& group, const char* groupName,
       case MemberKind::kNumber:
         if (!value.isDouble()) {
           reason = name + " must be a number.";
-          return false;
-        }
-        break;
-      case MemberKind::kNumberOrNull:
-        if (!value.isDouble() && !value.isNull()) {
-          reason = name + " must be a number or null.";
-          return false;
-        }
-        break;
-      case MemberKind::kSwitch:
-        if (!value.isBool()) {
-          reason = name + " must be true or false.";
           return false;
         }
         break;
@@ -227,7 +222,7 @@ bool ReadNumberMember(const QJsonObject& group, const char* groupName, const cha
     reason = MemberName(groupName, name) + " must be a number.";
     return false;
   }
-  text = ExactNumberText(value.toDouble(), locale);
+  text = ShortestNumberText(value.toDouble(), locale);
   return true;
 }
 
@@ -264,15 +259,54 @@ const char* AlgorithmName(ProfileAlgorithm algorithm) {
   return kAlgorithmNames[static_cast<std::size_t>(ListIndex(algorithm))];
 }
 
+// A number member that may be null, as an empty field: into its text.
+bool ReadNumberOrNull(const QJsonObject& group, const char* groupName, const char* name,
+                      const NumberLocale& locale, std::string& text, std::string& reason) {
+  if (group.value(Key(name)).isNull()) {
+    text.clear();
+    return true;
+  }
+  return ReadNumberMember(group, groupName, name, locale, text, reason);
+}
+
+bool ReadFlight(const QJsonObject& group, const NumberLocale& locale, FlightEntries& flight,
+                std::string& reason) {
+  for (const FlightNumber& number : kFlightNumbers) {
+    std::string& text = flight.texts.*number.text;
+    if (!(number.mayBeEmpty ? ReadNumberOrNull : ReadNumberMember)(group, kFlightGroup, number.name,
+                                                                   locale, text, reason)) {
+      return false;
+    }
+  }
+  const QJsonValue canopyMass = group.value(QStringLiteral("canopy_mass"));
+  if (!canopyMass.isUndefined() && !canopyMass.isBool()) {
+    reason = MemberName(kFlightGroup, "canopy_mass") + " must be true or false.";
+    return false;
+  }
+  flight.texts.includeCanopyMass = canopyMass.toBool(flight.texts.includeCanopyMass);
+  std::string cdArea = flight.texts.cdArea == CdArea::kOpening ? "opening" : "fabric";
+  if (!ReadChoiceMember(group, kFlightGroup, "cd_area", kCdAreaNames, cdArea, reason) ||
+      !ReadChoiceMember(group, kFlightGroup, "units", kFlightUnitNames, flight.units, reason) ||
+      !ReadChoiceMember(group, kFlightGroup, "size_for", kSizeForNames, flight.sizeFor, reason)) {
+    return false;
+  }
+  flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  return ReadNumberOrNull(group, kFlightGroup, TargetMember(flight), locale, flight.target,
+                          reason) &&
+         ReadNumberOrNull(group, kFlightGroup, "measured_rate", locale, flight.measuredRate,
+                          reason);
+}
+
 bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
                  std::string& reason) {
   QJsonObject design;
   QJsonObject material;
   QJsonObject pattern;
+  QJsonObject flight;
   if (!ReadGroup(root, kDesignGroup, design, reason) ||
       !ReadGroup(root, kMaterialGroup, material, reason) ||
       !ReadGroup(root, kPatternGroup, pattern, reason) ||
-      !ReadGroup(root, kFlightGroup, entries.flight, reason) ||
+      !ReadGroup(root, kFlightGroup, flight, reason) ||
       !ReadGroup(root, kFabricGroup, entries.fabric, reason)) {
     return false;
   }
@@ -318,7 +352,7 @@ bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntr
   if (!ReadChoiceMember(pattern, kPatternGroup, "units", kUnitNames, entries.units, reason)) {
     return false;
   }
-  return CheckKeptMembers(entries.flight, kFlightGroup, kFlightMembers, reason) &&
+  return ReadFlight(flight, locale, entries.flight, reason) &&
          CheckKeptMembers(entries.fabric, kFabricGroup, kFabricMembers, reason);
 }
 
@@ -342,7 +376,7 @@ bool ReadHeader(const QJsonDocument& document, std::string& reason) {
   }
   if (number > kDesignFileVersion) {
     reason = "The file was written by a newer Velgora (design file version " +
-             ExactNumberText(number, {}) + "); this version reads version " +
+             ShortestNumberText(number, {}) + "); this version reads version " +
              std::to_string(kDesignFileVersion) + ".";
     return false;
   }
@@ -359,6 +393,60 @@ bool WriteNumberMember(QJsonObject& group, const char* groupName, const char* na
   }
   group.insert(Key(name), *value);
   return true;
+}
+
+// A number member that an empty text leaves null.
+bool WriteNumberOrNull(QJsonObject& group, const char* groupName, const char* name,
+                       const std::string& text, const NumberLocale& locale, std::string& reason) {
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    group.insert(Key(name), QJsonValue::Null);
+    return true;
+  }
+  return WriteNumberMember(group, groupName, name, text, locale, reason);
+}
+
+bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonObject& group,
+                 std::string& reason) {
+  for (const FlightNumber& number : kFlightNumbers) {
+    const std::string& text = flight.texts.*number.text;
+    if (!(number.mayBeEmpty ? WriteNumberOrNull : WriteNumberMember)(
+            group, kFlightGroup, number.name, text, locale, reason)) {
+      return false;
+    }
+  }
+  group.insert(QStringLiteral("canopy_mass"), flight.texts.includeCanopyMass);
+  group.insert(QStringLiteral("cd_area"), flight.texts.cdArea == CdArea::kOpening
+                                              ? QStringLiteral("opening")
+                                              : QStringLiteral("fabric"));
+  group.insert(QStringLiteral("units"), QString::fromStdString(flight.units));
+  group.insert(QStringLiteral("size_for"), QString::fromStdString(flight.sizeFor));
+  return WriteNumberOrNull(group, kFlightGroup, TargetMember(flight), flight.target, locale,
+                           reason) &&
+         WriteNumberOrNull(group, kFlightGroup, "measured_rate", flight.measuredRate, locale,
+                           reason);
+}
+
+// The flight's checks, each on an entry that is given.
+bool CheckFlightEntries(const FlightEntries& flight, const NumberLocale& locale,
+                        const ShowMessage& show) {
+  const auto check = [&](FlightField field, const std::string& text, bool mayBeEmpty) {
+    if (mayBeEmpty && text.find_first_not_of(' ') == std::string::npos) {
+      return true;
+    }
+    FlightRefusal refusal;
+    if (!ReadFlightNumber(field, text, locale, refusal)) {
+      show(refusal.message);
+      return false;
+    }
+    return true;
+  };
+  for (const FlightNumber& number : kFlightNumbers) {
+    if (!check(number.field, flight.texts.*number.text, number.mayBeEmpty)) {
+      return false;
+    }
+  }
+  return check(TargetField(flight), flight.target, true) &&
+         check(FlightField::kMeasuredRate, flight.measuredRate, true);
 }
 
 std::string CannotOpen(const QString& path) {
@@ -385,12 +473,13 @@ struct FirstMessage {
 
 DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   DesignEntries entries;
+  entries.flight.texts = DefaultFlightTexts(locale);
   entries.thickness = DefaultThicknessText(locale);
   entries.density = DefaultDensityText(locale);
   return entries;
 }
 
-std::string ExactNumberText(double v, const NumberLocale& locale) {
+std::string ShortestNumberText(double v, const NumberLocale& locale) {
   char buffer[40];
   const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, v);
   std::string text(buffer, written.ptr);
@@ -473,7 +562,11 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
   root.insert(Key(kDesignGroup), design);
   root.insert(Key(kMaterialGroup), material);
   root.insert(Key(kPatternGroup), pattern);
-  root.insert(Key(kFlightGroup), entries.flight);
+  QJsonObject flight = group(kFlightGroup);
+  if (!WriteFlight(entries.flight, locale, flight, reason)) {
+    return std::nullopt;
+  }
+  root.insert(Key(kFlightGroup), flight);
   root.insert(Key(kFabricGroup), entries.fabric);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -494,7 +587,8 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   if (record.bCancel) {
     return EntriesCheck::kCancelled;
   }
-  if (!ReadPatternOptions(entries.pattern, record, locale, show)) {
+  if (!ReadPatternOptions(entries.pattern, record, locale, show) ||
+      !CheckFlightEntries(entries.flight, locale, show)) {
     return EntriesCheck::kRefused;
   }
   return EntriesCheck::kAccepted;

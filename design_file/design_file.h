@@ -27,6 +27,7 @@
 #include "design/number_locale.h"
 #include "design/show_message.h"
 #include "engine/progress_sink.h"
+#include "flight/flight_inputs.h"
 #include "pattern/pattern.h"
 
 inline constexpr const char* kDesignFileFormat = "velgora-design";
@@ -35,6 +36,17 @@ inline constexpr const char* kDesignFileSuffix = ".velgora";
 // Far above any design this version writes (a few kilobytes); a larger file
 // is not read into memory at all.
 inline constexpr qint64 kMaxDesignFileBytes = 1024 * 1024;
+
+// The Descent and Size window's entries. An empty text is a field left
+// empty: not given (the payload mass, the temperature, the air density, the
+// deployment speed, the target, the measured rate).
+struct FlightEntries {
+  FlightTexts texts;
+  std::string units = "metric";  // "metric" or "imperial", the results' units
+  std::string sizeFor = "rate";  // "rate" or "time"
+  std::string target;            // the rate (m/s) or time (s) to size for
+  std::string measuredRate;      // m/s, for the drag coefficient
+};
 
 // Every entry of a design, as the windows show them. Numbers are texts in the
 // locale the entries were made for, as the fields hold them.
@@ -51,9 +63,9 @@ struct DesignEntries {
   PatternTexts pattern;
   std::optional<PaperKind> paper;
   std::string units = "mm";
-  // The Descent and Size window's entries and the Fabric group's, kept as the
-  // file has them, their members' kinds checked (FlightMember, FabricMember).
-  QJsonObject flight;
+  FlightEntries flight;
+  // The fabric layout's entries, kept as the file has them, their members'
+  // kinds checked.
   QJsonObject fabric;
   // The whole object as the file had it; empty for a new design.
   QJsonObject source;
@@ -65,7 +77,7 @@ DesignEntries DefaultDesignEntries(const NumberLocale& locale);
 
 // The shortest text that reads back as exactly v, with the locale's decimal
 // separator: "100", "0,1", "0.30000000000000004", "1e-05".
-std::string ExactNumberText(double v, const NumberLocale& locale);
+std::string ShortestNumberText(double v, const NumberLocale& locale);
 
 // The JSON of a design file, as a file holds it, into entries for the locale:
 // nothing, with the reason in `reason`, when it is not JSON (with the line and
@@ -85,7 +97,8 @@ enum class EntriesCheck { kAccepted, kRefused, kCancelled };
 // Every check that the windows run on these entries when they are typed, in
 // the order the windows run them: the design's (RunInputChecks), the
 // calculator's (CheckMaterialTexts), then on a generation of the design into
-// `record` the pattern's (ReadPatternOptions). Shows the first refusal and
+// `record` the pattern's (ReadPatternOptions), then the flight's
+// (ReadFlightNumber) on every entry that is given. Shows the first refusal and
 // stops there. kCancelled: the sink cancelled the generation; nothing shown.
 EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
                                 DesignRecord& record, ProgressSink& sink, const ShowMessage& show);

@@ -79,14 +79,29 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
       {a.pattern.hemAllowance, b.pattern.hemAllowance},
       {a.pattern.ventDiameter, b.pattern.ventDiameter},
       {a.pattern.ventAllowance, b.pattern.ventAllowance},
+      {a.flight.texts.payloadMass, b.flight.texts.payloadMass},
+      {a.flight.texts.cd, b.flight.texts.cd},
+      {a.flight.texts.altitude, b.flight.texts.altitude},
+      {a.flight.texts.temperature, b.flight.texts.temperature},
+      {a.flight.texts.airDensity, b.flight.texts.airDensity},
+      {a.flight.texts.dropHeight, b.flight.texts.dropHeight},
+      {a.flight.texts.deploySpeed, b.flight.texts.deploySpeed},
+      {a.flight.texts.cx, b.flight.texts.cx},
+      {a.flight.texts.lineFactor, b.flight.texts.lineFactor},
+      {a.flight.target, b.flight.target},
+      {a.flight.measuredRate, b.flight.measuredRate},
   };
   for (const auto& [x, y] : texts) {
     if (TextsDiffer(x, y, locale)) {
       return true;
     }
   }
+  const FlightEntries& f = a.flight;
+  const FlightEntries& g = b.flight;
   return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||
-         a.flight != b.flight || a.fabric != b.fabric;
+         f.texts.includeCanopyMass != g.texts.includeCanopyMass ||
+         f.texts.cdArea != g.texts.cdArea || f.units != g.units || f.sizeFor != g.sizeFor ||
+         a.fabric != b.fabric;
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {

@@ -326,7 +326,7 @@ PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
   const auto text = [&](const char* key, double fallback) {
     bool ok = false;
     const double value = settings.value(QString::fromLatin1(key)).toDouble(&ok);
-    return ExactNumberText(ok ? value : fallback, locale);
+    return ShortestNumberText(ok ? value : fallback, locale);
   };
   PatternEntries entries;
   entries.texts = {

@@ -44,18 +44,18 @@ bool SameDouble(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(ExactNumberTextTest, ReadsBackToTheSameDoubleInEitherLocale) {
+TEST(ShortestNumberTextTest, ReadsBackToTheSameDoubleInEitherLocale) {
   for (const NumberLocale& locale : {kPoint, kComma}) {
     for (double v : kHardDoubles) {
-      const std::string text = ExactNumberText(v, locale);
+      const std::string text = ShortestNumberText(v, locale);
       const std::optional<double> back = ReadNumber(text, locale);
       ASSERT_TRUE(back) << text;
       EXPECT_TRUE(SameDouble(*back, v)) << text;
     }
   }
-  EXPECT_EQ(ExactNumberText(100, kComma), "100");
-  EXPECT_EQ(ExactNumberText(0.1, kComma), "0,1");
-  EXPECT_EQ(ExactNumberText(0.1 + 0.2, kPoint), "0.30000000000000004");
+  EXPECT_EQ(ShortestNumberText(100, kComma), "100");
+  EXPECT_EQ(ShortestNumberText(0.1, kComma), "0,1");
+  EXPECT_EQ(ShortestNumberText(0.1 + 0.2, kPoint), "0.30000000000000004");
 }
 
 // QJsonDocument writes and reads its numbers itself: every finite double
@@ -64,8 +64,8 @@ TEST(DesignFileBytesTest, JsonNumbersReadBackToTheSameDouble) {
   DesignEntries entries = DefaultDesignEntries(kPoint);
   std::string reason;
   for (double v : kHardDoubles) {
-    entries.thickness = ExactNumberText(v, kPoint);
-    entries.design.diameter = ExactNumberText(-v, kPoint);
+    entries.thickness = ShortestNumberText(v, kPoint);
+    entries.design.diameter = ShortestNumberText(-v, kPoint);
     const std::optional<QByteArray> bytes = DesignFileBytes(entries, kPoint, reason);
     ASSERT_TRUE(bytes) << reason;
     const std::optional<DesignEntries> back = ParseDesignFile(*bytes, kComma, reason);
@@ -99,7 +99,7 @@ TEST(DesignFileBytesTest, RandomDoublesReadBackToTheSameDouble) {
   ASSERT_EQ(back.size(), static_cast<qsizetype>(written.size()));
   for (std::size_t i = 0; i < written.size(); ++i) {
     ASSERT_TRUE(SameDouble(back[static_cast<qsizetype>(i)].toDouble(), written[i]))
-        << ExactNumberText(written[i], kPoint);
+        << ShortestNumberText(written[i], kPoint);
   }
 }
 
@@ -146,7 +146,7 @@ class DesignFileTest : public testing::Test {
 // brings back.
 DesignEntries Changed(const NumberLocale& locale) {
   DesignEntries entries = DefaultDesignEntries(locale);
-  const auto text = [&](double v) { return ExactNumberText(v, locale); };
+  const auto text = [&](double v) { return ShortestNumberText(v, locale); };
   entries.design = {text(99.99999999999999),  text(100.0 / 3), text(0.1 + 0.2), text(8.9),
                     text(12.000000000000002), text(2.675)};
   entries.algorithm = ProfileAlgorithm::kAngleRepetition;
@@ -155,7 +155,15 @@ DesignEntries Changed(const NumberLocale& locale) {
   entries.pattern = {text(1.1), text(0.30000000000000004), text(12.5), text(0.7)};
   entries.paper = PaperKind::Letter;
   entries.units = "in";
-  entries.flight = QJsonObject{{"payload_mass", 150.25}, {"cd_area", "opening"}};
+  entries.flight.texts.payloadMass = text(150.25);
+  entries.flight.texts.includeCanopyMass = false;
+  entries.flight.texts.cd = text(1.5);
+  entries.flight.texts.cdArea = CdArea::kOpening;
+  entries.flight.texts.temperature = text(12.5);
+  entries.flight.texts.dropHeight = text(0.1 + 29.9);
+  entries.flight.units = "imperial";
+  entries.flight.sizeFor = "time";
+  entries.flight.target = text(8);
   entries.fabric = QJsonObject{{"roll_width", 152.4}, {"grain", "bias"}};
   return entries;
 }
@@ -176,7 +184,23 @@ void ExpectSameEntries(const DesignEntries& a, const DesignEntries& b) {
   EXPECT_EQ(a.pattern.ventAllowance, b.pattern.ventAllowance);
   EXPECT_EQ(a.paper, b.paper);
   EXPECT_EQ(a.units, b.units);
-  EXPECT_EQ(a.flight, b.flight);
+  const FlightTexts& f = a.flight.texts;
+  const FlightTexts& g = b.flight.texts;
+  EXPECT_EQ(f.payloadMass, g.payloadMass);
+  EXPECT_EQ(f.includeCanopyMass, g.includeCanopyMass);
+  EXPECT_EQ(f.cd, g.cd);
+  EXPECT_EQ(f.cdArea, g.cdArea);
+  EXPECT_EQ(f.altitude, g.altitude);
+  EXPECT_EQ(f.temperature, g.temperature);
+  EXPECT_EQ(f.airDensity, g.airDensity);
+  EXPECT_EQ(f.dropHeight, g.dropHeight);
+  EXPECT_EQ(f.deploySpeed, g.deploySpeed);
+  EXPECT_EQ(f.cx, g.cx);
+  EXPECT_EQ(f.lineFactor, g.lineFactor);
+  EXPECT_EQ(a.flight.units, b.flight.units);
+  EXPECT_EQ(a.flight.sizeFor, b.flight.sizeFor);
+  EXPECT_EQ(a.flight.target, b.flight.target);
+  EXPECT_EQ(a.flight.measuredRate, b.flight.measuredRate);
   EXPECT_EQ(a.fabric, b.fabric);
 }
 
@@ -343,6 +367,12 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("payload_mass" in "flight" must be a number.)"},
         BadFile{"FlightSwitch", With("flight", "canopy_mass", 1),
                 R"("canopy_mass" in "flight" must be true or false.)"},
+        BadFile{"FlightNullForANumber", With("flight", "cd", QJsonValue()),
+                R"("cd" in "flight" must be a number.)"},
+        BadFile{"PayloadMass", With("flight", "payload_mass", -5),
+                "The payload mass must be from 0.001 to 1000000 g."},
+        BadFile{"DropHeight", With("flight", "drop_height", 0),
+                "The drop height must be more than 0 and at most 100000 m."},
         BadFile{"FabricGrain", With("fabric", "grain", "diagonal"),
                 R"("grain" in "fabric" must be "along", "across" or "bias".)"},
         BadFile{"Diameter", With("design", "diameter", 0),

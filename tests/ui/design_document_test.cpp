@@ -46,7 +46,8 @@ TEST(DesignDocumentTest, OnlyADifferentValueIsAChange) {
       {"a paper chosen", [](DesignEntries& e) { e.paper = PaperKind::A4; }, true},
       {"other units", [](DesignEntries& e) { e.units = "in"; }, true},
       {"a vent", [](DesignEntries& e) { e.pattern.ventDiameter = "5"; }, true},
-      {"a flight entry", [](DesignEntries& e) { e.flight.insert("cd", 0.8); }, true},
+      {"a flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,8"; }, true},
+      {"the same flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,750"; }, false},
   };
   for (const auto& c : cases) {
     DesignEntries changed = DefaultDesignEntries(kComma);
