@@ -227,6 +227,11 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
        {txtPayloadMass_, txtCd_, txtAltitude_, txtTemperature_, txtAirDensity_, txtDropHeight_,
         txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_, txtMeasuredRate_}) {
     connect(field, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
+    connect(field, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
+  }
+  connect(chkCanopyMass_, &QCheckBox::clicked, this, &FrmDescent::EntriesEdited);
+  for (QComboBox* list : {cboCdArea_, cboUnits_, cboSizeFor_}) {
+    connect(list, &QComboBox::activated, this, &FrmDescent::EntriesEdited);
   }
   connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
   for (QComboBox* list : {cboCdArea_, cboUnits_, cboSizeFor_}) {
@@ -507,70 +512,113 @@ std::array<QLineEdit*, 11> FrmDescent::KeptFields() const {
           txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_,      txtMeasuredRate_};
 }
 
-void FrmDescent::LoadSettings() {
-  loading_ = true;
-  DescentSettings settings;
-  const FlightTexts defaults = DefaultFlightTexts(locale_);
-  const std::string starts[] = {defaults.payloadMass,
-                                defaults.cd,
-                                defaults.altitude,
-                                defaults.temperature,
-                                defaults.airDensity,
-                                defaults.dropHeight,
-                                defaults.deploySpeed,
-                                defaults.cx,
-                                defaults.lineFactor,
-                                "",
-                                ""};
+namespace {
+
+// The entries' texts in the order of KeptFields.
+std::array<std::string*, 11> KeptTexts(FlightEntries& entries) {
+  FlightTexts& t = entries.texts;
+  return {&t.payloadMass, &t.cd,           &t.altitude,          &t.temperature,
+          &t.airDensity,  &t.dropHeight,   &t.deploySpeed,       &t.cx,
+          &t.lineFactor,  &entries.target, &entries.measuredRate};
+}
+
+}  // namespace
+
+FlightEntries FrmDescent::Entries() const {
+  FlightEntries entries;
   const std::array<QLineEdit*, 11> fields = KeptFields();
+  const std::array<std::string*, 11> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < fields.size(); ++i) {
+    *texts[i] = fields[i]->text().toStdString();
+  }
+  entries.texts.includeCanopyMass = chkCanopyMass_->isChecked();
+  entries.texts.cdArea = cboCdArea_->currentIndex() == 1 ? CdArea::kOpening : CdArea::kFabric;
+  entries.units = cboUnits_->currentIndex() == 1 ? "imperial" : "metric";
+  entries.sizeFor = cboSizeFor_->currentIndex() == 1 ? "time" : "rate";
+  return entries;
+}
+
+void FrmDescent::ShowEntries(const FlightEntries& shown) {
+  loading_ = true;
+  FlightEntries entries = shown;
+  const std::array<QLineEdit*, 11> fields = KeptFields();
+  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i]->setText(FromStd(*texts[i]));
+  }
+  chkCanopyMass_->setChecked(entries.texts.includeCanopyMass);
+  cboCdArea_->setCurrentIndex(entries.texts.cdArea == CdArea::kOpening ? 1 : 0);
+  cboUnits_->setCurrentIndex(entries.units == "imperial" ? 1 : 0);
+  cboSizeFor_->setCurrentIndex(entries.sizeFor == "time" ? 1 : 0);
+  loading_ = false;
+}
+
+void FrmDescent::SetEntries(const FlightEntries& entries) {
+  ShowEntries(entries);
+  Refresh();
+}
+
+FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
+  DescentSettings settings;
+  FlightEntries entries;
+  entries.texts = DefaultFlightTexts(locale);
+  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     const QVariant kept = settings.value(QString::fromLatin1(kKept[i].key));
     bool ok = false;
     const double value = kept.toDouble(&ok);
     if (ok) {
-      fields[i]->setText(FromStd(NumberText(value, locale_)));
+      *texts[i] = NumberText(value, locale);
     } else if (kept.isValid() && kept.toString().isEmpty()) {
-      fields[i]->clear();
-    } else {
-      fields[i]->setText(FromStd(starts[i]));
+      texts[i]->clear();
     }
   }
-  chkCanopyMass_->setChecked(settings.value(QStringLiteral("countCanopyMass"), true).toBool());
-  cboCdArea_->setCurrentIndex(
-      settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening") ? 1 : 0);
-  cboUnits_->setCurrentIndex(
-      settings.value(QStringLiteral("units")).toString() == QLatin1String("imperial") ? 1 : 0);
-  cboSizeFor_->setCurrentIndex(
-      settings.value(QStringLiteral("sizeFor")).toString() == QLatin1String("time") ? 1 : 0);
-  loading_ = false;
+  entries.texts.includeCanopyMass =
+      settings.value(QStringLiteral("countCanopyMass"), true).toBool();
+  entries.texts.cdArea =
+      settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening")
+          ? CdArea::kOpening
+          : CdArea::kFabric;
+  entries.units = settings.value(QStringLiteral("units")).toString() == QLatin1String("imperial")
+                      ? "imperial"
+                      : "metric";
+  entries.sizeFor = settings.value(QStringLiteral("sizeFor")).toString() == QLatin1String("time")
+                        ? "time"
+                        : "rate";
+  return entries;
 }
 
-void FrmDescent::SaveSettings() const {
+void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& locale) {
   DescentSettings settings;
-  const std::array<QLineEdit*, 11> fields = KeptFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  FlightEntries entries = stored;
+  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString key = QString::fromLatin1(kKept[i].key);
-    const FlightField field = fields[i] == txtTarget_ && cboSizeFor_->currentIndex() == 1
+    const FlightField field = texts[i] == &entries.target && entries.sizeFor == "time"
                                   ? FlightField::kDescentTime
                                   : kKept[i].field;
     FlightRefusal refused;
-    if (fields[i]->text().trimmed().isEmpty()) {
+    if (QString::fromStdString(*texts[i]).trimmed().isEmpty()) {
       if (kKept[i].mayBeEmpty) {
         settings.setValue(key, QString());
       }
     } else if (const std::optional<double> value =
-                   ReadFlightNumber(field, fields[i]->text().toStdString(), locale_, refused)) {
+                   ReadFlightNumber(field, *texts[i], locale, refused)) {
       settings.setValue(key, *value);
     }
   }
-  settings.setValue(QStringLiteral("countCanopyMass"), chkCanopyMass_->isChecked());
-  settings.setValue(QStringLiteral("cdArea"), cboCdArea_->currentIndex() == 1
+  settings.setValue(QStringLiteral("countCanopyMass"), entries.texts.includeCanopyMass);
+  settings.setValue(QStringLiteral("cdArea"), entries.texts.cdArea == CdArea::kOpening
                                                   ? QStringLiteral("opening")
                                                   : QStringLiteral("fabric"));
-  settings.setValue(QStringLiteral("units"), cboUnits_->currentIndex() == 1
-                                                 ? QStringLiteral("imperial")
-                                                 : QStringLiteral("metric"));
-  settings.setValue(QStringLiteral("sizeFor"), cboSizeFor_->currentIndex() == 1
-                                                   ? QStringLiteral("time")
-                                                   : QStringLiteral("rate"));
+  settings.setValue(QStringLiteral("units"), QString::fromStdString(entries.units));
+  settings.setValue(QStringLiteral("sizeFor"), QString::fromStdString(entries.sizeFor));
+}
+
+void FrmDescent::LoadSettings() {
+  ShowEntries(StoredEntries(locale_));
+}
+
+void FrmDescent::SaveSettings() const {
+  StoreEntries(Entries(), locale_);
 }

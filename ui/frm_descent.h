@@ -21,6 +21,7 @@
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
+#include "design_file/design_file.h"
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
@@ -58,6 +59,20 @@ class FrmDescent : public QWidget {
   const std::optional<Sizing>& SizingResult() const { return sizing_; }
   QString Status() const;
 
+  // The entries as the fields hold them, for a design file.
+  FlightEntries Entries() const;
+  // Puts a design file's entries into the fields and works everything out
+  // again; the settings keep them.
+  void SetEntries(const FlightEntries& entries);
+  // What a window made now starts from (the settings), and the way to set
+  // it while there is none.
+  static FlightEntries StoredEntries(const NumberLocale& locale);
+  static void StoreEntries(const FlightEntries& entries, const NumberLocale& locale);
+
+ signals:
+  // The user has typed into a field or changed a choice.
+  void EntriesEdited();
+
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -77,6 +92,7 @@ class FrmDescent : public QWidget {
   void UseSize();
   void UseCd();
   void LoadSettings();
+  void ShowEntries(const FlightEntries& entries);
   void SaveSettings() const;
   FlightTexts Texts() const;
   QLineEdit* FieldOf(FlightField field) const;

@@ -73,12 +73,14 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
       }),
       frmAbout_([this] { return new FrmAbout(registry_, launcher_, showMessage_); }),
       frmDescent_([this] {
-        return new FrmDescent(
+        auto* descent = new FrmDescent(
             record_,
             DescentHost{[this] { return designComplete_; }, [this] { return designAlgorithm_; },
                         [this] { return CalculatorTexts(); },
                         [this](const Sizing& sizing) { UseSize(sizing); }},
             Locale());
+        connect(descent, &FrmDescent::EntriesEdited, this, &FrmMain::UpdateCaption);
+        return descent;
       }) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kApplicationTitle));

@@ -118,6 +118,8 @@ DesignEntries FrmMain::Entries() {
   entries.pattern = cutting.texts;
   entries.paper = cutting.paper;
   entries.units = PatternUnitsOf(cutting.units).name;
+  const FrmDescent* descent = frmDescent_.Existing();
+  entries.flight = descent != nullptr ? descent->Entries() : FrmDescent::StoredEntries(locale);
   return entries;
 }
 
@@ -146,6 +148,11 @@ void FrmMain::SetEntries(const DesignEntries& entries) {
   } else {
     FrmPattern::StoreEntries(cutting, Locale());
   }
+  if (FrmDescent* descent = frmDescent_.Existing()) {
+    descent->SetEntries(entries.flight);
+  } else {
+    FrmDescent::StoreEntries(entries.flight, Locale());
+  }
 }
 
 void FrmMain::UpdateCaption() {
@@ -172,8 +179,16 @@ bool FrmMain::NewDesign() {
   if (!MayDropChanges()) {
     return false;
   }
+  // The main window's and the calculator's starting texts; the other windows
+  // keep their entries, as at start-up.
+  const DesignEntries defaults = DefaultDesignEntries(Locale());
+  DesignEntries entries = Entries();
+  entries.design = defaults.design;
+  entries.algorithm = defaults.algorithm;
+  entries.thickness = defaults.thickness;
+  entries.density = defaults.density;
   document_.Clear();
-  SetEntries(DefaultDesignEntries(Locale()));
+  SetEntries(entries);
   UpdateCaption();
   return true;
 }

@@ -31,6 +31,7 @@
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/frm_descent.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -270,6 +271,46 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   EXPECT_EQ(opened->Options().dSeamAllowance, 1.5);
   EXPECT_FALSE(b.Main().isWindowModified());
   b.Type(Child<QLineEdit>(*opened, "txtHemAllowance"), "3");
+  EXPECT_TRUE(b.Main().isWindowModified());
+  EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+}
+
+// And the Descent and Size window's.
+TEST_F(FrmMainFilesTest, TheDescentWindowsEntriesAreSavedAndOpened) {
+  const auto descentWindow = [](Session& s) {
+    Child<QAction>(s.Main(), "actDescent")->trigger();
+    return s.Main().Descent();
+  };
+  Session a;
+  FrmDescent* descent = descentWindow(a);
+  ASSERT_NE(descent, nullptr);
+  a.Type(Child<QLineEdit>(*descent, "txtPayloadMass"), "150");
+  a.Type(Child<QLineEdit>(*descent, "txtTemperature"), "");
+  a.Type(Child<QLineEdit>(*descent, "txtDropHeight"), "12.5");
+  QComboBox* sizeFor = Child<QComboBox>(*descent, "cboSizeFor");
+  sizeFor->setCurrentIndex(1);
+  emit sizeFor->activated(1);
+  a.Type(Child<QLineEdit>(*descent, "txtTarget"), "8");
+  const QString path = Save(a, "flight.velgora");
+  const QJsonObject saved =
+      QJsonDocument::fromJson(Bytes(path)).object().value("flight").toObject();
+  EXPECT_EQ(saved.value("payload_mass"), QJsonValue(150));
+  EXPECT_TRUE(saved.value("temperature").isNull());
+  EXPECT_EQ(saved.value("drop_height"), QJsonValue(12.5));
+  EXPECT_EQ(saved.value("size_for"), QJsonValue("time"));
+  EXPECT_EQ(saved.value("descent_time"), QJsonValue(8));
+
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("descent");
+  Session b;
+  ASSERT_TRUE(b.Main().OpenDesign(path));
+  FrmDescent* opened = descentWindow(b);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtPayloadMass")->text(), "150");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtDropHeight")->text(), "12.5");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtTarget")->text(), "8");
+  EXPECT_EQ(Child<QComboBox>(*opened, "cboSizeFor")->currentIndex(), 1);
+  EXPECT_FALSE(b.Main().isWindowModified());
+  b.Type(Child<QLineEdit>(*opened, "txtCx"), "1.4");
   EXPECT_TRUE(b.Main().isWindowModified());
   EXPECT_TRUE(b.messages.empty()) << b.messages.front();
 }
