@@ -415,9 +415,7 @@ bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonO
     }
   }
   group.insert(QStringLiteral("canopy_mass"), flight.texts.includeCanopyMass);
-  group.insert(QStringLiteral("cd_area"), flight.texts.cdArea == CdArea::kOpening
-                                              ? QStringLiteral("opening")
-                                              : QStringLiteral("fabric"));
+  group.insert(QStringLiteral("cd_area"), Key(CdAreaName(flight.texts.cdArea)));
   group.insert(QStringLiteral("units"), QString::fromStdString(flight.units));
   group.insert(QStringLiteral("size_for"), QString::fromStdString(flight.sizeFor));
   return WriteNumberOrNull(group, kFlightGroup, TargetMember(flight), flight.target, locale,

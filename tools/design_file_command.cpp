@@ -16,6 +16,7 @@
 #include "tools/cli.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
+#include "tools/flight_command.h"
 #endif
 
 namespace {
@@ -73,6 +74,29 @@ const EntryOption kPatternOptions[] = {
     {"vent-allowance", nullptr, nullptr, &PatternTexts::ventAllowance},
 };
 
+// The flight's numbers as velgora-cli's options name them; cd (the drop
+// test) takes only the payload and the air.
+struct FlightOption {
+  const char* name;
+  std::string FlightTexts::*text;
+  bool takenByCd;
+};
+const FlightOption kFlightOptions[] = {
+    {"payload-mass", &FlightTexts::payloadMass, true},
+    {"altitude", &FlightTexts::altitude, true},
+    {"temperature", &FlightTexts::temperature, true},
+    {"air-density", &FlightTexts::airDensity, true},
+    {"cd", &FlightTexts::cd, false},
+    {"drop-height", &FlightTexts::dropHeight, false},
+    {"deploy-speed", &FlightTexts::deploySpeed, false},
+    {"cx", &FlightTexts::cx, false},
+    {"line-factor", &FlightTexts::lineFactor, false},
+};
+
+const char* TargetOption(const FlightEntries& flight) {
+  return flight.sizeFor == "time" ? "descent-time" : "descent-rate";
+}
+
 std::string& TextOf(DesignEntries& entries, const EntryOption& option) {
   if (option.text != nullptr) {
     return entries.*option.text;
@@ -104,6 +128,24 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
     values["units"] = entries.units;
     if (entries.paper) {
       values["paper"] = PaperOf(*entries.paper).name;
+    }
+  }
+  if (IsFlightCommand(command)) {
+    // An empty field is not given: the command's own default stands.
+    const FlightEntries& flight = entries.flight;
+    for (const FlightOption& option : kFlightOptions) {
+      const std::string& text = flight.texts.*option.text;
+      if ((option.takenByCd || command != "cd") && !text.empty()) {
+        values[option.name] = text;
+      }
+    }
+    values["cd-area"] = CdAreaName(flight.texts.cdArea);
+    values["units"] = flight.units;
+    if (command == "size" && !flight.target.empty()) {
+      values[TargetOption(flight)] = flight.target;
+    }
+    if (command == "cd" && !flight.measuredRate.empty()) {
+      values["measured-rate"] = flight.measuredRate;
     }
   }
   return values;
@@ -145,10 +187,15 @@ const char* const kSaveUsage =
 // options over them, checked as opening the file will check them, written.
 int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
             std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
-  OptionTable table{EntriesAsOptions(entries, "save"), {}};
-  for (const char* name : {"paper", "output", "design", "locale"}) {
+  OptionTable table{EntriesAsOptions(entries, "save"), {"no-canopy-mass"}};
+  for (const char* name :
+       {"paper", "output", "design", "locale", "descent-rate", "descent-time", "measured-rate"}) {
     table.defaults.insert({name, ""});
   }
+  for (const FlightOption& option : kFlightOptions) {
+    table.defaults[option.name] = entries.flight.texts.*option.text;
+  }
+  table.defaults["cd-area"] = CdAreaName(entries.flight.texts.cdArea);
   const std::optional<CommandOptions> options = ReadCommandOptions(tokens, "save", table, err);
   if (!options) {
     err << kSaveUsage;
@@ -176,10 +223,42 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
       return kExitUsage;
     }
   }
-  entries.units = v.at("units");
-  if (entries.units != "mm" && entries.units != "in") {
-    err << "velgora-cli: --units takes mm or in\n";
+  // The pattern's units and the flight's have names of their own.
+  const std::string& units = v.at("units");
+  if (units == "mm" || units == "in") {
+    entries.units = units;
+  } else if (units == "metric" || units == "imperial") {
+    entries.flight.units = units;
+  } else {
+    err << "velgora-cli: --units takes mm or in (the pattern's), metric or imperial (the "
+           "flight's)\n";
     return kExitUsage;
+  }
+  FlightEntries& flight = entries.flight;
+  for (const FlightOption& option : kFlightOptions) {
+    flight.texts.*option.text = v.at(option.name);
+  }
+  if (options->flags.contains("no-canopy-mass")) {
+    flight.texts.includeCanopyMass = false;
+  }
+  const std::string& cdArea = v.at("cd-area");
+  if (cdArea != "fabric" && cdArea != "opening") {
+    err << "velgora-cli: --cd-area takes fabric or opening\n";
+    return kExitUsage;
+  }
+  flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  const bool rate = options->given.contains("descent-rate");
+  const bool time = options->given.contains("descent-time");
+  if (rate && time) {
+    err << "velgora-cli: give --descent-rate or --descent-time, not both\n";
+    return kExitUsage;
+  }
+  if (rate || time) {
+    flight.sizeFor = rate ? "rate" : "time";
+    flight.target = v.at(rate ? "descent-rate" : "descent-time");
+  }
+  if (options->given.contains("measured-rate")) {
+    flight.measuredRate = v.at("measured-rate");
   }
   if (!options->given.contains("output")) {
     err << "velgora-cli: save needs --output FILE" << kDesignFileSuffix << "\n" << kSaveUsage;
@@ -255,7 +334,19 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
     return RunSave(tokens, std::move(entries), *locale, err, interrupted);
   }
   // The file's values first: a later option of the same name wins.
-  return RunCli(Words(EntriesAsOptions(entries, command), tokens, design), out, err, interrupted);
+  OptionValues first = EntriesAsOptions(entries, command);
+  // A target given beside the file takes the place of the file's, of
+  // either kind.
+  if (LastOption(tokens, "descent-rate") != nullptr ||
+      LastOption(tokens, "descent-time") != nullptr) {
+    first.erase("descent-rate");
+    first.erase("descent-time");
+  }
+  std::vector<std::string> words = Words(first, tokens, design);
+  if (IsFlightCommand(command) && !entries.flight.texts.includeCanopyMass) {
+    words.insert(words.begin(), "--no-canopy-mass");
+  }
+  return RunCli(words, out, err, interrupted);
 }
 
 #endif

@@ -122,6 +122,43 @@ TEST_F(DesignFileCliTest, OptionsSavedAndReadBackGiveTheSameRecordReportsAndPatt
   }
 }
 
+// The flight's entries travel too: descent, size and cd read them.
+TEST_F(DesignFileCliTest, FlightOptionsSavedAndReadBackGiveTheSameFigures) {
+  const Words flight = {
+      "--payload-mass",  "150",     "--drop-height", "12.5", "--altitude", "800",
+      "--cd-area",       "opening", "--cd",          "1.4",  "--units",    "imperial",
+      "--no-canopy-mass"};
+  const std::string design =
+      Saved("flight.velgora", Joined(kDesignOptions, Joined(flight, {"--descent-time", "9"})));
+  for (const Words& command :
+       {Words{"descent", "--json"}, Words{"size", "--json"}, Words{"cd", "--measured-rate", "4"}}) {
+    Words direct = Joined(Joined(command, {"--locale", "C"}), Joined(kDesignOptions, flight));
+    if (command[0] == "size") {
+      direct = Joined(direct, {"--descent-time", "9"});
+    }
+    if (command[0] == "cd") {
+      // The drop test takes neither the drag coefficient nor the drop.
+      direct =
+          Joined(Joined(command, {"--locale", "C"}),
+                 Joined(kDesignOptions, {"--payload-mass", "150", "--altitude", "800", "--cd-area",
+                                         "opening", "--units", "imperial", "--no-canopy-mass"}));
+    }
+    const ToolResult a = RunTool(direct);
+    const ToolResult b = RunTool(Joined(command, {"--locale", "C", "--design", design}));
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, a.out) << command[0];
+  }
+  // A target of the other kind beside the file takes the file's place.
+  const ToolResult rate =
+      RunTool({"size", "--json", "--locale", "C", "--design", design, "--descent-rate", "3"});
+  ASSERT_EQ(rate.status, 0) << rate.err;
+  const ToolResult direct =
+      RunTool(Joined(Joined({"size", "--json", "--locale", "C"}, kDesignOptions),
+                     Joined(flight, {"--descent-rate", "3"})));
+  EXPECT_EQ(rate.out, direct.out);
+}
+
 TEST_F(DesignFileCliTest, OptionsBesideTheFileOverrideIt) {
   const std::string design = Saved("base.velgora", {"--diameter", "120", "--height", "45"});
   const ToolResult r = RunTool({"record", "--diameter", "90", "--design", design, "--locale", "C"});
