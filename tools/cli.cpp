@@ -39,7 +39,7 @@ const char* const kUsage =
     "                   [--pieces N] [--output FILE.svg|.dxf|.pdf|- [--format svg|dxf|pdf]]\n"
     "                   [--json]\n"
     "                   [the pattern's and the design's options]\n"
-    "       velgora-cli save --output FILE.velgora [the design, material and pattern options]\n"
+    "       velgora-cli save --output FILE.velgora [the options of every command]\n"
     "       every command also takes --design FILE.velgora: its values, the options over them\n";
 const char* const kHelpUsage = "       velgora-cli --help|-h|--version\n";
 

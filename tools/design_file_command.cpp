@@ -181,7 +181,7 @@ std::vector<std::string> Words(const OptionValues& first, const std::vector<CliT
 
 const char* const kSaveUsage =
     "usage: velgora-cli save --output FILE.velgora [--design FILE.velgora]\n"
-    "                   [the design, material and pattern options] [--locale NAME]\n";
+    "                   [the design, material, pattern and flight options] [--locale NAME]\n";
 
 // velgora-cli save: the entries (of the file, or the defaults) with the
 // options over them, checked as opening the file will check them, written.
