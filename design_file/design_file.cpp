@@ -115,15 +115,6 @@ qsizetype FirstInvalidUtf8(const QByteArray& bytes) {
   return -1;
 }
 
-// The kinds of value a kept member may hold.
-enum class MemberKind { kNumber, kChoice };
-
-struct KeptMember {
-  const char* name;
-  MemberKind kind;
-  std::span<const char* const> choices = {};
-};
-
 constexpr std::array<const char*, 2> kCdAreaNames = {"fabric", "opening"};
 constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
 constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
@@ -155,45 +146,6 @@ const char* TargetMember(const FlightEntries& flight) {
 }
 FlightField TargetField(const FlightEntries& flight) {
   return flight.sizeFor == "time" ? FlightField::kDescentTime : FlightField::kDescentRate;
-}
-
-// The Fabric group of the Cutting Pattern window.
-const std::array<KeptMember, 4> kFabricMembers = {{
-    {"roll_width", MemberKind::kNumber},
-    {"grain", MemberKind::kChoice, kGrainNames},
-    {"gap", MemberKind::kNumber},
-    {"pieces", MemberKind::kNumber},
-}};
-
-bool CheckKeptMembers(const QJsonObject& group, const char* groupName,
-                      std::span<const KeptMember> members, std::string& reason) {
-  for (const KeptMember& member : members) {
-    const QJsonValue value = group.value(Key(member.name));
-    if (value.isUndefined()) {
-      continue;
-    }
-    const std::string name = MemberName(groupName, member.name);
-    switch (member.kind) {
-      case MemberKind::kNumber:
-        if (!value.isDouble()) {
-          reason = name + " must be a number.";
-          return false;
-        }
-        break;
-      case MemberKind::kChoice: {
-        bool known = false;
-        for (const char* choice : member.choices) {
-          known = known || value == QJsonValue(Key(choice));
-        }
-        if (!known) {
-          reason = name + " must be " + ChoiceList(member.choices) + ".";
-          return false;
-        }
-        break;
-      }
-    }
-  }
-  return true;
 }
 
 // A group of the file: absent is empty, every member at its default.
@@ -297,17 +249,32 @@ bool ReadFlight(const QJsonObject& group, const NumberLocale& locale, FlightEntr
                           reason);
 }
 
+bool ReadFabric(const QJsonObject& group, const NumberLocale& locale, FabricEntries& fabric,
+                std::string& reason) {
+  std::string grain = FabricGrainName(fabric.grain);
+  if (!ReadNumberMember(group, kFabricGroup, "roll_width", locale, fabric.texts.rollWidth,
+                        reason) ||
+      !ReadNumberMember(group, kFabricGroup, "gap", locale, fabric.texts.gap, reason) ||
+      !ReadNumberOrNull(group, kFabricGroup, "pieces", locale, fabric.texts.pieces, reason) ||
+      !ReadChoiceMember(group, kFabricGroup, "grain", kGrainNames, grain, reason)) {
+    return false;
+  }
+  fabric.grain = FabricGrainNamed(grain).value_or(fabric.grain);
+  return true;
+}
+
 bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
                  std::string& reason) {
   QJsonObject design;
   QJsonObject material;
   QJsonObject pattern;
   QJsonObject flight;
+  QJsonObject fabric;
   if (!ReadGroup(root, kDesignGroup, design, reason) ||
       !ReadGroup(root, kMaterialGroup, material, reason) ||
       !ReadGroup(root, kPatternGroup, pattern, reason) ||
       !ReadGroup(root, kFlightGroup, flight, reason) ||
-      !ReadGroup(root, kFabricGroup, entries.fabric, reason)) {
+      !ReadGroup(root, kFabricGroup, fabric, reason)) {
     return false;
   }
   InputTexts& texts = entries.design;
@@ -353,7 +320,7 @@ bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntr
     return false;
   }
   return ReadFlight(flight, locale, entries.flight, reason) &&
-         CheckKeptMembers(entries.fabric, kFabricGroup, kFabricMembers, reason);
+         ReadFabric(fabric, locale, entries.fabric, reason);
 }
 
 // The file's format and version: a design of this version or an older one.
@@ -472,6 +439,8 @@ struct FirstMessage {
 DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   DesignEntries entries;
   entries.flight.texts = DefaultFlightTexts(locale);
+  // The layout's starting roll, written in the locale.
+  entries.fabric.texts.rollWidth = ShortestNumberText(FabricOptions().rollWidthMm / 10, locale);
   entries.thickness = DefaultThicknessText(locale);
   entries.density = DefaultDensityText(locale);
   return entries;
@@ -565,7 +534,17 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
     return std::nullopt;
   }
   root.insert(Key(kFlightGroup), flight);
-  root.insert(Key(kFabricGroup), entries.fabric);
+  QJsonObject fabric = group(kFabricGroup);
+  if (!WriteNumberMember(fabric, kFabricGroup, "roll_width", entries.fabric.texts.rollWidth, locale,
+                         reason) ||
+      !WriteNumberMember(fabric, kFabricGroup, "gap", entries.fabric.texts.gap, locale, reason) ||
+      !WriteNumberOrNull(fabric, kFabricGroup, "pieces", entries.fabric.texts.pieces, locale,
+                         reason)) {
+    return std::nullopt;
+  }
+  fabric.insert(QStringLiteral("grain"),
+                QString::fromStdString(FabricGrainName(entries.fabric.grain)));
+  root.insert(Key(kFabricGroup), fabric);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -585,7 +564,14 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   if (record.bCancel) {
     return EntriesCheck::kCancelled;
   }
-  if (!ReadPatternOptions(entries.pattern, record, locale, show) ||
+  const std::optional<PatternOptions> pattern =
+      ReadPatternOptions(entries.pattern, record, locale, show);
+  if (!pattern) {
+    return EntriesCheck::kRefused;
+  }
+  // The roll must hold one piece of this design's pattern.
+  if (!ReadFabricOptions(entries.fabric.texts, entries.fabric.grain, FabricWidthUnit::Centimetres,
+                         BuildPattern(record, *pattern), locale, show) ||
       !CheckFlightEntries(entries.flight, locale, show)) {
     return EntriesCheck::kRefused;
   }

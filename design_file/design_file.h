@@ -28,6 +28,7 @@
 #include "design/show_message.h"
 #include "engine/progress_sink.h"
 #include "flight/flight_inputs.h"
+#include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 
 inline constexpr const char* kDesignFileFormat = "velgora-design";
@@ -48,6 +49,14 @@ struct FlightEntries {
   std::string measuredRate;      // m/s, for the drag coefficient
 };
 
+// The fabric layout's entries: the roll width in centimetres (as velgora-cli
+// takes it, whatever the window's units), the gap in millimetres, the pieces
+// (empty: the design's panels) and the grain.
+struct FabricEntries {
+  FabricTexts texts;
+  FabricGrain grain = FabricGrain::Along;
+};
+
 // Every entry of a design, as the windows show them. Numbers are texts in the
 // locale the entries were made for, as the fields hold them.
 struct DesignEntries {
@@ -64,9 +73,7 @@ struct DesignEntries {
   std::optional<PaperKind> paper;
   std::string units = "mm";
   FlightEntries flight;
-  // The fabric layout's entries, kept as the file has them, their members'
-  // kinds checked.
-  QJsonObject fabric;
+  FabricEntries fabric;
   // The whole object as the file had it; empty for a new design.
   QJsonObject source;
 };
@@ -97,8 +104,9 @@ enum class EntriesCheck { kAccepted, kRefused, kCancelled };
 // Every check that the windows run on these entries when they are typed, in
 // the order the windows run them: the design's (RunInputChecks), the
 // calculator's (CheckMaterialTexts), then on a generation of the design into
-// `record` the pattern's (ReadPatternOptions), then the flight's
-// (ReadFlightNumber) on every entry that is given. Shows the first refusal and
+// `record` the pattern's (ReadPatternOptions) and the fabric's on its pattern
+// (ReadFabricOptions), then the flight's (ReadFlightNumber) on every entry
+// that is given. Shows the first refusal and
 // stops there. kCancelled: the sink cancelled the generation; nothing shown.
 EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
                                 DesignRecord& record, ProgressSink& sink, const ShowMessage& show);

@@ -107,9 +107,10 @@ std::string& TextOf(DesignEntries& entries, const EntryOption& option) {
   return entries.pattern.*option.pattern;
 }
 
-// The entries as options: the design's, then the material's or the pattern's
-// as the command takes them (all three for save). The paper only when one
-// is chosen: without it the command takes the locale's.
+// The entries as options: the design's, then the material's, the pattern's,
+// the fabric's and the flight's as the command takes them (all for save).
+// The paper only when one is chosen: without it the command takes the
+// locale's.
 OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
   OptionValues values;
   const auto add = [&](std::span<const EntryOption> options) {
@@ -120,14 +121,26 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
   add(kDesignOptions);
   values["algorithm"] = std::to_string(ListIndex(entries.algorithm));
   const bool save = command == "save";
-  if (save || command != "pattern") {
+  // The commands that cut take the pattern's options and no material.
+  const bool cuts = command == "pattern" || command == "layout";
+  if (save || !cuts) {
     add(kMaterialOptions);
   }
-  if (save || command == "pattern") {
+  if (save || cuts) {
     add(kPatternOptions);
     values["units"] = entries.units;
     if (entries.paper) {
       values["paper"] = PaperOf(*entries.paper).name;
+    }
+  }
+  if (save || command == "layout") {
+    const FabricTexts& fabric = entries.fabric.texts;
+    values["roll-width"] = fabric.rollWidth;
+    values["gap"] = fabric.gap;
+    values["grain"] = FabricGrainName(entries.fabric.grain);
+    // Empty: the design's panels.
+    if (save || !fabric.pieces.empty()) {
+      values["pieces"] = fabric.pieces;
     }
   }
   if (IsFlightCommand(command)) {
@@ -247,6 +260,13 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     return kExitUsage;
   }
   flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  entries.fabric.texts = {v.at("roll-width"), v.at("gap"), v.at("pieces")};
+  const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
+  if (!grain) {
+    err << "velgora-cli: --grain takes along, across or bias\n";
+    return kExitUsage;
+  }
+  entries.fabric.grain = *grain;
   const bool rate = options->given.contains("descent-rate");
   const bool time = options->given.contains("descent-time");
   if (rate && time) {

@@ -90,6 +90,9 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
       {a.flight.texts.lineFactor, b.flight.texts.lineFactor},
       {a.flight.target, b.flight.target},
       {a.flight.measuredRate, b.flight.measuredRate},
+      {a.fabric.texts.rollWidth, b.fabric.texts.rollWidth},
+      {a.fabric.texts.gap, b.fabric.texts.gap},
+      {a.fabric.texts.pieces, b.fabric.texts.pieces},
   };
   for (const auto& [x, y] : texts) {
     if (TextsDiffer(x, y, locale)) {
@@ -101,7 +104,7 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
   return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||
          f.texts.includeCanopyMass != g.texts.includeCanopyMass ||
          f.texts.cdArea != g.texts.cdArea || f.units != g.units || f.sizeFor != g.sizeFor ||
-         a.fabric != b.fabric;
+         a.fabric.grain != b.fabric.grain;
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {

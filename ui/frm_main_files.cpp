@@ -118,6 +118,10 @@ DesignEntries FrmMain::Entries() {
   entries.pattern = cutting.texts;
   entries.paper = cutting.paper;
   entries.units = PatternUnitsOf(cutting.units).name;
+  // The window takes no pieces: the file's stay.
+  entries.fabric.texts.rollWidth = cutting.fabric.texts.rollWidth;
+  entries.fabric.texts.gap = cutting.fabric.texts.gap;
+  entries.fabric.grain = cutting.fabric.grain;
   const FrmDescent* descent = frmDescent_.Existing();
   entries.flight = descent != nullptr ? descent->Entries() : FrmDescent::StoredEntries(locale);
   return entries;
@@ -142,7 +146,8 @@ void FrmMain::SetEntries(const DesignEntries& entries) {
   Field(results, "txtThickness")->setText(Text(entries.thickness));
   Field(results, "txtDensity")->setText(Text(entries.density));
   const PatternEntries cutting{entries.pattern, entries.paper,
-                               PatternUnitsNamed(entries.units).value_or(PatternUnits::Metric)};
+                               PatternUnitsNamed(entries.units).value_or(PatternUnits::Metric),
+                               entries.fabric};
   if (FrmPattern* pattern = PatternWindow()) {
     pattern->SetEntries(cutting);
   } else {

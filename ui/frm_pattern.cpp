@@ -304,6 +304,10 @@ void FrmPattern::Connect() {
     connect(field, &QLineEdit::returnPressed, this, &FrmPattern::ApplyFabricEntries);
   }
   connect(cboGrain_, &QComboBox::activated, this, &FrmPattern::GrainChosen);
+  for (QLineEdit* field : {txtRollWidth_, txtGap_}) {
+    connect(field, &QLineEdit::textEdited, this, &FrmPattern::EntriesEdited);
+  }
+  connect(cboGrain_, &QComboBox::activated, this, &FrmPattern::EntriesEdited);
   connect(cmdSaveLayout_, &QPushButton::clicked, this, &FrmPattern::SaveLayout);
   connect(cmdPrint_, &QPushButton::clicked, this, &FrmPattern::Print);
   connect(cmdSave_, &QPushButton::clicked, this, &FrmPattern::Save);
@@ -317,7 +321,6 @@ void FrmPattern::Connect() {
 
 void FrmPattern::LoadSettings() {
   ShowEntries(StoredEntries(locale_));
-  LoadFabricSettings();
 }
 
 PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
@@ -337,6 +340,18 @@ PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
   const std::optional<PatternUnits> units =
       PatternUnitsNamed(settings.value(QStringLiteral("units")).toString().toStdString());
   entries.units = units == PatternUnits::Inches ? PatternUnits::Inches : PatternUnits::Metric;
+
+  const FabricOptions fabricDefaults;
+  bool ok = false;
+  const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);
+  entries.fabric.texts.rollWidth =
+      ShortestNumberText((ok && width > 0 ? width : fabricDefaults.rollWidthMm) / kMmPerCm, locale);
+  const double gap = settings.value(QStringLiteral("gapMm")).toDouble(&ok);
+  entries.fabric.texts.gap =
+      ShortestNumberText(ok && gap >= 0 ? gap : fabricDefaults.gapMm, locale);
+  entries.fabric.grain =
+      FabricGrainNamed(settings.value(QStringLiteral("grain")).toString().toStdString())
+          .value_or(fabricDefaults.grain);
   return entries;
 }
 
@@ -359,6 +374,14 @@ void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale&
   }
   settings.setValue(QStringLiteral("units"),
                     QString::fromLatin1(PatternUnitsOf(entries.units).name));
+  if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale)) {
+    settings.setValue(QStringLiteral("rollWidthMm"), *width * kMmPerCm);
+  }
+  if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale)) {
+    settings.setValue(QStringLiteral("gapMm"), *gap);
+  }
+  settings.setValue(QStringLiteral("grain"),
+                    QString::fromStdString(FabricGrainName(entries.fabric.grain)));
 }
 
 void FrmPattern::ShowEntries(const PatternEntries& entries) {
@@ -369,31 +392,39 @@ void FrmPattern::ShowEntries(const PatternEntries& entries) {
   paperIndex_ = PaperIndex(entries.paper ? *entries.paper : DefaultPaperFor(PaperLocaleName()));
   cboPaper_->setCurrentIndex(paperIndex_);
   cboUnits_->setCurrentIndex(entries.units == PatternUnits::Inches ? 1 : 0);
+  // The roll in the window's units, which are set above.
+  if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale_);
+      width && *width > 0) {
+    fabric_.rollWidthMm = *width * kMmPerCm;
+  }
+  if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale_);
+      gap && *gap >= 0) {
+    fabric_.gapMm = *gap;
+  }
+  fabric_.grain = entries.fabric.grain;
+  cboGrain_->setCurrentIndex(
+      static_cast<int>(std::find(kGrains.begin(), kGrains.end(), fabric_.grain) - kGrains.begin()));
+  txtGap_->setText(QString::fromStdString(entries.fabric.texts.gap));
+  ShowRollWidth();
 }
 
 PatternEntries FrmPattern::Entries() const {
-  return {Texts(), Paper(), Units()};
+  PatternEntries entries{Texts(), Paper(), Units(), {}};
+  // The roll width in centimetres, whatever the window shows it in.
+  std::string width = txtRollWidth_->text().toStdString();
+  if (const std::optional<double> shown = ReadNumber(width, locale_);
+      shown && WidthUnit() == FabricWidthUnit::Inches) {
+    width = ShortestNumberText(*shown * kMmPerInch / kMmPerCm, locale_);
+  }
+  entries.fabric.texts = {width, txtGap_->text().toStdString(), ""};
+  entries.fabric.grain =
+      kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
+  return entries;
 }
 
 void FrmPattern::SetEntries(const PatternEntries& entries) {
   ShowEntries(entries);
   StoreEntries(entries, locale_);
-}
-
-void FrmPattern::LoadFabricSettings() {
-  PatternSettings settings;
-  const FabricOptions fabricDefaults;
-  bool ok = false;
-  const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);
-  fabric_.rollWidthMm = ok && width > 0 ? width : fabricDefaults.rollWidthMm;
-  const double gap = settings.value(QStringLiteral("gapMm")).toDouble(&ok);
-  fabric_.gapMm = ok && gap >= 0 ? gap : fabricDefaults.gapMm;
-  fabric_.grain = FabricGrainNamed(settings.value(QStringLiteral("grain")).toString().toStdString())
-                      .value_or(fabricDefaults.grain);
-  cboGrain_->setCurrentIndex(
-      static_cast<int>(std::find(kGrains.begin(), kGrains.end(), fabric_.grain) - kGrains.begin()));
-  txtGap_->setText(QString::fromStdString(NumberText(fabric_.gapMm, locale_)));
-  ShowRollWidth();
 }
 
 void FrmPattern::ShowRollWidth() {

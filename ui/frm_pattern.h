@@ -23,6 +23,7 @@
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
+#include "design_file/design_file.h"
 #include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
@@ -68,6 +69,7 @@ struct PatternEntries {
   PatternTexts texts;
   std::optional<PaperKind> paper;  // nothing: the locale's
   PatternUnits units = PatternUnits::Metric;
+  FabricEntries fabric;  // the roll width in centimetres; no pieces of its own
 };
 
 class FrmPattern : public QWidget {
@@ -140,7 +142,6 @@ class FrmPattern : public QWidget {
   QLineEdit* Field(PatternField field) const;
   void LoadSettings();
   void ShowEntries(const PatternEntries& entries);
-  void LoadFabricSettings();
   void SaveSettings() const;
   void Rebuild();
   // The preview and the summary for tiling_.

@@ -164,7 +164,8 @@ DesignEntries Changed(const NumberLocale& locale) {
   entries.flight.units = "imperial";
   entries.flight.sizeFor = "time";
   entries.flight.target = text(8);
-  entries.fabric = QJsonObject{{"roll_width", 152.4}, {"grain", "bias"}};
+  entries.fabric.texts = {text(140.5), text(0.5), text(9)};
+  entries.fabric.grain = FabricGrain::Bias;
   return entries;
 }
 
@@ -201,7 +202,10 @@ void ExpectSameEntries(const DesignEntries& a, const DesignEntries& b) {
   EXPECT_EQ(a.flight.sizeFor, b.flight.sizeFor);
   EXPECT_EQ(a.flight.target, b.flight.target);
   EXPECT_EQ(a.flight.measuredRate, b.flight.measuredRate);
-  EXPECT_EQ(a.fabric, b.fabric);
+  EXPECT_EQ(a.fabric.texts.rollWidth, b.fabric.texts.rollWidth);
+  EXPECT_EQ(a.fabric.texts.gap, b.fabric.texts.gap);
+  EXPECT_EQ(a.fabric.texts.pieces, b.fabric.texts.pieces);
+  EXPECT_EQ(a.fabric.grain, b.fabric.grain);
 }
 
 TEST_F(DesignFileTest, SaveThenOpenGivesTheSameEntries) {
@@ -373,6 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "The payload mass must be from 0.001 to 1000000 g."},
         BadFile{"DropHeight", With("flight", "drop_height", 0),
                 "The drop height must be more than 0 and at most 100000 m."},
+        BadFile{"RollWidth", With("fabric", "roll_width", 20),
+                "The fabric layout cannot be made because the roll width is narrower than one "
+                "piece along the grain: the narrowest roll that works is 41.41 cm."},
+        BadFile{"Gap", With("fabric", "gap", -1),
+                "The fabric layout cannot be made because the gap must not be negative."},
         BadFile{"FabricGrain", With("fabric", "grain", "diagonal"),
                 R"("grain" in "fabric" must be "along", "across" or "bias".)"},
         BadFile{"Diameter", With("design", "diameter", 0),

@@ -122,6 +122,20 @@ TEST_F(DesignFileCliTest, OptionsSavedAndReadBackGiveTheSameRecordReportsAndPatt
   }
 }
 
+// The fabric's entries travel too: layout reads them.
+TEST_F(DesignFileCliTest, FabricOptionsSavedAndReadBackGiveTheSameLayout) {
+  const Words fabric = {"--roll-width", "120", "--grain", "bias", "--gap", "2", "--pieces", "9"};
+  const std::string design =
+      Saved("layout.velgora", Joined(Joined(kDesignOptions, kPatternOptions), fabric));
+  const ToolResult a = RunTool(Joined(Joined({"layout", "--json", "--locale", "C"}, kDesignOptions),
+                                      Joined(kPatternOptions, fabric)));
+  const ToolResult b = RunTool({"layout", "--json", "--locale", "C", "--design", design});
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.out, a.out);
+  EXPECT_NE(a.out.find("\"pieces\": 9"), std::string::npos) << a.out;
+}
+
 // The flight's entries travel too: descent, size and cd read them.
 TEST_F(DesignFileCliTest, FlightOptionsSavedAndReadBackGiveTheSameFigures) {
   const Words flight = {

@@ -244,12 +244,21 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   ASSERT_NE(pattern, nullptr);
   a.Type(Child<QLineEdit>(*pattern, "txtSeamAllowance"), "1.5");
   a.Type(Child<QLineEdit>(*pattern, "txtVentDiameter"), "6");
-  for (const auto& [name, index] : {std::pair{"cboPaper", 2}, std::pair{"cboUnits", 1}}) {
+  for (const auto& [name, index] :
+       {std::pair{"cboPaper", 2}, std::pair{"cboUnits", 1}, std::pair{"cboGrain", 2}}) {
     QComboBox* box = Child<QComboBox>(*pattern, name);
     box->setCurrentIndex(index);
     emit box->activated(index);
   }
+  // In inches, as the units now are; the file keeps centimetres.
+  a.Type(Child<QLineEdit>(*pattern, "txtRollWidth"), "60");
+  a.Type(Child<QLineEdit>(*pattern, "txtGap"), "1.5");
   const QString path = Save(a, "cut.velgora");
+  const QJsonObject fabric =
+      QJsonDocument::fromJson(Bytes(path)).object().value("fabric").toObject();
+  EXPECT_EQ(fabric.value("roll_width"), QJsonValue(152.4));
+  EXPECT_EQ(fabric.value("gap"), QJsonValue(1.5));
+  EXPECT_EQ(fabric.value("grain"), QJsonValue("bias"));
   const QJsonObject saved =
       QJsonDocument::fromJson(Bytes(path)).object().value("pattern").toObject();
   EXPECT_EQ(saved.value("seam_allowance"), QJsonValue(1.5));
@@ -269,6 +278,9 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   EXPECT_EQ(opened->Paper(), PaperKind::A3);
   EXPECT_EQ(opened->Units(), PatternUnits::Inches);
   EXPECT_EQ(opened->Options().dSeamAllowance, 1.5);
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtRollWidth")->text(), "60");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtGap")->text(), "1.5");
+  EXPECT_EQ(Child<QComboBox>(*opened, "cboGrain")->currentIndex(), 2);
   EXPECT_FALSE(b.Main().isWindowModified());
   b.Type(Child<QLineEdit>(*opened, "txtHemAllowance"), "3");
   EXPECT_TRUE(b.Main().isWindowModified());
