@@ -568,7 +568,7 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
     bool ok = false;
     const double value = kept.toDouble(&ok);
     if (ok) {
-      *texts[i] = NumberText(value, locale);
+      *texts[i] = ShortestNumberText(value, locale);
     } else if (kept.isValid() && kept.toString().isEmpty()) {
       texts[i]->clear();
     }
