@@ -401,6 +401,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Thickness", With("material", "thickness", -0.01),
                 "The volume and mass cannot be calculated because the thickness must not be "
                 "negative."},
+        BadFile{"Density", With("material", "density", -1),
+                "The volume and mass cannot be calculated because the density must not be "
+                "negative."},
+        BadFile{"StepCounts",
+                R"({"format": "velgora-design", "version": 1,
+                    "design": {"points": 30000, "precision": 6}})",
+                kDesignCannot + "the precision factor is too high for this number of points."},
         BadFile{"SeamAllowance", With("pattern", "seam_allowance", -1),
                 kPatternCannot + "the seam allowance must not be negative."},
         BadFile{"HemAllowance", With("pattern", "hem_allowance", 101),
