@@ -61,4 +61,28 @@ TEST_F(DesignFileX11Test, OpensTheFileGivenOnTheCommandLineAndGenerates) {
   EXPECT_EQ(program_->WaitForExit(Milliseconds(10000)), std::optional<int>(0));
 }
 
+// Save As from the keyboard through the real file dialog: the caption then
+// names the new file, and the File menu opens with Alt+F.
+TEST_F(DesignFileX11Test, SaveAsWithTheKeyboardWritesTheNewFile) {
+  ASSERT_NE(Expect("Results"), 0u);
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("alt+f");
+  ASSERT_TRUE(WaitFor([&] { return program_->MappedWindows().size() == 3; }, Milliseconds(5000)))
+      << "File did not open";
+  GrabScreen("design-file-menu");
+  // A, the access key of Save As...
+  PressKeys("a");
+  const WindowId dialog = Expect("Save Design As");
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; }, Milliseconds(5000)));
+  const fs::path copy = settings_ / "copy.velgora";
+  PressKeys("ctrl+a");
+  TypeText(copy.string());
+  PressKeys("Return");
+  EXPECT_NE(Expect("copy.velgora - Velgora"), 0u) << "the caption does not name the new file";
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(copy); }, Milliseconds(5000)))
+      << "the file was not written";
+  GrabScreen("design-file-saved-as");
+}
+
 }  // namespace
