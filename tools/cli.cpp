@@ -38,10 +38,12 @@ const char* const kUsage =
     "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"
     "                   [--pieces N] [--output FILE.svg|.dxf|.pdf|- [--format svg|dxf|pdf]]\n"
     "                   [--json]\n"
-    "                   [the pattern's and the design's options]\n"
+    "                   [the pattern's and the design's options]\n";
+// Last, after the flight commands: save takes their options too.
+const char* const kHelpUsage =
     "       velgora-cli save --output FILE.velgora [the options of every command]\n"
-    "       every command also takes --design FILE.velgora: its values, the options over them\n";
-const char* const kHelpUsage = "       velgora-cli --help|-h|--version\n";
+    "       every command also takes --design FILE.velgora: its values, the options over them\n"
+    "       velgora-cli --help|-h|--version\n";
 
 const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};
 
