@@ -18,18 +18,21 @@ struct SewVertex {
   PatternPoint p;
   double bulge = 0;  // of the edge to the next vertex
   EdgeKind kind = EdgeKind::Seam;
+  // The edge is the straight piece between the overhang arc's end and the
+  // panel's bottom corner.
+  bool piece = false;
 };
 
 // The sew line as it is built, with each edge's allowance class. A vertex
 // that repeats its predecessor replaces it: zero-length edges are never kept.
 class SewBuilder {
  public:
-  void Add(PatternPoint p, EdgeKind kind, double bulge = 0) {
+  void Add(PatternPoint p, EdgeKind kind, double bulge = 0, bool piece = false) {
     if (!vertices_.empty() && vertices_.back().p == p) {
-      vertices_.back() = {p, bulge, kind};
+      vertices_.back() = {p, bulge, kind, piece};
       return;
     }
-    vertices_.push_back({p, bulge, kind});
+    vertices_.push_back({p, bulge, kind, piece});
   }
   std::vector<SewVertex> Close() {
     while (vertices_.size() > 1 && vertices_.back().p == vertices_.front().p) {
@@ -65,6 +68,10 @@ SewOutline BuildSewOutline(const DesignRecord& record, const PatternOptions& opt
   const double overhang = record.dOverhang * kMmPerCm;
   // Only an overhang above zero has an arc; the engine treats the rest as none.
   const bool arc = record.dOverhang > 0 && halfWidth > 0;
+  // Which allowance the piece between the arc's end and the bottom corner
+  // takes: the hem's where it lies on y = 0, the seam's where it continues
+  // the side.
+  EdgeKind pieceKind = EdgeKind::Hem;
   if (arc) {
     const double o = overhang;
     const double w2 = halfWidth;
@@ -76,7 +83,7 @@ SewOutline BuildSewOutline(const DesignRecord& record, const PatternOptions& opt
       // The panel's bottom corner lies beyond the arc's end (a profile that
       // overshoots the rim): a straight piece on y = 0 joins them.
       sew.Add({-w2, 0}, EdgeKind::Hem, 2 * o / (2 * w2));
-      sew.Add({w2, 0}, EdgeKind::Hem);
+      sew.Add({w2, 0}, EdgeKind::Hem, 0, true);
       sew.Add({x0, 0}, EdgeKind::Seam);
     } else {
       // The bottom corner lies inside the arc's end (a profile that stops
@@ -85,7 +92,8 @@ SewOutline BuildSewOutline(const DesignRecord& record, const PatternOptions& opt
       const double root = std::sqrt((radius - x0) * (radius + x0));
       const double yEnd = (x0 - w2) * (x0 + w2) / (c + root);
       sew.Add({-x0, yEnd}, EdgeKind::Hem, x0 / (radius + root));
-      sew.Add({x0, yEnd}, EdgeKind::Hem);
+      pieceKind = EdgeKind::Seam;
+      sew.Add({x0, yEnd}, pieceKind, 0, true);
       sew.Add({x0, 0}, EdgeKind::Seam);
     }
   } else {
@@ -126,7 +134,7 @@ SewOutline BuildSewOutline(const DesignRecord& record, const PatternOptions& opt
 
   if (arc) {
     // The bottom's left part: back to the arc's start.
-    sew.Add({-x0, 0}, EdgeKind::Hem);
+    sew.Add({-x0, 0}, pieceKind, 0, true);
   }
   out.vertices = sew.Close();
   return out;
@@ -144,6 +152,9 @@ struct OffsetEdge {
   // Arc.
   EdgeArc circle;
   double sewBulge = 0;
+  // The straight piece between the overhang arc and a side: where the
+  // profile overshoots the rim (on y = 0) or stops short of it (upright).
+  bool piece = false;
 };
 
 // A corner: where one offset edge ends and the next begins; two points where
@@ -266,6 +277,38 @@ Corner MakeCorner(const OffsetEdge& a, const OffsetEdge& b, double scale) {
   return StepCorner(a, b);
 }
 
+double SegmentDistance(PatternPoint p, PatternPoint a, PatternPoint b) {
+  const PatternPoint ab = b - a;
+  const double length2 = Dot(ab, ab);
+  const double t = length2 > 0 ? std::clamp(Dot(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+  return Length(p - (a + t * ab));
+}
+
+// The corner where a side's offset line meets the offset arc directly, past
+// the straight piece between them, for a piece shorter than a cutter can
+// show (a profile that ends on the rim but for rounding): it has no offset
+// of its own, which would leave a ledge in the corner. Nothing for a longer
+// piece, for a corner beyond the mitre limit, or where the meeting would cut
+// into the piece's allowance (a hem without allowance, which the side's
+// offset line would meet above the hem line).
+std::optional<Corner> CornerPastPiece(const OffsetEdge& before, const OffsetEdge& piece,
+                                      const OffsetEdge& after) {
+  const double tolerance = std::min(0.01, 1e-3 * piece.allowance);
+  if (before.arc == after.arc || !(Length(piece.to - piece.from) <= tolerance)) {
+    return std::nullopt;
+  }
+  const Corner c = MakeCorner(before, after, piece.allowance);
+  if (c.step) {
+    return std::nullopt;
+  }
+  const PatternPoint p = c.first;
+  if (!(Dot(p - piece.from, piece.n) > 0) ||
+      !(SegmentDistance(p, piece.from, piece.to) >= piece.allowance - tolerance)) {
+    return std::nullopt;
+  }
+  return c;
+}
+
 // The included angle of an offset arc from `from` to `to`, taken near the
 // sew arc's own angle.
 double OffsetArcAngle(const OffsetEdge& e, PatternPoint from, PatternPoint to) {
@@ -315,6 +358,7 @@ std::vector<OffsetEdge> OffsetEdges(const SewOutline& sew, const PatternOptions&
       e.d = (1 / length) * chord;
       e.n = OutwardNormal(e.d);
     }
+    e.piece = v.piece;
     if (sew.hasApex && i == sew.apex) {
       // The sides would meet in a mitre several allowances above the apex:
       // a straight cap across the centre line at the top allowance instead.
@@ -346,6 +390,19 @@ Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
   }
   std::vector<bool> live(m, true);
   std::size_t liveCount = m;
+  for (std::size_t i = 0; i < m && m > 3; ++i) {
+    if (!edges[i].piece) {
+      continue;
+    }
+    const std::optional<Corner> past = CornerPastPiece(edges[prev[i]], edges[i], edges[next[i]]);
+    if (past) {
+      live[i] = false;
+      --liveCount;
+      next[prev[i]] = next[i];
+      prev[next[i]] = prev[i];
+      start[next[i]] = *past;
+    }
+  }
   // An edge whose offset runs backwards has been overtaken by its neighbours
   // (a short edge at an inward corner, or the apex cap above the sides'
   // mitre): drop it and let the neighbours meet.

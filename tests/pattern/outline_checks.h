@@ -236,4 +236,119 @@ inline std::vector<P> Points(const std::vector<PatternPoint>& pts) {
   return out;
 }
 
+// Allowance classes as the sew line shows them: below the bottom corners the
+// hem, the top edge the vent allowance, the sides the seam, also where they
+// continue upright down to the arc.
+inline double AllowanceOf(const Outline& sew, std::size_t i, const PatternOptions& options,
+                          double top, bool vent) {
+  const OutlineVertex& a = sew[i];
+  const OutlineVertex& b = sew[(i + 1) % sew.size()];
+  if (a.y <= 0 && b.y <= 0 && a.x != b.x) {
+    return options.dHemAllowance * kMmPerCm;
+  }
+  if (vent && a.y == top && b.y == top) {
+    return options.dVentAllowance * kMmPerCm;
+  }
+  return options.dSeamAllowance * kMmPerCm;
+}
+
+// How far a cut vertex lies inside the allowance of the sew edge nearest it
+// (0 where it keeps that allowance); every vertex below the sew line's
+// bottom corners is looked at, of the others a sample of about `sample`.
+inline double WorstVertexShortfall(const Outline& cut, const Outline& sew,
+                                   const PatternOptions& options, std::size_t sample = 500) {
+  double top = sew.front().y;
+  for (const OutlineVertex& v : sew) {
+    top = std::max(top, v.y);
+  }
+  const bool vent = options.dVentDiameter > 0;
+  const std::size_t stride = std::max<std::size_t>(1, cut.size() / sample);
+  double worst = 0;
+  for (std::size_t k = 0; k < cut.size(); ++k) {
+    const P v = Of(cut[k]);
+    if (v.y > 0 && k % stride != 0) {
+      continue;
+    }
+    double nearest = 1e300;
+    double allowance = 0;
+    for (std::size_t i = 0; i < sew.size(); ++i) {
+      const double d = EdgeDistance(sew, i, v);
+      const double a = AllowanceOf(sew, i, options, top, vent);
+      // Nearest to a vertex that two edges share, the smaller allowance holds.
+      const double tie = 1e-9 * (1 + d);
+      if (d < nearest - tie) {
+        nearest = d;
+        allowance = a;
+      } else if (d <= nearest + tie) {
+        nearest = std::min(nearest, d);
+        allowance = std::min(allowance, a);
+      }
+    }
+    worst = std::max(worst, allowance - nearest);
+  }
+  return worst;
+}
+
+// The cut line's right bottom corner: where its offset hem arc ends. For a
+// sew line whose arc reaches the panel's corner (the straight piece on y = 0
+// beyond it shorter than `piece`), how far that corner lies from where the
+// side's offset line meets the offset arc: the distance from the offset
+// circle plus the distance from the nearest side's offset line (one of the
+// lowest few side edges, the others may be overtaken). Negative where the
+// sew line has no arc or a longer piece, or where the side turns off the arc
+// so little that the mitre may be cut off.
+inline double BottomCornerOffMitre(const Outline& cut, const Outline& sew,
+                                   const PatternOptions& options, double piece) {
+  const std::size_t n = sew.size();
+  std::size_t arc = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (sew[i].bulge != 0) {
+      arc = i;
+    }
+  }
+  std::size_t cutArc = cut.size();
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    if (cut[i].bulge != 0) {
+      cutArc = i;
+    }
+  }
+  if (arc == n || cutArc == cut.size()) {
+    return -1;
+  }
+  const P end = Of(sew[(arc + 1) % n]);
+  std::size_t corner = (arc + 1) % n;
+  if (Dist(Of(sew[(corner + 1) % n]), end) < piece) {
+    corner = (corner + 1) % n;  // the panel's corner, a hair beyond the arc's end
+  } else if (end.y == 0 && sew[(corner + 1) % n].y == 0) {
+    return -1;
+  }
+  const Circle circle = CircleOf(Of(sew[arc]), end, sew[arc].bulge);
+  // Where the side turns off the arc's tangent by less than 30 degrees, the
+  // mitre may run beyond its limit and become a bevel.
+  const P next = Of(sew[(corner + 1) % n]);
+  const P radial{end.x - circle.centre.x, end.y - circle.centre.y};
+  const P side{next.x - Of(sew[corner]).x, next.y - Of(sew[corner]).y};
+  const double sine = std::fabs(radial.x * side.x + radial.y * side.y) /
+                      (std::hypot(radial.x, radial.y) * std::hypot(side.x, side.y));
+  if (sine < 0.5) {
+    return -1;
+  }
+  const P v = Of(cut[(cutArc + 1) % cut.size()]);
+  const double hem = options.dHemAllowance * kMmPerCm;
+  const double seam = options.dSeamAllowance * kMmPerCm;
+  const double offCircle = std::fabs(Dist(v, circle.centre) - (circle.radius + hem));
+  double offSide = 1e300;
+  for (std::size_t k = 0; k < 4 && k + 2 < n; ++k) {
+    const P a = Of(sew[(corner + k) % n]);
+    const P b = Of(sew[(corner + k + 1) % n]);
+    if (Dist(a, b) == 0) {
+      continue;
+    }
+    // Signed: positive outside a counter-clockwise outline.
+    const double outside = -Orient(a, b, v) / Dist(a, b);
+    offSide = std::min(offSide, std::fabs(outside - seam));
+  }
+  return offCircle + offSide;
+}
+
 }  // namespace outline_checks

@@ -197,20 +197,7 @@ TEST_P(PatternGeometryTest, BottomEdgeIsTheOverhangArcOrStraight) {
   EXPECT_NEAR(pattern_.dCentreLineLengthMm, TopOf(sew) + o, 1e-9 * (TopOf(sew) + o));
 }
 
-// Allowance classes as the sew line shows them: below the bottom corners the
-// hem, the top edge the vent allowance, the sides the seam.
-double AllowanceOf(const Outline& sew, std::size_t i, const PatternOptions& options, double top,
-                   bool vent) {
-  const OutlineVertex& a = sew[i];
-  const OutlineVertex& b = sew[(i + 1) % sew.size()];
-  if (a.y <= 0 && b.y <= 0) {
-    return options.dHemAllowance * kMmPerCm;
-  }
-  if (vent && a.y == top && b.y == top) {
-    return options.dVentAllowance * kMmPerCm;
-  }
-  return options.dSeamAllowance * kMmPerCm;
-}
+using outline_checks::AllowanceOf;
 
 TEST_P(PatternGeometryTest, CutLineLiesEachEdgesAllowanceFromTheSewLine) {
   const Outline& sew = pattern_.sewLine;
@@ -519,25 +506,130 @@ TEST(PatternMitreTest, CornersAreTheOffsetEdgesIntersections) {
   }
 }
 
-TEST(PatternMitreTest, OverhangArcMeetsTheHemLineOnItsOffsetCircle) {
-  // The default design's profile ends a hair beyond the rim: the arc's offset
-  // circle meets the offset of the short piece on y = 0, then that piece
-  // meets the side.
+// Where the offset of the side through p0 and p1, seam outward, meets the
+// circle about `centre` of radius `radius`: the meeting below p0.
+P SideMeetsCircle(P p0, P p1, double seam, P centre, double radius) {
+  const double len = std::hypot(p1.x - p0.x, p1.y - p0.y);
+  const P d{(p1.x - p0.x) / len, (p1.y - p0.y) / len};
+  const P base{p0.x + seam * d.y, p0.y - seam * d.x};
+  // |base + t d - centre| = radius, the smaller t (below p0).
+  const P g{base.x - centre.x, base.y - centre.y};
+  const double gd = g.x * d.x + g.y * d.y;
+  const double t = -gd - std::sqrt(gd * gd - (g.x * g.x + g.y * g.y - radius * radius));
+  return {base.x + t * d.x, base.y + t * d.y};
+}
+
+TEST(PatternMitreTest, BottomCornerIsWhereTheSidesOffsetMeetsTheOffsetArc) {
+  // Profiles that end on the rim, a hair beyond it, or short of it, with and
+  // without a vent and from both algorithms: one corner for all of them,
+  // with no straight step between the arc and the side.
+  struct CornerCase {
+    const char* name;
+    DesignInputs design;
+    PatternOptions options;
+  };
+  const CornerCase cases[] = {
+      {"Default", {}, {}},
+      {"Wide", Design(300, 120, 8, 16, 30, "3"), {}},
+      {"Small", Design(30, 10, 3, 8, 10, "3"), {}},
+      {"Vent", {}, Options(1, 2, 20, 1)},
+      {"AngleRepetition", Design(100, 50, 10, 8, 10, "3", kAngleRepetition), {}},
+      {"ShortOfTheRim", Design(100, 1, 10, 8, 10, "3"), {}},
+      {"EqualAllowances", {}, Options(1.5, 1.5, 0, 1)},
+  };
+  for (const CornerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignRecord record;
+    GenerateDesign(record, c.design);
+    const GorePattern g = BuildPattern(record, c.options);
+    const double seam = c.options.dSeamAllowance * kMmPerCm;
+    const double hem = c.options.dHemAllowance * kMmPerCm;
+    const double radius = record.dOverhangRadius * kMmPerCm;
+    const P centre{0, radius - record.dOverhang * kMmPerCm};
+    // The side leaves the arc's right end, past a piece on y = 0 that only
+    // rounding leaves; where the profile stops short of the rim it continues
+    // straight down to the arc.
+    const Outline& sew = g.sewLine;
+    std::size_t end = 0;
+    while (end < sew.size() && sew[end].bulge == 0) {
+      ++end;
+    }
+    ASSERT_LT(end, sew.size());
+    end = (end + 1) % sew.size();
+    if (outline_checks::Dist(Of(sew[end]), Of(sew[(end + 1) % sew.size()])) < 1e-3) {
+      end = (end + 1) % sew.size();
+    }
+    const P p0 = Of(sew[end]);
+    const P p1 = Of(sew[(end + 1) % sew.size()]);
+    const P corner = SideMeetsCircle(p0, p1, seam, centre, radius + hem);
+    EXPECT_TRUE(HasVertexNear(g.cutLine, corner, 1e-6)) << corner.x << ", " << corner.y;
+    EXPECT_TRUE(HasVertexNear(g.cutLine, {-corner.x, corner.y}, 1e-6));
+    // Nothing else of the cut line lies as low as the corner beside it.
+    int low = 0;
+    for (const OutlineVertex& v : g.cutLine) {
+      low += v.y <= corner.y + 1e-6 && std::fabs(v.x) > 0.5 * corner.x ? 1 : 0;
+    }
+    EXPECT_EQ(low, 2);
+    const double offMitre =
+        outline_checks::BottomCornerOffMitre(g.cutLine, g.sewLine, c.options, 1e-3);
+    EXPECT_GE(offMitre, 0);
+    EXPECT_LT(offMitre, 1e-6);
+    // Every vertex keeps the allowance of the sew edge nearest it; with a hem
+    // twice the seam the corner stands no further out than the hem.
+    EXPECT_LT(outline_checks::WorstVertexShortfall(g.cutLine, g.sewLine, c.options), 1e-6);
+    if (hem >= 2 * seam) {
+      for (const OutlineVertex& v : g.cutLine) {
+        double nearest = 1e300;
+        for (std::size_t i = 0; i < g.sewLine.size(); ++i) {
+          nearest = std::min(nearest, outline_checks::EdgeDistance(g.sewLine, i, Of(v)));
+        }
+        if (v.y < 0) {
+          EXPECT_LE(nearest, hem + 1e-3) << v.x << ", " << v.y;
+        }
+      }
+    }
+  }
+}
+
+TEST(PatternMitreTest, AStraightPieceOfTheHemThatMattersKeepsItsAllowance) {
+  // Tangent Points at precision 0 overshoots the rim by 2.7 mm: the piece on
+  // y = 0 beyond the arc is part of the hem and keeps the hem allowance
+  // under it. Without a hem allowance the side's seam allowance is cut
+  // square at the hem line instead of rising along the arc's circle.
+  DesignRecord record;
+  GenerateDesign(record, Design(100, 50, 10, 8, 10, "0"));
+  const double radius = record.dOverhangRadius * kMmPerCm;
+  const double centre = radius - record.dOverhang * kMmPerCm;
+  const P p0{record.dPanelPointArrayX[0] * kMmPerCm, 0};
+  const P p1{record.dPanelPointArrayX[1] * kMmPerCm, record.dPanelPointArrayY[1] * kMmPerCm};
+  ASSERT_GT(p0.x - record.dPanelWidth * kMmPerCm / 2, 1);
+  for (const double hem : {2.0, 0.0}) {
+    SCOPED_TRACE(hem);
+    const PatternOptions options = Options(1, hem, 0, 1);
+    const GorePattern g = BuildPattern(record, options);
+    const double h = hem * kMmPerCm;
+    const double x = std::sqrt((radius + h) * (radius + h) - (centre + h) * (centre + h));
+    EXPECT_TRUE(HasVertexNear(g.cutLine, {x, -h}, 1e-6)) << x;
+    const P side = OffsetLineMeeting({-p0.x, 0}, p0, h, p0, p1, 10);
+    EXPECT_TRUE(HasVertexNear(g.cutLine, side, 1e-6)) << side.x << ", " << side.y;
+    EXPECT_NEAR(side.y, -h, 1e-9);
+    EXPECT_LT(outline_checks::WorstVertexShortfall(g.cutLine, g.sewLine, options), 1e-9);
+  }
+}
+
+TEST(PatternMitreTest, OffsetArcIsConcentricWithTheHem) {
   DesignRecord record;
   GenerateDesign(record);
-  const PatternOptions options = Options(1, 2, 0, 1);
-  const GorePattern g = BuildPattern(record, options);
+  const GorePattern g = BuildPattern(record, {});
   const double hem = 20;
   const double radius = record.dOverhangRadius * kMmPerCm;
   const double o = record.dOverhang * kMmPerCm;
   const double centre = radius - o;
-  const double x = std::sqrt((radius + hem) * (radius + hem) - (centre + hem) * (centre + hem));
-  EXPECT_TRUE(HasVertexNear(g.cutLine, {x, -hem}, 0.01)) << x;
-  EXPECT_TRUE(HasVertexNear(g.cutLine, {-x, -hem}, 0.01));
   ASSERT_FALSE(g.cutLine.empty());
-  // The offset arc is concentric, hem further out.
+  int arcs = 0;
   for (std::size_t i = 0; i < g.cutLine.size(); ++i) {
     if (g.cutLine[i].bulge != 0) {
+      ++arcs;
       const outline_checks::Circle c = outline_checks::CircleOf(
           Of(g.cutLine[i]), Of(g.cutLine[(i + 1) % g.cutLine.size()]), g.cutLine[i].bulge);
       EXPECT_NEAR(c.radius, radius + hem, 1e-9 * radius);
@@ -545,6 +637,7 @@ TEST(PatternMitreTest, OverhangArcMeetsTheHemLineOnItsOffsetCircle) {
       EXPECT_NEAR(c.centre.y, centre, 1e-9 * radius);
     }
   }
+  EXPECT_EQ(arcs, 1);
   EXPECT_NEAR(g.bounds.minY, -o - hem, 1e-9);
 }
 

@@ -70,6 +70,31 @@ Drawn Draw(std::mt19937_64& random) {
   return d;
 }
 
+// Where the allowances are of one order and small beside the panel, every
+// cut vertex keeps the allowance of the sew edge nearest it (less what a
+// corner may give up past a piece no cutter can show), and where the
+// overhang arc reaches the panel's corner the cut line turns from the offset
+// arc straight onto the side's offset line: no ledge. True where it looked
+// at such a corner.
+bool CheckCorners(const GorePattern& g, const PatternOptions& options) {
+  const double seam = options.dSeamAllowance * kMmPerCm;
+  const double hem = options.dHemAllowance * kMmPerCm;
+  const double vent = options.dVentAllowance * kMmPerCm;
+  const double smallest = std::min({seam, hem, vent});
+  const double largest = std::max({seam, hem, vent});
+  if (!(smallest > 0 && largest <= 4 * smallest && 8 * largest < g.dHemWidthMm &&
+        8 * largest < g.dCentreLineLengthMm)) {
+    return false;
+  }
+  const double scale = std::max(g.bounds.maxX - g.bounds.minX, g.bounds.maxY - g.bounds.minY);
+  EXPECT_LE(outline_checks::WorstVertexShortfall(g.cutLine, g.sewLine, options),
+            std::min(0.01, 1e-3 * hem) + 1e-9 * scale);
+  const double offMitre = outline_checks::BottomCornerOffMitre(g.cutLine, g.sewLine, options,
+                                                               std::min(0.01, 1e-3 * smallest));
+  EXPECT_LT(offMitre, 1e-6 * scale);
+  return offMitre >= 0;
+}
+
 TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
   // VELGORA_PATTERN_SWEEP=count and VELGORA_PATTERN_SWEEP_SEED=n draw more,
   // or others, when hunting a fault.
@@ -115,6 +140,7 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
     if (options->dSeamAllowance > 0 && hem >= 4 * chord && options->dVentAllowance > 0) {
       ASSERT_TRUE(outline_checks::Contains(cut, sew));
     }
+    CheckCorners(g, *options);
     ASSERT_TRUE(std::isfinite(g.bounds.minX) && std::isfinite(g.bounds.maxY));
     // Tiling the largest of them takes long; a metre and a half is plenty.
     if (g.bounds.maxX - g.bounds.minX < 1500 && g.bounds.maxY - g.bounds.minY < 1500) {
@@ -135,6 +161,50 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
     }
   }
   EXPECT_GT(built, count / 4);
+}
+
+TEST(PatternSweepTest, DesignsOfUsualSizesHaveNoLedgeAtTheBottomCorners) {
+  // Canopies as they are sewn, from both algorithms, with and without a
+  // vent: the corner checks look at nearly every one of them.
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit(random); };
+  const auto text = [](double v) { return NumberText(v); };
+  const ShowMessage quiet = [](const std::string&) {};
+  constexpr int kCount = 60;
+  int looked = 0;
+  for (int k = 0; k < kCount; ++k) {
+    const double diameter = between(30, 1000);
+    const double height = diameter * between(0.2, 0.7);
+    const int panels = static_cast<int>(between(4, 33));
+    const double width = diameter * 3.14159265358979 / panels;
+    const double overhang = width / 2 * between(0.05, 0.6);
+    const int algorithm = unit(random) < 0.3 ? 0 : 1;
+    const InputTexts design = {text(diameter),
+                               text(height),
+                               text(overhang),
+                               std::to_string(panels),
+                               std::to_string(static_cast<int>(between(5, 61))),
+                               text(std::floor(between(1, 4)))};
+    const double seam = between(0.5, 2);
+    const double vent = unit(random) < 0.5 ? 0 : diameter * between(0.02, 0.2);
+    const PatternTexts texts = {text(seam), text(seam * between(1, 3)), text(vent),
+                                text(seam * between(0.5, 2))};
+    SCOPED_TRACE("design " + design.diameter + " " + design.height + " " + design.overhang + " " +
+                 design.panels + " " + design.points + " " + design.precision + " " +
+                 std::to_string(algorithm) + ", options " + texts.seamAllowance + " " +
+                 texts.hemAllowance + " " + texts.ventDiameter + " " + texts.ventAllowance);
+    ASSERT_TRUE(RunInputChecks(design, {}, algorithm, quiet));
+    DesignRecord record;
+    GenerateFromTexts(record, design, algorithm);
+    // A coarse Angle Repetition run may cross its centre line: refused.
+    const std::optional<PatternOptions> options = ReadPatternOptions(texts, record, {}, quiet);
+    if (!options) {
+      continue;
+    }
+    looked += CheckCorners(BuildPattern(record, *options), *options) ? 1 : 0;
+  }
+  EXPECT_GT(looked, kCount / 2);
 }
 
 }  // namespace
