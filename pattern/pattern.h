@@ -127,6 +127,10 @@ inline constexpr double kInfoBlockHeightMm = 120;
 // the page's label, its neighbour arrows and the registration crosses: the
 // info block never enters it.
 inline constexpr double kPageBandMm = kTileOverlapMm;
+// The tiles cover the cut line's bounding box widened by this on every side,
+// so that no line reaches the edge of the printable area: half the widest
+// line (0.3 mm) and more than a line width besides.
+inline constexpr double kOutlineSpareMm = 1;
 // A registration cross reaches this far from its centre in each direction;
 // its centre lies in the middle of the overlap band, this far from the
 // band's end.

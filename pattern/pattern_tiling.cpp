@@ -279,8 +279,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   t.printableHeightMm = pageHeight - 2 * kPageMarginMm;
   const double w = t.printableWidthMm;
   const double h = t.printableHeightMm;
-  const double boxWidth = pattern.bounds.Width();
-  const double boxHeight = pattern.bounds.Height();
+  const double boxWidth = pattern.bounds.Width() + 2 * kOutlineSpareMm;
+  const double boxHeight = pattern.bounds.Height() + 2 * kOutlineSpareMm;
   const double stepX = t.StepXMm();
   const double stepY = t.StepYMm();
   t.columns = TilesAlong(boxWidth, stepX);
@@ -288,8 +288,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   // The pattern in the middle of the area the tiles cover.
   const double coveredWidth = t.columns * stepX + kTileOverlapMm;
   const double coveredHeight = t.rows * stepY + kTileOverlapMm;
-  const double left0 = pattern.bounds.minX - (coveredWidth - boxWidth) * alignX;
-  const double top0 = pattern.bounds.maxY + (coveredHeight - boxHeight) * alignY;
+  const double left0 = pattern.bounds.minX - kOutlineSpareMm - (coveredWidth - boxWidth) * alignX;
+  const double top0 = pattern.bounds.maxY + kOutlineSpareMm + (coveredHeight - boxHeight) * alignY;
   const std::vector<char> held = Occupied(polygon, t, left0, top0);
   const auto printed = [&](int c, int r) {
     return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
@@ -431,8 +431,8 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
   if (paper != PaperKind::Single) {
     return TileOnPaper(pattern, PaperSizeOf(paper), paper, show);
   }
-  const double boxWidth = pattern.bounds.Width();
-  const double boxHeight = pattern.bounds.Height();
+  const double boxWidth = pattern.bounds.Width() + 2 * kOutlineSpareMm;
+  const double boxHeight = pattern.bounds.Height() + 2 * kOutlineSpareMm;
   const double sheetWidth = boxWidth + 2 * kPageMarginMm;
   const double sheetHeight = boxHeight + 2 * kPageMarginMm;
   if (sheetWidth > kMaxSheetMm || sheetHeight > kMaxSheetMm) {
@@ -456,8 +456,8 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
   t.printableHeightMm = printableHeight;
   PatternTile tile;
   tile.label = TileLabel(0, 0);
-  tile.left = pattern.bounds.minX - (printableWidth - boxWidth) / 2;
-  tile.top = pattern.bounds.maxY + (printableHeight - boxHeight) / 2;
+  tile.left = pattern.bounds.minX - kOutlineSpareMm - (printableWidth - boxWidth) / 2;
+  tile.top = pattern.bounds.maxY + kOutlineSpareMm + (printableHeight - boxHeight) / 2;
   t.tiles.push_back(tile);
   PlaceInfoBlock(layout, pattern, SampleOutline(pattern.cutLine, kTilingChordErrorMm));
   return t;

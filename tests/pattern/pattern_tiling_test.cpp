@@ -39,6 +39,9 @@ GorePattern Box(double width, double height) {
       {{-width / 2, 0}, {width / 2, 0}, {width / 2, height}, {-width / 2, height}});
 }
 
+// The tiles cover the cut line's box and this much besides.
+constexpr double kSpare = 2 * kOutlineSpareMm;
+
 ShowMessage Refuse() {
   return [](const std::string& m) { ADD_FAILURE() << "unexpected message: " << m; };
 }
@@ -76,8 +79,9 @@ TEST(PatternTilingTest, ColumnsAndRowsForHandCheckedSizes) {
   };
   for (const Size& s : sizes) {
     SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    // The sizes the tiles cover: the box and the spare around it.
     const std::optional<PatternTiling> t =
-        TilePattern(Box(s.width, s.height), PaperKind::A4, Refuse());
+        TilePattern(Box(s.width - kSpare, s.height - kSpare), PaperKind::A4, Refuse());
     ASSERT_TRUE(t);
     EXPECT_EQ(t->landscape, s.landscape);
     EXPECT_EQ(t->columns, s.columns);
@@ -95,7 +99,7 @@ TEST(PatternTilingTest, TilesCoverThePatternInPageOrder) {
   GenerateDesign(record);
   const GorePattern g = BuildPattern(record, {});
   for (const PaperKind paper :
-       {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+       {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal, PaperKind::Single}) {
     const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());
     ASSERT_TRUE(t);
     const double w = t->printableWidthMm;
@@ -119,10 +123,13 @@ TEST(PatternTilingTest, TilesCoverThePatternInPageOrder) {
       top = std::max(top, a.top);
       bottom = std::min(bottom, a.top - h);
     }
-    EXPECT_LE(left, g.bounds.minX);
-    EXPECT_GE(right, g.bounds.maxX);
-    EXPECT_GE(top, g.bounds.maxY);
-    EXPECT_LE(bottom, g.bounds.minY);
+    // No line reaches the edge of the area the tiles print: the widest,
+    // half of it on each side of the outline, with a line width to spare.
+    const double spare = 0.15 + 0.3;
+    EXPECT_LE(left, g.bounds.minX - spare);
+    EXPECT_GE(right, g.bounds.maxX + spare);
+    EXPECT_GE(top, g.bounds.maxY + spare);
+    EXPECT_LE(bottom, g.bounds.minY - spare);
   }
 }
 
@@ -240,7 +247,7 @@ TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {
 TEST(PatternTilingTest, LettersGoOnPastZ) {
   // 30 columns of A4 landscape: AA to AD after Z.
   const std::optional<PatternTiling> t =
-      TilePattern(Box(30 * 267 + 10, 150), PaperKind::A4, Refuse());
+      TilePattern(Box(30 * 267 + 10 - kSpare, 150), PaperKind::A4, Refuse());
   ASSERT_TRUE(t);
   ASSERT_EQ(t->columns, 30);
   std::vector<std::string> labels;
@@ -314,7 +321,8 @@ TEST(PatternTilingTest, InfoBlockSitsClearOfThePatternOnPageOne) {
 }
 
 TEST(PatternTilingTest, SingleSheetIsThePatternPlusMarginsUpToAPdfPage) {
-  const std::optional<PatternTiling> t = TilePattern(Box(400, 900), PaperKind::Single, Refuse());
+  const std::optional<PatternTiling> t =
+      TilePattern(Box(400 - kSpare, 900 - kSpare), PaperKind::Single, Refuse());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->paper, PaperKind::Single);
   EXPECT_EQ(t->pageWidthMm, 420);
@@ -325,15 +333,15 @@ TEST(PatternTilingTest, SingleSheetIsThePatternPlusMarginsUpToAPdfPage) {
   ASSERT_EQ(tiles.size(), 1U);
   EXPECT_EQ(tiles[0].label, "A1");
   EXPECT_EQ(tiles[0].left, -200);
-  EXPECT_EQ(tiles[0].top, 900);
+  EXPECT_EQ(tiles[0].top, 900 - kOutlineSpareMm);
   EXPECT_TRUE(tiles[0].crosses.empty());
 
   // The largest page a PDF holds, and a millimetre more.
-  EXPECT_TRUE(TilePattern(Box(100, kMaxSheetMm - 20), PaperKind::Single, Refuse()));
+  EXPECT_TRUE(TilePattern(Box(100, kMaxSheetMm - 20 - kSpare), PaperKind::Single, Refuse()));
   std::vector<std::string> messages;
   const ShowMessage keep = [&](const std::string& m) { messages.push_back(m); };
-  EXPECT_FALSE(TilePattern(Box(100, kMaxSheetMm - 19), PaperKind::Single, keep));
-  EXPECT_FALSE(TilePattern(Box(6000.5, 300), PaperKind::Single, keep));
+  EXPECT_FALSE(TilePattern(Box(100 - kSpare, kMaxSheetMm - 19 - kSpare), PaperKind::Single, keep));
+  EXPECT_FALSE(TilePattern(Box(6000.5 - kSpare, 300 - kSpare), PaperKind::Single, keep));
   ASSERT_EQ(messages.size(), 2U);
   EXPECT_EQ(messages[0],
             "The pattern cannot be made on a single sheet because the sheet would be 120 mm wide "
