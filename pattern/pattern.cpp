@@ -589,6 +589,16 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   g.cutLine = noAllowance ? g.sewLine : CutOutline(sew, options);
   SetBounds(g);
   AddMarks(g, record, sew);
+  if (sew.hasApex && !g.cutLine.empty()) {
+    g.dApexCutMm = g.bounds.maxY - sew.topY;
+    // The cap is a straight edge across the centre line at the top.
+    for (std::size_t i = 0; i < g.cutLine.size(); ++i) {
+      const OutlineVertex& a = g.cutLine[i];
+      const OutlineVertex& b = g.cutLine[(i + 1) % g.cutLine.size()];
+      g.apexCapped = g.apexCapped || (a.bulge == 0 && a.y == g.bounds.maxY &&
+                                      b.y == g.bounds.maxY && a.x > 0 && b.x < 0);
+    }
+  }
   return g;
 }
 

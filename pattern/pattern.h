@@ -102,6 +102,11 @@ struct GorePattern {
   double dHemWidthMm = 0;          // width of the sew line's bottom corners
   double dVentWidthMm = 0;         // width of the top edge; 0 without a vent
   MmRect bounds;                   // the cut line's bounding box
+  // Without a vent, how far above the apex the cut line's top lies, and
+  // whether it is cut straight across there at the vent allowance (the side
+  // allowances would meet higher up) or the side allowances meet at its top.
+  double dApexCutMm = 0;
+  bool apexCapped = false;
   PatternOptions options;
   int16_t nPanels = 0;
 };

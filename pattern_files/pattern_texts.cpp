@@ -30,6 +30,18 @@ std::string LabelText(const PatternLabel& label, PatternUnits units, const Numbe
   return name + LengthText(label.lengthMm, units, locale);
 }
 
+std::string ApexText(const GorePattern& pattern, PatternUnits units, const NumberLocale& locale) {
+  const std::string height = LengthText(pattern.dApexCutMm, units, locale);
+  if (pattern.apexCapped) {
+    return "Apex: cut straight across " + height + " above the tip";
+  }
+  // Rounding may leave a hair where the sides meet without allowances.
+  if (pattern.dApexCutMm < 0.005) {
+    return "Apex: the seam allowances meet at the tip";
+  }
+  return "Apex: the seam allowances meet " + height + " above the tip";
+}
+
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
                                     const PatternInfo& info) {
   const NumberLocale& locale = info.locale;
@@ -49,7 +61,8 @@ std::vector<std::string> TitleLines(const DesignRecord& record, const GorePatter
     lines.push_back("Vent: " + length(o.dVentDiameter) +
                     " diameter, allowance: " + length(o.dVentAllowance));
   } else {
-    lines.push_back("Vent: none, apex allowance: " + length(o.dVentAllowance));
+    lines.push_back("Vent: none");
+    lines.push_back(ApexText(pattern, info.units, locale));
   }
   lines.push_back("Cut " + std::to_string(pattern.nPanels));
   lines.push_back("Centre line: " + LengthText(pattern.dCentreLineLengthMm, info.units, locale));

@@ -15,7 +15,13 @@ std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale
 // "Centre line 78.54 cm", "Hem 39.27 cm", "Vent 3.93 cm".
 std::string LabelText(const PatternLabel& label, PatternUnits units, const NumberLocale& locale);
 
+// Without a vent, what the cut line does at the apex: "Apex: cut straight
+// across 1 cm above the tip", "Apex: the seam allowances meet 0.82 cm above
+// the tip", "Apex: the seam allowances meet at the tip".
+std::string ApexText(const GorePattern& pattern, PatternUnits units, const NumberLocale& locale);
+
 // The title block, one line each: the six design inputs, the algorithm, the
-// allowances, the vent, how many to cut, the centre-line length, the date.
+// allowances, the vent (or the apex), how many to cut, the centre-line
+// length, the date.
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
                                     const PatternInfo& info);

@@ -641,6 +641,34 @@ TEST(PatternMitreTest, OffsetArcIsConcentricWithTheHem) {
   EXPECT_NEAR(g.bounds.minY, -o - hem, 1e-9);
 }
 
+TEST(PatternMitreTest, ApexIsCappedOnlyWhereTheSideAllowancesMeetHigher) {
+  // The sides' offsets meet on the centre line seam / |dx| above the apex,
+  // dx the x part of the last side edge's direction; the cap at the vent
+  // allowance cuts that off where it lies higher.
+  DesignRecord record;
+  GenerateDesign(record);
+  const int n = record.nPoints;
+  const double dx = record.dPanelPointArrayX[n - 2] - record.dPanelPointArrayX[n - 1];
+  const double dy = record.dPanelPointArrayY[n - 1] - record.dPanelPointArrayY[n - 2];
+  const double perMm = std::hypot(dx, dy) / dx;
+  const struct {
+    double seam;
+    double height;
+    bool capped;
+  } cases[] = {{1, 10, true}, {0.3, 3 * perMm, false}, {0, 0, false}};
+  ASSERT_NEAR(3 * perMm, 8.2, 0.05);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seam);
+    const GorePattern g = BuildPattern(record, Options(c.seam, 2, 0, 1));
+    EXPECT_NEAR(g.dApexCutMm, c.height, 1e-9);
+    EXPECT_EQ(g.apexCapped, c.capped);
+  }
+  // A vent has no apex.
+  const GorePattern vent = BuildPattern(record, Options(1, 2, 20, 1));
+  EXPECT_EQ(vent.dApexCutMm, 0);
+  EXPECT_FALSE(vent.apexCapped);
+}
+
 TEST(PatternSampleTest, ChordsStayWithinTheirErrorOfTheArc) {
   DesignRecord record;
   GenerateDesign(record);

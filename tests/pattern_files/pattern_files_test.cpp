@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "design/design_record.h"
+#include "pattern_files/pattern_texts.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
 #include "tests/support/scoped_environment.h"
@@ -85,6 +87,42 @@ TEST(PatternUnitsTest, OneNameForEachAndTheLabelsUnit) {
   }
   EXPECT_STREQ(PatternUnitsOf(PatternUnits::Metric).labelUnit, "cm");
   EXPECT_STREQ(PatternUnitsOf(PatternUnits::Inches).labelUnit, "in");
+}
+
+TEST(PatternTextsTest, TitleSaysWhatTheCutLineDoesAtTheApex) {
+  // Without a vent the apex allowance is no allowance of its own: a cap where
+  // the side allowances would meet higher up, else where they meet.
+  const struct {
+    double heightMm;
+    bool capped;
+    PatternUnits units;
+    const char* line;
+  } cases[] = {
+      {10, true, PatternUnits::Metric, "Apex: cut straight across 1 cm above the tip"},
+      {8.2, false, PatternUnits::Metric, "Apex: the seam allowances meet 0.82 cm above the tip"},
+      {25.4, false, PatternUnits::Inches, "Apex: the seam allowances meet 1 in above the tip"},
+      {0, false, PatternUnits::Metric, "Apex: the seam allowances meet at the tip"},
+  };
+  DesignRecord record;
+  for (const auto& c : cases) {
+    GorePattern pattern;
+    pattern.dApexCutMm = c.heightMm;
+    pattern.apexCapped = c.capped;
+    PatternInfo info;
+    info.units = c.units;
+    const std::vector<std::string> lines = TitleLines(record, pattern, info);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Vent: none"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << c.line;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("apex allowance"), std::string::npos) << line;
+    }
+  }
+  // With a vent, the vent's line and no apex.
+  GorePattern vented;
+  vented.options.dVentDiameter = 20;
+  for (const std::string& line : TitleLines(record, vented, {})) {
+    EXPECT_NE(line.rfind("Apex", 0), 0U) << line;
+  }
 }
 
 TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
