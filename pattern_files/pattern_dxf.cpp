@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
 
@@ -18,11 +19,23 @@ namespace {
 struct DxfLayer {
   const char* name;
   int colour;  // AutoCAD colour index
+  // The line type, and the line weight in hundredths of a millimetre (0 for
+  // the reader's default), so that a print in one colour tells cut from sew.
+  const char* lineType;
+  int weight;
 };
-constexpr DxfLayer kCut{"CUT", 7};
-constexpr DxfLayer kSew{"SEW", 5};
-constexpr DxfLayer kMark{"MARK", 1};
-constexpr DxfLayer kText{"TEXT", 3};
+constexpr const char* kContinuous = "CONTINUOUS";
+constexpr const char* kDashed = "DASHED";
+constexpr int WeightOf(const PatternStroke& stroke) {
+  return static_cast<int>(stroke.widthMm * 100 + 0.5);
+}
+constexpr DxfLayer kCut{"CUT", 7, kContinuous, WeightOf(kCutStroke)};
+constexpr DxfLayer kSew{"SEW", 5, kDashed, WeightOf(kSewStroke)};
+constexpr DxfLayer kMark{"MARK", 1, kContinuous, 0};
+constexpr DxfLayer kText{"TEXT", 3, kContinuous, 0};
+// The group of a layer's line weight. R12 has none of its own; readers that
+// know the later versions' (LibreCAD, QCAD, AutoCAD) take it from there.
+constexpr int kLineWeightCode = 370;
 
 // $INSUNITS codes.
 constexpr int kUnitsInches = 1;
@@ -95,17 +108,26 @@ class DxfOut {
   double scale_;
 };
 
-void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
+// scale: drawing units per millimetre.
+void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, double scale) {
   dw.sectionTables();
   dxf.writeVPort(dw);
-  dw.tableLinetypes(1);
-  dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  dw.tableLinetypes(2);
+  dxf.writeLinetype(dw, DL_LinetypeData(kContinuous, "Solid line", 0, 0, 0.0));
+  // The sew line's dashes as the pages draw them; a gap is a negative length.
+  double dashes[2] = {kSewStroke.dashMm * scale, -kSewStroke.gapMm * scale};
+  dxf.writeLinetype(dw, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2,
+                                        (kSewStroke.dashMm + kSewStroke.gapMm) * scale, dashes));
   dw.tableEnd();
   dw.tableLayers(5);
-  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, "CONTINUOUS", 1.0));
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, kContinuous, 1.0));
   for (const DxfLayer& layer : {kCut, kSew, kMark, kText}) {
     dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
-                   DL_Attributes("", layer.colour, -1, "CONTINUOUS", 1.0));
+                   DL_Attributes("", layer.colour, -1, layer.lineType, 1.0));
+    if (layer.weight > 0) {
+      // Still within the layer's record, which ends at the next group 0.
+      dw.dxfInt(kLineWeightCode, layer.weight);
+    }
   }
   dw.tableEnd();
   dw.tableStyle(1);
@@ -140,7 +162,7 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   dw->dxfString(9, "$MEASUREMENT");
   dw->dxfInt(70, inches ? 0 : 1);
   dw->sectionEnd();
-  WriteTables(dxf, *dw);
+  WriteTables(dxf, *dw, inches ? 1 / kMmPerInch : 1);
   dw->sectionBlocks();
   dw->sectionEnd();
 

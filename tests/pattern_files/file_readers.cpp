@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 QByteArray RunTool(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -197,7 +198,17 @@ class DxfCollector : public DL_CreationAdapter {
   }
   void addLayer(const DL_LayerData& data) override {
     contents_.layerColours[data.name] = attributes.getColor();
+    contents_.layerLineTypes[data.name] = attributes.getLinetype();
+    contents_.layerWeights[data.name] = attributes.getWidth();
   }
+  // dxflib hands over a line type's dashes as it reads them, the line type
+  // itself at the end of its record.
+  void addLinetype(const DL_LinetypeData& data) override {
+    contents_.lineTypeDashes[data.name] = std::move(dashes_);
+    dashes_.clear();
+    contents_.lineTypeLengths[data.name] = data.patternLength;
+  }
+  void addLinetypeDash(double length) override { dashes_.push_back(length); }
   void addPolyline(const DL_PolylineData& data) override {
     DxfPolyline polyline;
     polyline.layer = Layer();
@@ -225,6 +236,7 @@ class DxfCollector : public DL_CreationAdapter {
     return layer;
   }
   DxfContents& contents_;
+  std::vector<double> dashes_;
 };
 
 }  // namespace

@@ -70,6 +70,12 @@ struct DxfText {
 struct DxfContents {
   std::map<std::string, int> intVariables;  // $INSUNITS, $MEASUREMENT...
   std::map<std::string, int> layerColours;
+  std::map<std::string, std::string> layerLineTypes;
+  std::map<std::string, int> layerWeights;  // hundredths of a mm; -1 where none
+  // Each line type of the LTYPE table: its dashes (gaps negative) and the
+  // pattern's length.
+  std::map<std::string, std::vector<double>> lineTypeDashes;
+  std::map<std::string, double> lineTypeLengths;
   std::vector<DxfPolyline> polylines;
   std::vector<std::string> lineLayers;
   std::vector<DxfText> texts;

@@ -311,6 +311,19 @@ TEST_F(PatternFilesTest, DxfHasUnitsLayersAndClosedPolylines) {
       colours.insert(dxf.layerColours[layer]);
     }
     EXPECT_EQ(colours.size(), 4u);
+    // Told apart without colour too: the sew line dashed as the pages draw
+    // it (3 mm dashes, 2 mm gaps, in the drawing's units), the cut line
+    // solid and heavier.
+    EXPECT_EQ(dxf.layerLineTypes["CUT"], "CONTINUOUS");
+    EXPECT_EQ(dxf.layerLineTypes["SEW"], "DASHED");
+    ASSERT_TRUE(dxf.lineTypeDashes.contains("CONTINUOUS"));
+    EXPECT_TRUE(dxf.lineTypeDashes["CONTINUOUS"].empty());
+    ASSERT_EQ(dxf.lineTypeDashes["DASHED"].size(), 2u);
+    EXPECT_NEAR(dxf.lineTypeDashes["DASHED"][0], 3 * c.scale, 1e-9);
+    EXPECT_NEAR(dxf.lineTypeDashes["DASHED"][1], -2 * c.scale, 1e-9);
+    EXPECT_NEAR(dxf.lineTypeLengths["DASHED"], 5 * c.scale, 1e-9);
+    EXPECT_EQ(dxf.layerWeights["CUT"], 30);
+    EXPECT_EQ(dxf.layerWeights["SEW"], 20);
     EXPECT_EQ(dxf.entitiesWithoutLayer, 0);
     ASSERT_EQ(dxf.polylines.size(), 2u);
     for (const DxfPolyline& polyline : dxf.polylines) {
