@@ -260,7 +260,7 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
 
 // The 4 in square around the 100 mm one, sharing its centre: their sides are
 // 0.8 mm apart, which a ruler shows as plainly as either size.
-void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
+void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& tiling) {
   const double inset = (kInchSquareMm - kSquareMm) / 2;
   painter.setPen(Pen(kPageMarkStroke));
   painter.setBrush(Qt::NoBrush);
@@ -273,8 +273,8 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft) {
            Align::Centre);
   const QFont small = PatternFont(painter, kSmallTextMm);
   const double below = topLeft.y() + kInchSquareMm + 5;
-  DrawText(painter, QPointF(topLeft.x(), below),
-           QStringLiteral("Print at actual size (100 %), never fit to page."), small);
+  DrawText(painter, QPointF(topLeft.x(), below), QString::fromStdString(PrintInstruction(tiling)),
+           small);
   DrawText(painter, QPointF(topLeft.x(), below + 4),
            QStringLiteral("Then measure: inner square 100 mm, outer 4 in (101.6 mm)."), small);
 }
@@ -398,7 +398,7 @@ void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePatt
     return;
   }
   const QPointF topLeft(r.minX, r.minY);
-  DrawScaleSquares(painter, topLeft);
+  DrawScaleSquares(painter, topLeft, tiling);
   const double rightX = r.minX + kInchSquareMm + kBlockGapMm;
   const double rightWidth = r.maxX - rightX;
   const double titleHeight =

@@ -70,6 +70,50 @@ class FixedHashSeed {
   bool wasRandom_;
 };
 
+// Qt offers no viewer preferences. The catalog gets /PrintScaling /None, so
+// that a viewer's print dialog starts at actual size rather than fit to
+// page; the bytes after it move, and the cross-reference table with them.
+// A file laid out otherwise than Qt writes it is left as it is.
+void PreferActualSize(QByteArray& pdf) {
+  const QByteArray catalog("/Type /Catalog\n");
+  const QByteArray preference("/ViewerPreferences << /PrintScaling /None >>\n");
+  const qsizetype found = pdf.indexOf(catalog);
+  const qsizetype startKey = pdf.lastIndexOf("startxref\n");
+  if (found < 0 || startKey < 0) {
+    return;
+  }
+  const qsizetype at = found + catalog.size();
+  const qsizetype shift = preference.size();
+  // startxref's number, the table's header ("xref", "0 n") and its entries
+  // of 20 bytes each.
+  const qsizetype numberAt = startKey + 10;
+  const qsizetype numberEnd = pdf.indexOf(' ', numberAt);
+  const qsizetype xref = pdf.mid(numberAt, numberEnd - numberAt).toLongLong();
+  if (numberEnd < 0 || xref <= at || !pdf.mid(xref).startsWith("xref\n0 ")) {
+    return;
+  }
+  const qsizetype countAt = xref + 7;
+  const qsizetype countEnd = pdf.indexOf('\n', countAt);
+  const qsizetype count = pdf.mid(countAt, countEnd - countAt).trimmed().toLongLong();
+  const qsizetype entries = countEnd + 1;
+  constexpr qsizetype kEntry = 20;
+  if (countEnd < 0 || count <= 0 || entries + count * kEntry > startKey) {
+    return;
+  }
+  for (qsizetype i = 0; i < count; ++i) {
+    const qsizetype e = entries + i * kEntry;
+    if (pdf.at(e + 17) != 'n') {
+      continue;
+    }
+    const qsizetype offset = pdf.mid(e, 10).toLongLong();
+    if (offset >= at) {
+      pdf.replace(e, 10, QByteArray::number(offset + shift).rightJustified(10, '0'));
+    }
+  }
+  pdf.replace(numberAt, numberEnd - numberAt, QByteArray::number(xref + shift));
+  pdf.insert(at, preference);
+}
+
 }  // namespace
 
 // Qt writes each page's MediaBox in whole points (A4 as 595 x 842). The box
@@ -141,5 +185,6 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
                           PointsOf(tiling.pageHeightMm), error)) {
     return std::nullopt;
   }
+  PreferActualSize(bytes);
   return bytes;
 }

@@ -1,5 +1,7 @@
 #include "pattern_files/pattern_texts.h"
 
+#include <cmath>
+
 #include "design/number_text.h"
 
 const PatternUnitsSpec& PatternUnitsOf(PatternUnits units) {
@@ -40,6 +42,18 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
     return "Apex: the seam allowances meet at the tip";
   }
   return "Apex: the seam allowances meet " + height + " above the tip";
+}
+
+std::string PrintInstruction(const PatternTiling& tiling) {
+  std::string paper;
+  if (tiling.paper && *tiling.paper != PaperKind::Single) {
+    paper = std::string(PaperOf(*tiling.paper).caption) + (tiling.landscape ? " landscape" : "");
+  } else {
+    const auto mm = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+    paper = (tiling.paper ? "one " : "") + mm(tiling.pageWidthMm) + " \u00d7 " +
+            mm(tiling.pageHeightMm) + " mm " + (tiling.paper ? "sheet" : "paper");
+  }
+  return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,

@@ -20,6 +20,11 @@ std::string LabelText(const PatternLabel& label, PatternUnits units, const Numbe
 // the tip", "Apex: the seam allowances meet at the tip".
 std::string ApexText(const GorePattern& pattern, PatternUnits units, const NumberLocale& locale);
 
+// Page 1's first instruction, naming the paper the pages were made for:
+// "Print on A4 at 100 %, never fit to page.", "Print on Letter landscape at
+// 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
+std::string PrintInstruction(const PatternTiling& tiling);
+
 // The title block, one line each: the six design inputs, the algorithm, the
 // allowances, the vent (or the apex), how many to cut, the centre-line
 // length, the date.

@@ -29,6 +29,63 @@ QByteArray RunTool(const QString& program, const QStringList& arguments) {
   return process.readAllStandardOutput();
 }
 
+QByteArray ToolErrors(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not finish";
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  return process.readAllStandardError();
+}
+
+PdfCatalog ReadPdfCatalog(const std::string& path) {
+  PdfCatalog catalog;
+  const std::string pdf = ReadFileBytes(path);
+  const std::size_t startKey = pdf.rfind("startxref");
+  if (startKey == std::string::npos) {
+    return catalog;
+  }
+  const std::size_t xref = std::strtoull(pdf.c_str() + startKey + 9, nullptr, 10);
+  if (xref >= pdf.size() || pdf.compare(xref, 4, "xref") != 0) {
+    return catalog;
+  }
+  // One subsection from object 0: "xref", "0 count", then 20 bytes each.
+  char* end = nullptr;
+  const char* header = pdf.c_str() + xref + 4;
+  const unsigned long long first = std::strtoull(header, &end, 10);
+  const unsigned long long count = std::strtoull(end, &end, 10);
+  const std::size_t entries = pdf.find('\n', static_cast<std::size_t>(end - pdf.c_str())) + 1;
+  if (first != 0 || entries + count * 20 > pdf.size()) {
+    return catalog;
+  }
+  std::vector<std::size_t> offsets(count, 0);
+  catalog.xrefSound = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string entry = pdf.substr(entries + i * 20, 20);
+    if (entry[17] != 'n') {
+      continue;
+    }
+    offsets[i] = std::strtoull(entry.c_str(), nullptr, 10);
+    const std::string opening = std::to_string(i) + " 0 obj";
+    catalog.xrefSound = catalog.xrefSound && pdf.compare(offsets[i], opening.size(), opening) == 0;
+  }
+  const std::size_t root = pdf.find("/Root ", entries + count * 20);
+  if (root == std::string::npos) {
+    return catalog;
+  }
+  const std::size_t object = std::strtoull(pdf.c_str() + root + 6, nullptr, 10);
+  if (object >= count || offsets[object] == 0) {
+    return catalog;
+  }
+  const std::size_t objectEnd = pdf.find("endobj", offsets[object]);
+  if (objectEnd != std::string::npos) {
+    catalog.text = pdf.substr(offsets[object], objectEnd - offsets[object]);
+  }
+  return catalog;
+}
+
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
   const QString out = QString::fromUtf8(
       RunTool("pdfinfo", {"-f", "1", "-l", "100000", QString::fromStdString(path)}));

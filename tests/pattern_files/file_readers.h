@@ -16,6 +16,18 @@
 // Runs a program and gives its standard output; fails the test on a bad exit.
 QByteArray RunTool(const QString& program, const QStringList& arguments);
 
+// What a program writes on standard error (a reader's warnings).
+QByteArray ToolErrors(const QString& program, const QStringList& arguments);
+
+// A PDF's document catalog, found as a reader finds it: startxref, the
+// cross-reference table, the trailer's /Root and that object's offset.
+// xrefSound: every entry in use points at its own object.
+struct PdfCatalog {
+  std::string text;  // from "N 0 obj" to "endobj"; empty where not found
+  bool xrefSound = false;
+};
+PdfCatalog ReadPdfCatalog(const std::string& path);
+
 // Page sizes in points, one per page, from pdfinfo.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 

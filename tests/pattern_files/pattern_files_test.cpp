@@ -166,6 +166,46 @@ TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {
   }
 }
 
+TEST_F(PatternFilesTest, PdfAsksForActualSizeOnThePaperItWasMadeFor) {
+  // Viewers start their print dialog at actual size, not fit to page; the
+  // file stays sound for a reader (no repair of its cross references).
+  const std::string path = Write("gore.pdf");
+  const PdfCatalog catalog = ReadPdfCatalog(path);
+  EXPECT_TRUE(catalog.xrefSound);
+  EXPECT_NE(catalog.text.find("/Type /Catalog"), std::string::npos) << catalog.text;
+  EXPECT_NE(catalog.text.find("/ViewerPreferences << /PrintScaling /None >>"), std::string::npos)
+      << catalog.text;
+  EXPECT_EQ(ToolErrors("pdfinfo", {QString::fromStdString(path)}).toStdString(), "");
+  EXPECT_EQ(PdfPageSizes(path).size(), tiling_.tiles.size());
+  // Page 1's instruction names the paper.
+  const struct {
+    double widthMm;
+    double heightMm;
+    std::optional<PaperKind> paper;
+    const char* instruction;
+  } cases[] = {
+      {210, 297, PaperKind::A4, "Print on A4 at 100 %, never fit to page."},
+      {297, 210, PaperKind::A4, "Print on A4 landscape at 100 %, never fit to page."},
+      {279.4, 215.9, PaperKind::Letter, "Print on Letter landscape at 100 %, never fit to page."},
+      {436, 937, PaperKind::Single,
+       "Print on one 436 \u00d7 937 mm sheet at 100 %, never fit to "
+       "page."},
+      {200, 300, std::nullopt, "Print on 200 \u00d7 300 mm paper at 100 %, never fit to page."},
+  };
+  for (const auto& c : cases) {
+    tiling_ = HandTiling(pattern_, c.widthMm, c.heightMm);
+    tiling_.paper = c.paper;
+    EXPECT_EQ(PrintInstruction(tiling_), c.instruction);
+  }
+  tiling_ = HandTiling(pattern_);
+  const QString text = QString::fromUtf8(
+      RunTool("pdftotext", {"-f", "1", "-l", "1", QString::fromStdString(Write("gore.pdf")), "-"}));
+  // pdftotext writes the fi ligature the font draws.
+  EXPECT_TRUE(text.contains(QStringLiteral("Print on A4 at 100 %, never \ufb01t to page.")) ||
+              text.contains(QStringLiteral("Print on A4 at 100 %, never fit to page.")))
+      << text.toStdString();
+}
+
 TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
   const ScaleSquares squares = MeasureScaleSquares(Write("gore.pdf"), 1);
   ASSERT_TRUE(squares.found) << "no 100 mm square on page 1";
