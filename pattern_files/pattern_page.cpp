@@ -178,27 +178,106 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
 
 // Dotted lines where the neighbouring sheets' printable areas begin: the
 // overlap bands to lay over each other. A neighbour lies one step away, so
-// its edge is the step from this area's near side, the overlap from its far one.
-void DrawOverlapGuides(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
-  const double left = kPageMarginMm;
-  const double top = kPageMarginMm;
-  const double right = left + tiling.printableWidthMm;
-  const double bottom = top + tiling.printableHeightMm;
-  painter.setPen(Pen(kGuideStroke));
-  const auto vertical = [&](double x) { painter.drawLine(QPointF(x, top), QPointF(x, bottom)); };
-  const auto horizontal = [&](double y) { painter.drawLine(QPointF(left, y), QPointF(right, y)); };
+// Each page lies over the neighbours to its left and above: it is trimmed
+// there, on a solid line with scissors, and those neighbours show the band
+// it covers shaded. The trim line's middle lies this far inside the
+// printable area, wholly on the paper, and the shaded band begins as far
+// inside the overlap, so that the trimmed edge goes onto the band's edge.
+constexpr double kTrimInsetMm = 0.5;
+constexpr double kScissorsMm = 4.5;
+const QColor kGlueShade(225, 225, 225);
+
+struct PageBox {
+  double left, top, right, bottom;
+};
+
+PageBox PrintableBox(const PatternTiling& tiling) {
+  return {kPageMarginMm, kPageMarginMm, kPageMarginMm + tiling.printableWidthMm,
+          kPageMarginMm + tiling.printableHeightMm};
+}
+
+// The bands the right and lower neighbours lie on: shaded, "glue here".
+void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
+  const PageBox b = PrintableBox(tiling);
+  const double band = kTileOverlapMm - kTrimInsetMm;
+  const QFont font = PatternFont(painter, kSmallTextMm);
+  const QString glue = QStringLiteral("glue here");
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kGlueShade);
   if (!tile.rightOf.empty()) {
-    vertical(left + tiling.StepXMm());
-  }
-  if (!tile.leftOf.empty()) {
-    vertical(left + kTileOverlapMm);
+    painter.drawRect(QRectF(b.right - band, b.top, band, b.bottom - b.top));
   }
   if (!tile.below.empty()) {
-    horizontal(top + tiling.StepYMm());
+    painter.drawRect(QRectF(b.left, b.bottom - band, b.right - b.left, band));
+  }
+  painter.restore();
+  // Between the crosses and the neighbour's arrow, a quarter of the way in.
+  const double height = b.bottom - b.top;
+  const double width = b.right - b.left;
+  for (const double f : {0.25, 0.75}) {
+    if (!tile.rightOf.empty()) {
+      DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, b.top + f * height), glue,
+               font, Align::Centre, 90);
+    }
+    if (!tile.below.empty()) {
+      DrawText(painter, QPointF(b.left + f * width, b.bottom - band / 2 + kSmallTextMm * 0.35),
+               glue, font, Align::Centre);
+    }
+  }
+}
+
+// The solid trim lines on the edges that go over a neighbour, each with
+// scissors on a gap in it.
+void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
+  const PageBox b = PrintableBox(tiling);
+  const double x = b.left + kTrimInsetMm;
+  const double y = b.top + kTrimInsetMm;
+  const double height = b.bottom - b.top;
+  const double width = b.right - b.left;
+  const QFont font = PatternFont(painter, kScissorsMm);
+  const QString scissors(QChar(0x2702));
+  painter.save();
+  painter.setPen(Pen(kPageMarkStroke));
+  const auto gapped = [&](QPointF from, QPointF to, const std::vector<double>& gaps) {
+    // The line from `from` to `to` with a gap of the scissors' size at each
+    // fraction in gaps.
+    QPointF at = from;
+    for (const double f : gaps) {
+      const QPointF middle = from + f * (to - from);
+      const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
+      painter.drawLine(at, middle - kScissorsMm * 0.6 * along);
+      at = middle + kScissorsMm * 0.6 * along;
+    }
+    painter.drawLine(at, to);
+  };
+  // Clear of the page label and number, the neighbour arrows and the crosses.
+  const std::vector<double> gaps = {0.3, 0.7};
+  // The scissors in the gap, on the side that is kept, blades along the line.
+  const auto glyph = [&](QPointF centre, double angleDegrees) {
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(kInk);
+    painter.translate(centre);
+    painter.rotate(-angleDegrees);
+    const QRectF box = QFontMetricsF(font, painter.device()).tightBoundingRect(scissors);
+    painter.drawText(-box.center(), scissors);
+    painter.restore();
+  };
+  const double beside = kScissorsMm * 0.45;
+  if (!tile.leftOf.empty()) {
+    gapped(QPointF(x, b.top), QPointF(x, b.bottom), gaps);
+    for (const double f : gaps) {
+      glyph(QPointF(x + beside, b.top + f * height), -90);
+    }
   }
   if (!tile.above.empty()) {
-    horizontal(top + kTileOverlapMm);
+    gapped(QPointF(b.left, y), QPointF(b.right, y), gaps);
+    for (const double f : gaps) {
+      glyph(QPointF(b.left + f * width, y + beside), 180);
+    }
   }
+  painter.restore();
 }
 
 void DrawCrosses(QPainter& painter, const PatternTile& tile) {
@@ -309,6 +388,7 @@ MapGeometry MapOf(const PatternTiling& tiling, double widthMm, double heightMm) 
 }
 
 constexpr double kMapHeadingMm = 5;
+constexpr double kStepLineMm = 3.5;
 
 // The tiles as they are taped together, page 1's shaded, and the cut line
 // over them.
@@ -316,8 +396,15 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
                      const QRectF& area) {
   DrawText(painter, area.topLeft() + QPointF(0, kTextMm), QStringLiteral("Assembly"),
            PatternFont(painter, kTextMm, true));
-  const MapGeometry m = MapOf(tiling, area.width(), area.height() - kMapHeadingMm);
-  const QPointF origin = area.topLeft() + QPointF(0, kMapHeadingMm);
+  const QFont steps = PatternFont(painter, kSmallTextMm);
+  double y = area.top() + kMapHeadingMm + kSmallTextMm;
+  for (const std::string& line : AssemblySteps()) {
+    DrawText(painter, QPointF(area.left(), y), QString::fromStdString(line), steps);
+    y += kStepLineMm;
+  }
+  const double heading = kMapHeadingMm + kStepLineMm * static_cast<double>(AssemblySteps().size());
+  const MapGeometry m = MapOf(tiling, area.width(), area.height() - heading);
+  const QPointF origin = area.topLeft() + QPointF(0, heading);
   const double cellW = m.stepX * m.scale;
   const double cellH = m.stepY * m.scale;
   const QFont font = PatternFont(painter, std::min(kSmallTextMm, std::min(cellW, cellH) * 0.4));
@@ -370,8 +457,10 @@ double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GoreP
     }
     return w;
   };
+  // The widths measured at one size are hinted otherwise when drawn at
+  // another: a few per cent to spare.
   const double textMm =
-      kTitleTextMm * std::min(1.0, (width - 2 * kTitlePadMm) / widest(kTitleTextMm));
+      kTitleTextMm * std::min(1.0, 0.93 * (width - 2 * kTitlePadMm) / widest(kTitleTextMm));
   const double lineMm = kTitleLineMm * textMm / kTitleTextMm;
   const double height = (static_cast<double>(lines.size()) + 1.5) * lineMm + 2 * kTitlePadMm;
   painter.setPen(Pen(kFineStroke));
@@ -424,9 +513,10 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
     const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
-    DrawOverlapGuides(painter, tiling, tile);
+    DrawGlueBands(painter, tiling, tile);
     DrawPattern(painter, pattern, tile, window, info);
     DrawCrosses(painter, tile);
+    DrawTrimLines(painter, tiling, tile);
   }
   DrawPageLabels(painter, tiling, tile, page);
   if (page == 0) {

@@ -56,6 +56,15 @@ std::string PrintInstruction(const PatternTiling& tiling) {
   return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
+const std::vector<std::string>& AssemblySteps() {
+  static const std::vector<std::string> steps = {
+      "Trim each page on its solid \u2702 lines.",
+      "Lay it on the shaded bands it meets.",
+      "Match the crosses, then tape.",
+  };
+  return steps;
+}
+
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
                                     const PatternInfo& info) {
   const NumberLocale& locale = info.locale;

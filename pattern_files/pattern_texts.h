@@ -25,6 +25,9 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
 // 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
 std::string PrintInstruction(const PatternTiling& tiling);
 
+// How the pages go together, in three sentences for page 1.
+const std::vector<std::string>& AssemblySteps();
+
 // The title block, one line each: the six design inputs, the algorithm, the
 // allowances, the vent (or the apex), how many to cut, the centre-line
 // length, the date.

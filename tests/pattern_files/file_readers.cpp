@@ -246,6 +246,98 @@ int CheckSharedCrosses(const std::string& pdf, const PatternTiling& tiling, cons
 
 namespace {
 
+int PageOf(const PatternTiling& tiling, const std::string& label) {
+  for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
+    if (tiling.tiles[i].holdsPattern && tiling.tiles[i].label == label) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  ADD_FAILURE() << "no tile " << label;
+  return 0;
+}
+
+// Where, along a raster row (or column) from `from` on, the shading first
+// reaches half its darkness: the band's edge, in pixels, between pixels.
+double ShadeEdge(const Raster& r, bool alongRow, int fixed, int from, int to) {
+  const auto at = [&](int i) { return alongRow ? r.At(i, fixed) : r.At(fixed, i); };
+  const int shade = at(to - 1);
+  const double half = (255 + shade) / 2.0;
+  for (int i = from + 1; i < to; ++i) {
+    if (at(i) <= half && at(i - 1) > half) {
+      return i - 0.5 + (at(i - 1) - half) / (at(i - 1) - at(i));
+    }
+  }
+  ADD_FAILURE() << "no shaded band at " << fixed;
+  return 0;
+}
+
+}  // namespace
+
+Taped TapeByWhatIsPrinted(const std::string& pdf, const PatternTiling& tiling,
+                          const std::string& over, const std::string& under) {
+  Taped taped;
+  const int overPage = PageOf(tiling, over);
+  const int underPage = PageOf(tiling, under);
+  if (overPage == 0 || underPage == 0) {
+    return taped;
+  }
+  const PatternTile& top = tiling.tiles[static_cast<std::size_t>(overPage - 1)];
+  const PatternTile& bottom = tiling.tiles[static_cast<std::size_t>(underPage - 1)];
+  const bool sideBySide = top.leftOf == under;
+  if (!sideBySide && top.above != under) {
+    ADD_FAILURE() << over << " does not lie over " << under;
+    return taped;
+  }
+  const double w = tiling.printableWidthMm;
+  const double h = tiling.printableHeightMm;
+  // Across the shared edge, a fifth of the way along it.
+  const double along = kPageMarginMm + 0.2 * (sideBySide ? h : w);
+  const Raster trim = sideBySide ? RasterOf(pdf, overPage, 254, kPageMarginMm - 2, along, 5, 1)
+                                 : RasterOf(pdf, overPage, 254, along, kPageMarginMm - 2, 1, 5);
+  const double trimMm =
+      (sideBySide ? trim.leftMm : trim.topMm) +
+      LineCentre(trim, sideBySide, 0, 0, sideBySide ? trim.width : trim.height) / trim.pxPerMm;
+  const double bandFrom = kPageMarginMm + (sideBySide ? w : h) - kTileOverlapMm - 2;
+  const Raster band = sideBySide ? RasterOf(pdf, underPage, 254, bandFrom, along, 6, 1)
+                                 : RasterOf(pdf, underPage, 254, along, bandFrom, 1, 6);
+  const double bandMm =
+      (sideBySide ? band.leftMm : band.topMm) +
+      ShadeEdge(band, sideBySide, 0, 0, sideBySide ? band.width : band.height) / band.pxPerMm;
+  // The crosses both pages hold, measured on each.
+  std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> pairs;
+  for (const PatternPoint& p : top.crosses) {
+    for (const PatternPoint& q : bottom.crosses) {
+      if (p.x == q.x && p.y == q.y) {
+        pairs.push_back({CrossCentre(pdf, overPage, kPageMarginMm + p.x - top.left,
+                                     kPageMarginMm + top.top - p.y),
+                         CrossCentre(pdf, underPage, kPageMarginMm + p.x - bottom.left,
+                                     kPageMarginMm + bottom.top - p.y)});
+      }
+    }
+  }
+  if (pairs.empty()) {
+    ADD_FAILURE() << over << " and " << under << " share no cross";
+    return taped;
+  }
+  // Across the edge the trim line meets the band's edge; along it the
+  // crosses' mean offset.
+  double slide = 0;
+  for (const auto& [a, b] : pairs) {
+    slide += sideBySide ? b.second - a.second : b.first - a.first;
+  }
+  slide /= static_cast<double>(pairs.size());
+  taped.dx = sideBySide ? bandMm - trimMm : slide;
+  taped.dy = sideBySide ? slide : bandMm - trimMm;
+  for (const auto& [a, b] : pairs) {
+    taped.crossesApart = std::max(taped.crossesApart, std::hypot(a.first + taped.dx - b.first,
+                                                                 a.second + taped.dy - b.second));
+  }
+  taped.found = true;
+  return taped;
+}
+
+namespace {
+
 class DxfCollector : public DL_CreationAdapter {
  public:
   explicit DxfCollector(DxfContents& contents) : contents_(contents) {}

@@ -70,6 +70,21 @@ std::pair<double, double> CrossCentre(const std::string& pdf, int page, double x
 int CheckSharedCrosses(const std::string& pdf, const PatternTiling& tiling, const std::string& a,
                        const std::string& b);
 
+// Two neighbouring pages taped by what they print: the upper page `over`
+// trimmed on its solid trim line, its edge laid on the shaded band's edge
+// of `under`, slid along it until the crosses they share lie on each other.
+// Measured from 10 px/mm rasters. Gives where a point of `over`'s page lands
+// on `under`'s page: add (dx, dy); crossesApart is how far the crosses then
+// still lie from each other at most.
+struct Taped {
+  bool found = false;
+  double dx = 0;
+  double dy = 0;
+  double crossesApart = 0;
+};
+Taped TapeByWhatIsPrinted(const std::string& pdf, const PatternTiling& tiling,
+                          const std::string& over, const std::string& under);
+
 struct DxfPolyline {
   std::string layer;
   int flags = 0;

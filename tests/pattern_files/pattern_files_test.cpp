@@ -240,6 +240,52 @@ TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
   }
 }
 
+TEST_F(PatternFilesTest, PagesTapedByWhatTheyPrintGiveTheCutLine) {
+  // A maker who trims each page on its trim lines, lays it on the shaded
+  // bands and matches the crosses puts every page where the tiling has it:
+  // the cut line across the tape lies where the pattern (and so the SVG)
+  // has it, within half a millimetre.
+  const std::string path = Write("gore.pdf");
+  const struct {
+    const char* over;
+    const char* under;
+  } pairs[] = {{"B2", "A2"}, {"C2", "B2"}, {"B2", "B1"}, {"A3", "A2"}, {"C4", "C3"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.over) + " on " + pair.under);
+    const Taped taped = TapeByWhatIsPrinted(path, tiling_, pair.over, pair.under);
+    ASSERT_TRUE(taped.found);
+    const PatternTile* over = nullptr;
+    const PatternTile* under = nullptr;
+    for (const PatternTile& tile : tiling_.tiles) {
+      over = tile.label == pair.over ? &tile : over;
+      under = tile.label == pair.under ? &tile : under;
+    }
+    ASSERT_TRUE(over && under);
+    EXPECT_LT(taped.crossesApart, 0.5);
+    // A point of the upper page as taped, in pattern coordinates through the
+    // lower page: the upper page's own mapping, shifted by the tape's error.
+    const double errorX = taped.dx - (over->left - under->left);
+    const double errorY = taped.dy - (under->top - over->top);
+    EXPECT_LT(std::hypot(errorX, errorY), 0.5) << errorX << ", " << errorY;
+  }
+  // The cut line itself on a taped page: its right side from (215, 0) to
+  // (135, 505) measured on C2 at y = 400 and carried through the tape onto
+  // B2's coordinates.
+  const Taped taped = TapeByWhatIsPrinted(path, tiling_, "C2", "B2");
+  const PatternTile& b2 = tiling_.tiles[4];
+  const PatternTile& c2 = tiling_.tiles[5];
+  ASSERT_EQ(b2.label, "B2");
+  ASSERT_EQ(c2.label, "C2");
+  const double y = 400;
+  const double x = 215 - 80 * y / 505;
+  const double pageX = kPageMarginMm + x - c2.left;
+  const double pageY = kPageMarginMm + c2.top - y;
+  const Raster r = RasterOf(path, 6, 254, pageX - 3, pageY, 6, 1);
+  const double onC2 = r.leftMm + LineCentre(r, true, 0, 0, r.width) / r.pxPerMm;
+  const double tapedX = onC2 + taped.dx - kPageMarginMm + b2.left;
+  EXPECT_NEAR(tapedX, x, 0.5);
+}
+
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
   ASSERT_TRUE(svg.wellFormed);
