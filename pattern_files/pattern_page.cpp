@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -184,8 +185,15 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
 // printable area, wholly on the paper, and the shaded band begins as far
 // inside the overlap, so that the trimmed edge goes onto the band's edge.
 constexpr double kTrimInsetMm = 0.5;
+// The scale bar begins this far along the top band, past its middle's arrow.
+constexpr double kScaleBarFrom = 0.56;
+constexpr double kScaleBarMm = 50;
+constexpr double kScaleTickMm = 1.2;
+// Where along the top trim line its scissors sit.
+constexpr double kTopScissorsAt = 0.3;
 constexpr double kScissorsMm = 4.5;
 const QColor kGlueShade(225, 225, 225);
+constexpr double kGlueTextAt[] = {0.25, 0.75};
 
 struct PageBox {
   double left, top, right, bottom;
@@ -196,8 +204,19 @@ PageBox PrintableBox(const PatternTiling& tiling) {
           kPageMarginMm + tiling.printableHeightMm};
 }
 
+// Where a page's scale bars go: the left end of the bars and the top of the
+// band that holds them.
+struct ScaleBarPlace {
+  double x = 0;
+  double bandTop = 0;
+};
+
+// The bars, their texts and room around them.
+constexpr double kScaleBarsExtentMm = 2 * kMmPerInch + 10;
+
 // The bands the right and lower neighbours lie on: shaded, "glue here".
-void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
+void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
+                   const ScaleBarPlace& bars) {
   const PageBox b = PrintableBox(tiling);
   const double band = kTileOverlapMm - kTrimInsetMm;
   const QFont font = PatternFont(painter, kSmallTextMm);
@@ -215,14 +234,18 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
   // Between the crosses and the neighbour's arrow, a quarter of the way in.
   const double height = b.bottom - b.top;
   const double width = b.right - b.left;
-  for (const double f : {0.25, 0.75}) {
+  for (const double f : kGlueTextAt) {
     if (!tile.rightOf.empty()) {
       DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, b.top + f * height), glue,
                font, Align::Centre, 90);
     }
-    if (!tile.below.empty()) {
-      DrawText(painter, QPointF(b.left + f * width, b.bottom - band / 2 + kSmallTextMm * 0.35),
-               glue, font, Align::Centre);
+    // Not where the scale bars have gone in the bottom band.
+    const double x = b.left + f * width;
+    const bool underBars =
+        bars.bandTop > b.top && x + 8 > bars.x - 1 && x - 8 < bars.x + kScaleBarsExtentMm + 1;
+    if (!tile.below.empty() && !underBars) {
+      DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
+               Align::Centre);
     }
   }
 }
@@ -251,7 +274,8 @@ void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const Pattern
     }
     painter.drawLine(at, to);
   };
-  // Clear of the page label and number, the neighbour arrows and the crosses.
+  // Clear of the page label and number, the neighbour arrows, the crosses
+  // and, along the top, the scale bar.
   const std::vector<double> gaps = {0.3, 0.7};
   // The scissors in the gap, on the side that is kept, blades along the line.
   const auto glyph = [&](QPointF centre, double angleDegrees) {
@@ -272,8 +296,8 @@ void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const Pattern
     }
   }
   if (!tile.above.empty()) {
-    gapped(QPointF(b.left, y), QPointF(b.right, y), gaps);
-    for (const double f : gaps) {
+    gapped(QPointF(b.left, y), QPointF(b.right, y), {kTopScissorsAt});
+    for (const double f : {kTopScissorsAt}) {
       glyph(QPointF(b.left + f * width, y + beside), 180);
     }
   }
@@ -295,8 +319,126 @@ void DrawCrosses(QPainter& painter, const PatternTile& tile) {
 // The page's label in the band's top-left corner, its number beside it and
 // an arrow to each printed neighbour in the middle of the edge they share;
 // all within the band that the registration crosses leave free.
+// The pieces of the pattern's lines (cut, sew and grain line) that pass
+// through a rectangle of the tile's page, in page coordinates.
+std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile& tile,
+                                   const QRectF& onPage) {
+  std::vector<QLineF> lines;
+  if (!tile.holdsPattern) {
+    return lines;
+  }
+  const QTransform toPage = PageFromPattern(tile);
+  const auto keep = [&](PatternPoint a, PatternPoint b) {
+    const QLineF line(toPage.map(QPointF(a.x, a.y)), toPage.map(QPointF(b.x, b.y)));
+    if (std::max(line.x1(), line.x2()) >= onPage.left() &&
+        std::min(line.x1(), line.x2()) <= onPage.right() &&
+        std::max(line.y1(), line.y2()) >= onPage.top() &&
+        std::min(line.y1(), line.y2()) <= onPage.bottom()) {
+      lines.push_back(line);
+    }
+  };
+  for (const Outline* outline : {&pattern.cutLine, &pattern.sewLine}) {
+    const std::vector<PatternPoint> points = SampleOutline(*outline, 0.1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      keep(points[i], points[(i + 1) % points.size()]);
+    }
+  }
+  keep(pattern.grainLine.from, pattern.grainLine.to);
+  return lines;
+}
+
+bool LineMeetsRect(const QLineF& line, const QRectF& r) {
+  if (r.contains(line.p1()) || r.contains(line.p2())) {
+    return true;
+  }
+  const QLineF sides[4] = {{r.topLeft(), r.topRight()},
+                           {r.topRight(), r.bottomRight()},
+                           {r.bottomRight(), r.bottomLeft()},
+                           {r.bottomLeft(), r.topLeft()}};
+  for (const QLineF& side : sides) {
+    if (line.intersects(side, nullptr) == QLineF::BoundedIntersection) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// In the top band past the page's number, else in the bottom band: where no
+// line of the pattern runs, nor a cross, the arrow to the neighbour there or
+// the top trim line's scissors. Where no place is clear of the pattern's
+// lines, the first one clear of the rest.
+ScaleBarPlace PlaceScaleBars(const PatternTiling& tiling, const PatternTile& tile,
+                             const GorePattern& pattern) {
+  const double w = tiling.printableWidthMm;
+  const double extent = kScaleBarsExtentMm;
+  const double last = kPageMarginMm + w - 1 - extent;
+  const QTransform toPage = PageFromPattern(tile);
+  const double midX = kPageMarginMm + w / 2;
+  const double bottomBand = kPageMarginMm + tiling.printableHeightMm - kPageBandMm;
+  const std::vector<QLineF> lines[2] = {
+      PatternLinesIn(pattern, tile, QRectF(kPageMarginMm, kPageMarginMm, w, kPageBandMm)),
+      PatternLinesIn(pattern, tile, QRectF(kPageMarginMm, bottomBand, w, kPageBandMm))};
+  const auto clear = [&](const QRectF& room, bool top) {
+    const auto apart = [&](double lo, double hi) { return room.right() < lo || room.left() > hi; };
+    const std::string& neighbour = top ? tile.above : tile.below;
+    if (!neighbour.empty() && !apart(midX - 4, midX + 12)) {
+      return false;
+    }
+    const double scissorsX = kPageMarginMm + kTopScissorsAt * w;
+    if (top && !tile.above.empty() && !apart(scissorsX - 4, scissorsX + 4)) {
+      return false;
+    }
+    for (const PatternPoint& c : tile.crosses) {
+      const QPointF at = toPage.map(QPointF(c.x, c.y));
+      if (room.adjusted(-kCrossArmMm, -kCrossArmMm, kCrossArmMm, kCrossArmMm).contains(at)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const bool avoidLines : {true, false}) {
+    for (const bool top : {true, false}) {
+      const double y0 = top ? kPageMarginMm : bottomBand;
+      for (double at = kPageMarginMm + (top ? 60 : 4); at <= last; at += 1) {
+        const QRectF room(at - 1, y0, extent + 2, kPageBandMm);
+        bool free = clear(room, top);
+        for (const QLineF& line : lines[top ? 0 : 1]) {
+          free = free && !(avoidLines && LineMeetsRect(line, room));
+        }
+        if (free) {
+          return {at, y0};
+        }
+      }
+    }
+  }
+  return {kPageMarginMm + kScaleBarFrom * w, kPageMarginMm};
+}
+
+// A 50 mm scale bar, and 2 in below it where the units are inches, each with
+// its ticks at the ends and its length beside it.
+void DrawScaleBars(QPainter& painter, const ScaleBarPlace& place, const PatternInfo& info) {
+  const double x = place.x;
+  const QFont font = PatternFont(painter, kSmallTextMm);
+  painter.save();
+  painter.setPen(Pen(kPageMarkStroke));
+  const auto bar = [&](double y, double length, const QString& text) {
+    painter.drawLine(QPointF(x, y), QPointF(x + length, y));
+    for (const double end : {x, x + length}) {
+      painter.drawLine(QPointF(end, y - kScaleTickMm), QPointF(end, y + kScaleTickMm));
+    }
+    DrawText(painter, QPointF(x + length + 1.5, y + kSmallTextMm * 0.35), text, font);
+  };
+  const bool inches = info.units == PatternUnits::Inches;
+  const double top = place.bandTop + (inches ? 3 : kPageBandMm / 2);
+  bar(top, kScaleBarMm, QStringLiteral("50 mm"));
+  if (inches) {
+    bar(top + 4, 2 * kMmPerInch, QStringLiteral("2 in"));
+  }
+  painter.restore();
+}
+
 void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                    int page) {
+                    int page, const GorePattern& pattern) {
   const double left = kPageMarginMm;
   const double top = kPageMarginMm;
   const double right = left + tiling.printableWidthMm;
@@ -305,9 +447,13 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   const double midY = (top + bottom) / 2;
   DrawText(painter, QPointF(left + 1, top + 1 + kPageLabelMm * 0.75),
            QString::fromStdString(tile.label), PatternFont(painter, kPageLabelMm, true));
-  DrawText(painter, QPointF(left + 2 * kPageBandMm + 1, top + kPageBandMm / 2 + 1),
-           QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size()),
-           PatternFont(painter, kSmallTextMm));
+  const QString number = QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size());
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  const QPointF numberAt(left + 2 * kPageBandMm + 1, top + kPageBandMm / 2 + 1);
+  DrawText(painter, numberAt, number, small);
+  // How many of this piece to cut, on every page.
+  DrawText(painter, numberAt + QPointF(TextWidth(painter, small, number) + 2, 0),
+           QStringLiteral("Cut %1").arg(pattern.nPanels), PatternFont(painter, kSmallTextMm, true));
 
   const QFont font = PatternFont(painter, kTextMm, true);
   painter.setPen(Pen(kPageMarkStroke));
@@ -509,16 +655,18 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(printable, Qt::IntersectClip);
+  const ScaleBarPlace bars = PlaceScaleBars(tiling, tile, pattern);
   if (tile.holdsPattern) {
     const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
-    DrawGlueBands(painter, tiling, tile);
+    DrawGlueBands(painter, tiling, tile, bars);
     DrawPattern(painter, pattern, tile, window, info);
     DrawCrosses(painter, tile);
     DrawTrimLines(painter, tiling, tile);
   }
-  DrawPageLabels(painter, tiling, tile, page);
+  DrawPageLabels(painter, tiling, tile, page, pattern);
+  DrawScaleBars(painter, bars, info);
   if (page == 0) {
     DrawInfoBlock(painter, record, pattern, tiling, info);
   }

@@ -206,6 +206,62 @@ TEST_F(PatternFilesTest, PdfAsksForActualSizeOnThePaperItWasMadeFor) {
       << text.toStdString();
 }
 
+TEST_F(PatternFilesTest, EveryPageHasAScaleBarAndSaysHowManyToCut) {
+  // 50 mm between the bar's end ticks on every page, and 2 in below it where
+  // the units are inches; "Cut 8" beside every page's number.
+  for (const PatternUnits units : {PatternUnits::Metric, PatternUnits::Inches}) {
+    info_.units = units;
+    const std::string path = Write("gore.pdf");
+    const bool inches = units == PatternUnits::Inches;
+    for (int page = 1; page <= static_cast<int>(tiling_.tiles.size()); ++page) {
+      SCOPED_TRACE(page);
+      // The bar lies in the top band, or else the bottom one, away from the
+      // pattern's lines: the longest dark run along its rows.
+      int longest = 0;
+      double from = 0;
+      double bandTop = 0;
+      for (const double top :
+           {kPageMarginMm, kPageMarginMm + tiling_.printableHeightMm - kPageBandMm}) {
+        const double y = top + (inches ? 3 : 5);
+        const Raster band =
+            RasterOf(path, page, 254, kPageMarginMm, y - 0.3, tiling_.printableWidthMm, 0.6);
+        for (int row = 0; row < band.height; ++row) {
+          int run = 0;
+          for (int x = 0; x < band.width; ++x) {
+            run = band.At(x, row) < 160 ? run + 1 : 0;
+            if (run > longest && run < 520) {
+              longest = run;
+              from = band.leftMm + (x - run + 1) / band.pxPerMm;
+              bandTop = top;
+            }
+          }
+        }
+      }
+      ASSERT_GT(longest, 450);
+      struct Bar {
+        double y;
+        double length;
+      };
+      std::vector<Bar> bars = {{bandTop + (inches ? 3 : 5), 50}};
+      if (inches) {
+        bars.push_back({bandTop + 7, 50.8});
+      }
+      for (const Bar& bar : bars) {
+        // Across the ticks, a little above the bar itself, short of the text.
+        const Raster r = RasterOf(path, page, 254, from - 2, bar.y - 1, bar.length + 4, 0.3);
+        const double start = LineCentre(r, true, 1, 16, 24);
+        const int tick = static_cast<int>((bar.length + 2) * 10);
+        const double end = LineCentre(r, true, 1, tick - 4, tick + 4);
+        EXPECT_NEAR((end - start) / r.pxPerMm, bar.length, 0.1);
+      }
+      const QString text = QString::fromUtf8(
+          RunTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
+                                QString::fromStdString(path), "-"}));
+      EXPECT_TRUE(text.contains(QStringLiteral("Cut 8"))) << text.toStdString();
+    }
+  }
+}
+
 TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
   const ScaleSquares squares = MeasureScaleSquares(Write("gore.pdf"), 1);
   ASSERT_TRUE(squares.found) << "no 100 mm square on page 1";
