@@ -524,20 +524,41 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   g.dCentreLineLengthMm = length;
   g.dHemWidthMm = 2 * record.dPanelPointArrayX[0] * kMmPerCm;
   g.dVentWidthMm = 2 * sew.ventHalfWidth;
-  g.grainLine = {{0, bottom + 0.15 * length}, {0, top - 0.15 * length}};
-  // The arrowhead: two strokes back from the tip, either side of the line.
-  const PatternPoint tip = g.grainLine.to;
-  const PatternPoint along = g.grainLine.to - g.grainLine.from;
-  const double angle = std::atan2(along.y, along.x);
-  for (const double side : {-1.0, 1.0}) {
-    const double a = angle + kGeometryPi + side * kGrainHeadAngle;
-    g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
-  }
-
   const auto P = [&](int i) {
     return PatternPoint{record.dPanelPointArrayX[i] * kMmPerCm,
                         record.dPanelPointArrayY[i] * kMmPerCm};
   };
+  // The panel's half-width at a height: the right side, straight between
+  // computed points.
+  const auto halfWidthAt = [&](double y) {
+    for (int i = 0; i + 1 < record.nPoints; ++i) {
+      const PatternPoint a = P(i);
+      const PatternPoint b = P(i + 1);
+      if (y >= a.y && y <= b.y && b.y > a.y) {
+        return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+      }
+    }
+    return y < 0 ? P(0).x : 0.0;
+  };
+  // The centre line carries its dimension line; the grain line runs beside
+  // it, parallel, a third of the way out where the panel is narrowest along
+  // it, so that neither covers the other.
+  const double grainTop = top - 0.3 * length;
+  const double grainX = halfWidthAt(grainTop) / 3;
+  g.grainLine = {{grainX, std::max(bottom + 0.2 * length, 0.0)}, {grainX, grainTop}};
+  // An arrowhead at each end: two strokes back from the tip, either side.
+  for (const bool up : {true, false}) {
+    const PatternPoint tip = up ? g.grainLine.to : g.grainLine.from;
+    const double angle = up ? kGeometryPi / 2 : -kGeometryPi / 2;
+    for (const double side : {-1.0, 1.0}) {
+      const double a = angle + kGeometryPi + side * kGrainHeadAngle;
+      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
+    }
+  }
+  const double tick = std::min(kGrainHeadMm / 2, std::max(halfWidthAt(top - 1), 0.5));
+  g.centreDimension = {
+      {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+
   // Notches at evenly spaced computed points between the bottom corner and
   // the top edge, the same on both sides: where neighbouring gores line up.
   const int interior = sew.lastNotchable;
@@ -562,7 +583,32 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   const double gap = 3;
   g.labels.push_back(
       {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
-  g.labels.push_back({LabelKind::HemWidth, {0, gap}, 0, g.dHemWidthMm});
+  g.labels.push_back({LabelKind::Grain,
+                      {grainX + gap + kLabelTextHeightMm, (g.grainLine.from.y + grainTop) / 2},
+                      90,
+                      0});
+  // The hem's length along the arc, inside it, turned with it; the bottom
+  // width on its chord. Both halfway out on the right, off the centre line's
+  // dimension line; the width higher up where the arc is too shallow there.
+  const double x0 = P(0).x;
+  double widthY = gap;
+  g.dHemLengthMm = g.dHemWidthMm;
+  for (std::size_t i = 0; i < sew.vertices.size(); ++i) {
+    const SewVertex& v = sew.vertices[i];
+    if (v.bulge == 0) {
+      continue;
+    }
+    const EdgeArc arc = ArcOfEdge(v.p, sew.vertices[(i + 1) % sew.vertices.size()].p, v.bulge);
+    g.dHemLengthMm = arc.radius * std::fabs(arc.sweep);
+    const double x = std::min(x0, std::fabs(v.p.x)) / 2;
+    const PatternPoint on{x, arc.centre.y - std::sqrt((arc.radius - x) * (arc.radius + x))};
+    const PatternPoint inward = (1 / arc.radius) * (arc.centre - on);
+    const double angle = std::atan2(on.x - arc.centre.x, arc.centre.y - on.y);
+    g.labels.push_back(
+        {LabelKind::HemLength, on + gap * inward, angle * 180 / kGeometryPi, g.dHemLengthMm});
+    widthY = std::max(gap, on.y + 2 * gap + kLabelTextHeightMm);
+  }
+  g.labels.push_back({LabelKind::HemWidth, {x0 / 2, widthY}, 0, g.dHemWidthMm});
   if (g.dVentWidthMm > 0) {
     g.labels.push_back(
         {LabelKind::VentWidth, {0, top - gap - kLabelTextHeightMm}, 0, g.dVentWidthMm});

@@ -77,7 +77,10 @@ struct PatternLine {
   PatternPoint to;
 };
 
-enum class LabelKind { CentreLineLength, HemWidth, VentWidth };
+// What a label names: the centre line's length (on its dimension line), the
+// bottom edge's width (on its chord), the hem's length (along the overhang
+// arc), the vent edge's width, or the grain line (no length).
+enum class LabelKind { CentreLineLength, HemWidth, VentWidth, HemLength, Grain };
 
 // The labels are placed for text at most this tall.
 inline constexpr double kLabelTextHeightMm = 5;
@@ -94,13 +97,17 @@ struct PatternLabel {
 struct GorePattern {
   Outline sewLine;                     // the finished edge: the record's panel points, mirrored
   Outline cutLine;                     // the sew line offset outward by each edge's allowance
-  PatternLine grainLine;               // along the centre line, arrow at `to`
-  std::vector<PatternLine> grainHead;  // the arrow's two strokes, from grainLine.to
-  std::vector<PatternLine> notches;    // short marks across the seam allowance
+  PatternLine grainLine;               // beside the centre line and parallel to it
+  std::vector<PatternLine> grainHead;  // an arrowhead at each end, two strokes each
+  // A dimension line along the centre line, from the bottom edge (or the
+  // arc's lowest point) to the top edge, with a tick across each end.
+  std::vector<PatternLine> centreDimension;
+  std::vector<PatternLine> notches;  // short marks across the seam allowance
   std::vector<PatternLabel> labels;
   double dCentreLineLengthMm = 0;  // bottom edge (or arc's lowest point) to the top edge
   double dHemWidthMm = 0;          // width of the sew line's bottom corners
   double dVentWidthMm = 0;         // width of the top edge; 0 without a vent
+  double dHemLengthMm = 0;         // along the overhang arc; the bottom width without one
   MmRect bounds;                   // the cut line's bounding box
   // Without a vent, how far above the apex the cut line's top lies, and
   // whether it is cut straight across there at the vent allowance (the side

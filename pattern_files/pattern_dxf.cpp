@@ -177,6 +177,9 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   for (const PatternLine& notch : pattern.notches) {
     out.Line(notch, kMark);
   }
+  for (const PatternLine& stroke : pattern.centreDimension) {
+    out.Line(stroke, kMark);
+  }
   constexpr double kTextMm = 5;
   for (const PatternLabel& label : pattern.labels) {
     out.Text(label.at.x, label.at.y, kTextMm, label.angleDegrees, true,

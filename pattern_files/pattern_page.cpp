@@ -163,7 +163,8 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
 
   painter.setPen(Pen(kMarkStroke));
   const auto page = [&](const PatternPoint& p) { return toPage.map(QPointF(p.x, p.y)); };
-  for (const std::vector<PatternLine>* lines : {&pattern.grainHead, &pattern.notches}) {
+  for (const std::vector<PatternLine>* lines :
+       {&pattern.grainHead, &pattern.notches, &pattern.centreDimension}) {
     for (const PatternLine& line : *lines) {
       painter.drawLine(page(line.from), page(line.to));
     }

@@ -123,12 +123,14 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     marks += LineData(stroke, sheet);
   }
   marks += "\"/>\n";
-  if (!pattern.notches.empty()) {
-    marks += "    <path d=\"";
-    for (std::size_t i = 0; i < pattern.notches.size(); ++i) {
-      marks += (i > 0 ? " " : "") + LineData(pattern.notches[i], sheet);
+  for (const std::vector<PatternLine>* lines : {&pattern.notches, &pattern.centreDimension}) {
+    if (!lines->empty()) {
+      marks += "    <path d=\"";
+      for (std::size_t i = 0; i < lines->size(); ++i) {
+        marks += (i > 0 ? " " : "") + LineData((*lines)[i], sheet);
+      }
+      marks += "\"/>\n";
     }
-    marks += "\"/>\n";
   }
 
   std::string text;

@@ -24,10 +24,20 @@ std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale
 
 std::string LabelText(const PatternLabel& label, PatternUnits units, const NumberLocale& locale) {
   const char* name = "Centre line ";
-  if (label.kind == LabelKind::HemWidth) {
-    name = "Hem ";
-  } else if (label.kind == LabelKind::VentWidth) {
-    name = "Vent ";
+  switch (label.kind) {
+    case LabelKind::Grain:
+      return "Grain";
+    case LabelKind::HemWidth:
+      name = "Bottom width ";
+      break;
+    case LabelKind::HemLength:
+      name = "Hem ";
+      break;
+    case LabelKind::VentWidth:
+      name = "Vent ";
+      break;
+    case LabelKind::CentreLineLength:
+      break;
   }
   return name + LengthText(label.lengthMm, units, locale);
 }

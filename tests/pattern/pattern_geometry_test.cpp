@@ -395,28 +395,81 @@ TEST_P(PatternGeometryTest, NotchesCrossTheSeamAllowanceAtComputedPoints) {
 TEST_P(PatternGeometryTest, GrainLineAndLabelsLieOnThePanel) {
   const Outline& sew = pattern_.sewLine;
   const std::vector<P> polygon = outline_checks::Points(SampleOutline(sew));
-  // The grain line runs up the centre line, inside the panel, arrow at the top.
-  EXPECT_EQ(pattern_.grainLine.from.x, 0);
-  EXPECT_EQ(pattern_.grainLine.to.x, 0);
-  EXPECT_GT(pattern_.grainLine.to.y, pattern_.grainLine.from.y);
-  EXPECT_TRUE(outline_checks::Inside(polygon, Of(pattern_.grainLine.from)));
-  EXPECT_TRUE(outline_checks::Inside(polygon, Of(pattern_.grainLine.to)));
-  // One label per length, stating the pattern's own numbers.
-  int kinds[3] = {0, 0, 0};
+  // The grain line runs parallel to the centre line, inside the panel, with
+  // an arrowhead at each end.
+  const PatternLine& grain = pattern_.grainLine;
+  EXPECT_EQ(grain.from.x, grain.to.x);
+  EXPECT_GE(grain.from.x, 0);
+  EXPECT_GT(grain.to.y, grain.from.y);
+  EXPECT_TRUE(outline_checks::Inside(polygon, Of(grain.from)));
+  EXPECT_TRUE(outline_checks::Inside(polygon, Of(grain.to)));
+  ASSERT_EQ(pattern_.grainHead.size(), 4U);
+  int atTop = 0;
+  for (const PatternLine& stroke : pattern_.grainHead) {
+    atTop += stroke.from == grain.to ? 1 : 0;
+    EXPECT_TRUE(stroke.from == grain.to || stroke.from == grain.from);
+    EXPECT_NEAR(outline_checks::Dist(Of(stroke.from), Of(stroke.to)), kGrainHeadMm, 1e-9);
+  }
+  EXPECT_EQ(atTop, 2);
+  // The centre line's dimension line is as long as the length it states,
+  // from the bottom edge (the arc's lowest point) to the top edge.
+  ASSERT_EQ(pattern_.centreDimension.size(), 3U);
+  const PatternLine& dimension = pattern_.centreDimension[0];
+  EXPECT_EQ(dimension.from.x, 0);
+  EXPECT_EQ(dimension.to.x, 0);
+  EXPECT_NEAR(dimension.to.y - dimension.from.y, pattern_.dCentreLineLengthMm,
+              1e-12 * pattern_.dCentreLineLengthMm);
+  EXPECT_EQ(dimension.to.y, TopOf(sew));
+  // The hem's length along the arc, worked out from the arc's circle.
+  double hem = pattern_.dHemWidthMm;
+  outline_checks::Circle circle;
+  for (std::size_t i = 0; i < sew.size(); ++i) {
+    if (sew[i].bulge != 0) {
+      circle = outline_checks::CircleOf(Of(sew[i]), Of(sew[(i + 1) % sew.size()]), sew[i].bulge);
+      hem = circle.radius * std::fabs(circle.sweep);
+    }
+  }
+  EXPECT_NEAR(pattern_.dHemLengthMm, hem, 1e-9 * hem);
+  // One label per length, stating the pattern's own numbers beside what
+  // they measure, and "Grain" beside the grain line.
+  const bool arc = hem != pattern_.dHemWidthMm;
+  int kinds[5] = {0, 0, 0, 0, 0};
   for (const PatternLabel& label : pattern_.labels) {
     ++kinds[static_cast<int>(label.kind)];
     switch (label.kind) {
       case LabelKind::CentreLineLength:
         EXPECT_EQ(label.lengthMm, pattern_.dCentreLineLengthMm);
         EXPECT_EQ(label.angleDegrees, 90);
+        EXPECT_LE(std::fabs(label.at.x), 2 * kLabelTextHeightMm);
         break;
       case LabelKind::HemWidth:
         EXPECT_EQ(label.lengthMm, pattern_.dHemWidthMm);
         EXPECT_EQ(label.angleDegrees, 0);
+        // On the chord between the bottom corners, or just above the arc
+        // where it is shallow, off the centre line.
+        EXPECT_GE(label.at.y, 0);
+        EXPECT_GT(label.at.x, 0);
         break;
+      case LabelKind::HemLength: {
+        EXPECT_EQ(label.lengthMm, pattern_.dHemLengthMm);
+        // Along the arc, just inside it, turned as its tangent there, off the
+        // centre line.
+        const double inside = circle.radius - outline_checks::Dist(Of(label.at), circle.centre);
+        EXPECT_GT(inside, 0);
+        EXPECT_LE(inside, kLabelTextHeightMm);
+        const double tangent =
+            std::atan2(label.at.x - circle.centre.x, circle.centre.y - label.at.y) * 180 / kPi;
+        EXPECT_NEAR(label.angleDegrees, tangent, 1e-6);
+        EXPECT_GT(label.at.x, 0);
+        break;
+      }
       case LabelKind::VentWidth:
         EXPECT_EQ(label.lengthMm, pattern_.dVentWidthMm);
         EXPECT_EQ(label.angleDegrees, 0);
+        break;
+      case LabelKind::Grain:
+        EXPECT_EQ(label.angleDegrees, 90);
+        EXPECT_LE(std::fabs(label.at.x - grain.from.x), 2 * kLabelTextHeightMm);
         break;
     }
     // Where the panel is large enough for text, the label sits on it.
@@ -425,9 +478,11 @@ TEST_P(PatternGeometryTest, GrainLineAndLabelsLieOnThePanel) {
       EXPECT_TRUE(outline_checks::Inside(polygon, Of(label.at))) << static_cast<int>(label.kind);
     }
   }
-  EXPECT_EQ(kinds[0], 1);
-  EXPECT_EQ(kinds[1], 1);
-  EXPECT_EQ(kinds[2], HasVent() ? 1 : 0);
+  EXPECT_EQ(kinds[static_cast<int>(LabelKind::CentreLineLength)], 1);
+  EXPECT_EQ(kinds[static_cast<int>(LabelKind::HemWidth)], 1);
+  EXPECT_EQ(kinds[static_cast<int>(LabelKind::VentWidth)], HasVent() ? 1 : 0);
+  EXPECT_EQ(kinds[static_cast<int>(LabelKind::HemLength)], arc ? 1 : 0);
+  EXPECT_EQ(kinds[static_cast<int>(LabelKind::Grain)], 1);
   EXPECT_EQ(pattern_.nPanels, record_.nPanels);
 }
 
@@ -639,6 +694,20 @@ TEST(PatternMitreTest, OffsetArcIsConcentricWithTheHem) {
   }
   EXPECT_EQ(arcs, 1);
   EXPECT_NEAR(g.bounds.minY, -o - hem, 1e-9);
+}
+
+TEST(PatternLabelsTest, TheDefaultDesignsHemAndCentreLine) {
+  // The figures a tape measure gives on the default design's sew line: the
+  // hem along the arc 45.74 cm, its chord 39.27 cm, the centre line from the
+  // arc's lowest point to the apex 88.54 cm.
+  DesignRecord record;
+  GenerateDesign(record);
+  const GorePattern g = BuildPattern(record, {});
+  EXPECT_NEAR(g.dHemLengthMm, 457.4, 0.05);
+  EXPECT_NEAR(g.dHemWidthMm, 392.7, 0.05);
+  EXPECT_NEAR(g.dCentreLineLengthMm, 885.4, 0.05);
+  ASSERT_FALSE(g.centreDimension.empty());
+  EXPECT_NEAR(g.centreDimension[0].to.y - g.centreDimension[0].from.y, 885.4, 0.05);
 }
 
 TEST(PatternMitreTest, ApexIsCappedOnlyWhereTheSideAllowancesMeetHigher) {

@@ -89,6 +89,24 @@ TEST(PatternUnitsTest, OneNameForEachAndTheLabelsUnit) {
   EXPECT_STREQ(PatternUnitsOf(PatternUnits::Inches).labelUnit, "in");
 }
 
+TEST(PatternTextsTest, LabelsNameWhatTheyMeasure) {
+  const struct {
+    LabelKind kind;
+    double lengthMm;
+    const char* text;
+  } cases[] = {
+      {LabelKind::CentreLineLength, 885.4, "Centre line 88.54 cm"},
+      {LabelKind::HemWidth, 392.7, "Bottom width 39.27 cm"},
+      {LabelKind::HemLength, 457.4, "Hem 45.74 cm"},
+      {LabelKind::VentWidth, 39.3, "Vent 3.93 cm"},
+      {LabelKind::Grain, 0, "Grain"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LabelText({c.kind, {}, 0, c.lengthMm}, PatternUnits::Metric, {}), c.text);
+  }
+  EXPECT_EQ(LabelText({LabelKind::HemLength, {}, 0, 457.2}, PatternUnits::Inches, {}), "Hem 18 in");
+}
+
 TEST(PatternTextsTest, TitleSaysWhatTheCutLineDoesAtTheApex) {
   // Without a vent the apex allowance is no allowance of its own: a cap where
   // the side allowances would meet higher up, else where they meet.
@@ -480,7 +498,8 @@ TEST_F(PatternFilesTest, DxfHasUnitsLayersAndClosedPolylines) {
       }
     }
     EXPECT_NE(dxf.polylines[0].layer, dxf.polylines[1].layer);
-    EXPECT_EQ(dxf.lineLayers.size(), 3 + pattern_.notches.size());
+    EXPECT_EQ(dxf.lineLayers.size(), 1 + pattern_.grainHead.size() + pattern_.notches.size() +
+                                         pattern_.centreDimension.size());
     for (const std::string& layer : dxf.lineLayers) {
       EXPECT_EQ(layer, "MARK");
     }
