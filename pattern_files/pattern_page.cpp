@@ -484,6 +484,53 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   }
 }
 
+// The legend, inside the 100 mm square where nothing else is: a sample of
+// each line and mark as the pages draw it, and its name.
+void DrawLegend(QPainter& painter, QPointF topLeft) {
+  constexpr double kRowMm = 6;
+  constexpr double kSampleMm = 14;
+  const QFont font = PatternFont(painter, kSmallTextMm);
+  double y = topLeft.y();
+  for (const LegendEntry& entry : LegendEntries()) {
+    const QPointF from(topLeft.x(), y);
+    const QPointF to(topLeft.x() + kSampleMm, y);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    switch (entry.mark) {
+      case LegendMark::Cut:
+        painter.setPen(Pen(kCutStroke));
+        painter.drawLine(from, to);
+        break;
+      case LegendMark::Sew:
+        painter.setPen(Pen(kSewStroke));
+        painter.drawLine(from, to);
+        break;
+      case LegendMark::Notch:
+        painter.setPen(Pen(kMarkStroke));
+        painter.drawLine(from + QPointF(kSampleMm / 2, -2), from + QPointF(kSampleMm / 2, 2));
+        break;
+      case LegendMark::Grain:
+        painter.setPen(Pen(kMarkStroke));
+        DrawArrow(painter, to, from, kArrowHeadMm);
+        DrawArrow(painter, from, to, kArrowHeadMm);
+        break;
+      case LegendMark::Trim:
+        painter.setPen(Pen(kPageMarkStroke));
+        painter.drawLine(from, to);
+        break;
+      case LegendMark::Overlap:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kGlueShade);
+        painter.drawRect(QRectF(from - QPointF(0, 2), QSizeF(kSampleMm, 4)));
+        break;
+    }
+    painter.restore();
+    DrawText(painter, to + QPointF(3, kSmallTextMm * 0.35), QString::fromStdString(entry.name),
+             font);
+    y += kRowMm;
+  }
+}
+
 // The 4 in square around the 100 mm one, sharing its centre: their sides are
 // 0.8 mm apart, which a ruler shows as plainly as either size.
 void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& tiling) {
@@ -497,6 +544,7 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& t
   DrawText(painter, QPointF(midX, topLeft.y() + 10), QStringLiteral("100 mm"), font, Align::Centre);
   DrawText(painter, QPointF(midX, topLeft.y() + kInchSquareMm - 7), QStringLiteral("4 in"), font,
            Align::Centre);
+  DrawLegend(painter, topLeft + QPointF(inset + 10, inset + 20));
   const QFont small = PatternFont(painter, kSmallTextMm);
   const double below = topLeft.y() + kInchSquareMm + 5;
   DrawText(painter, QPointF(topLeft.x(), below), QString::fromStdString(PrintInstruction(tiling)),

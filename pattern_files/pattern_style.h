@@ -35,3 +35,7 @@ inline constexpr const char* kPatternFontFamily = "DejaVu Sans";
 // The labels' text height.
 inline constexpr double kLabelTextMm = 3.5;
 inline constexpr const char* kPatternTitle = "Velgora cutting pattern";
+
+// The SVG's title block and legend stand in a column of this width left of
+// the pattern, where they cover no line of it.
+inline constexpr double kSvgTextColumnMm = 120;

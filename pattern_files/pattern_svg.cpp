@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -113,8 +114,19 @@ std::string StrokeAttributes(const PatternStroke& stroke) {
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
                        const PatternInfo& info) {
   const MmRect& box = pattern.bounds;
-  const Sheet sheet{{box.minX - kPageMarginMm, box.minY - kPageMarginMm, box.maxX + kPageMarginMm,
-                     box.maxY + kPageMarginMm}};
+  const std::vector<std::string> titleLines = TitleLines(record, pattern, info);
+  std::vector<std::string> legend;
+  for (const LegendEntry& entry : LegendEntries()) {
+    if (*entry.look != 0) {
+      legend.emplace_back(entry.look);
+    }
+  }
+  // The text column: the title block, a line's space, the legend.
+  const double textHeight =
+      kLabelTextMm + kTitleLineMm * static_cast<double>(titleLines.size() + 1 + legend.size());
+  const double height = std::max(box.Height(), textHeight);
+  const Sheet sheet{{box.minX - kPageMarginMm - kSvgTextColumnMm, box.maxY - height - kPageMarginMm,
+                     box.maxX + kPageMarginMm, box.maxY + kPageMarginMm}};
 
   std::string marks;
   marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
@@ -146,12 +158,19 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     text += Escaped(LabelText(label, info.units, info.locale));
     text += "</text>\n";
   }
-  // The title block in the sheet's top-left corner, beside the narrow top.
+  // The title block and the legend in the column left of the pattern.
   double lineY = kPageMarginMm + kLabelTextMm;
-  for (const std::string& line : TitleLines(record, pattern, info)) {
-    text += "    <text x=\"" + Mm(kPageMarginMm) + "\" y=\"" + Mm(lineY) + "\">" + Escaped(line) +
+  const auto line = [&](const std::string& words) {
+    text += "    <text x=\"" + Mm(kPageMarginMm) + "\" y=\"" + Mm(lineY) + "\">" + Escaped(words) +
             "</text>\n";
     lineY += kTitleLineMm;
+  };
+  for (const std::string& words : titleLines) {
+    line(words);
+  }
+  lineY += kTitleLineMm;
+  for (const std::string& words : legend) {
+    line(words);
   }
 
   std::string svg;

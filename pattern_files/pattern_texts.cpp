@@ -66,6 +66,18 @@ std::string PrintInstruction(const PatternTiling& tiling) {
   return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
+const std::vector<LegendEntry>& LegendEntries() {
+  static const std::vector<LegendEntry> entries = {
+      {LegendMark::Cut, "Cut line", "Cut line: solid black, cut on it"},
+      {LegendMark::Sew, "Sew line", "Sew line: dashed blue, sew on it"},
+      {LegendMark::Notch, "Notch", "Notch: short red mark across the seam allowance"},
+      {LegendMark::Grain, "Grain line", "Grain line: red, a head at each end, along the grain"},
+      {LegendMark::Trim, "Trim line \u2702", ""},
+      {LegendMark::Overlap, "Overlap: glue here", ""},
+  };
+  return entries;
+}
+
 const std::vector<std::string>& AssemblySteps() {
   static const std::vector<std::string> steps = {
       "Trim each page on its solid \u2702 lines.",

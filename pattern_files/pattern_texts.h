@@ -26,6 +26,16 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
 // 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
 std::string PrintInstruction(const PatternTiling& tiling);
 
+// What the legend explains, on page 1 with a sample of each; the SVG has
+// no trim line or overlap.
+enum class LegendMark { Cut, Sew, Notch, Grain, Trim, Overlap };
+struct LegendEntry {
+  LegendMark mark;
+  const char* name;  // beside its sample on page 1
+  const char* look;  // the SVG's words for it, "" where it has none
+};
+const std::vector<LegendEntry>& LegendEntries();
+
 // How the pages go together, in three sentences for page 1.
 const std::vector<std::string>& AssemblySteps();
 

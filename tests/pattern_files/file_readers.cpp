@@ -426,6 +426,12 @@ SvgContents ReadSvg(const std::string& path) {
             {groups.empty() ? "" : groups.back(), a.value("d").toString().toStdString()});
       } else if (name == QLatin1String("text")) {
         svg.textLayers.push_back(groups.empty() ? "" : groups.back());
+        SvgText text;
+        text.x = a.value("x").toDouble();
+        text.y = a.value("y").toDouble();
+        text.anchored = !a.value("text-anchor").isEmpty() || !a.value("transform").isEmpty();
+        text.text = xml.readElementText().toStdString();
+        svg.texts.push_back(text);
       }
     } else if (xml.isEndElement() && xml.name() == QLatin1String("g") && !groups.empty()) {
       groups.pop_back();

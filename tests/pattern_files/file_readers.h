@@ -115,6 +115,12 @@ struct SvgPath {
   std::string layer;  // the id of the enclosing <g>
   std::string d;
 };
+struct SvgText {
+  double x = 0;
+  double y = 0;
+  bool anchored = false;  // centred or turned: a label on the pattern
+  std::string text;
+};
 struct SvgContents {
   std::string width;
   std::string height;
@@ -124,6 +130,7 @@ struct SvgContents {
   std::map<std::string, std::string> layerLabels;  // id -> inkscape:label
   std::vector<SvgPath> paths;
   std::vector<std::string> textLayers;  // the layer of each <text>
+  std::vector<SvgText> texts;
   bool wellFormed = false;
 };
 SvgContents ReadSvg(const std::string& path);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "design/design_record.h"
+#include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
@@ -363,7 +364,8 @@ TEST_F(PatternFilesTest, PagesTapedByWhatTheyPrintGiveTheCutLine) {
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
   ASSERT_TRUE(svg.wellFormed);
-  const double w = pattern_.bounds.maxX - pattern_.bounds.minX + 20;
+  // The pattern and its margins, and the text column left of it.
+  const double w = pattern_.bounds.maxX - pattern_.bounds.minX + 20 + kSvgTextColumnMm;
   const double h = pattern_.bounds.maxY - pattern_.bounds.minY + 20;
   char expected[64];
   std::snprintf(expected, sizeof expected, "%.3fmm", w);
@@ -420,9 +422,42 @@ PathVertices VerticesOf(const std::string& d, double left, double top) {
   return out;
 }
 
+TEST_F(PatternFilesTest, SvgTitleAndLegendStandClearOfThePattern) {
+  // Even a pattern narrower than its title block: the block and the legend
+  // in their column, the pattern right of it.
+  pattern_ = HandPattern();
+  for (OutlineVertex& v : pattern_.cutLine) {
+    v.x /= 10;
+  }
+  pattern_.bounds.minX /= 10;
+  pattern_.bounds.maxX /= 10;
+  const SvgContents svg = ReadSvg(Write("gore.svg"));
+  ASSERT_TRUE(svg.wellFormed);
+  int block = 0;
+  bool legend = false;
+  for (const SvgText& text : svg.texts) {
+    if (text.anchored) {
+      continue;  // a label on the pattern
+    }
+    ++block;
+    legend = legend || text.text.rfind("Sew line: dashed blue", 0) == 0;
+    // A generous width for DejaVu Sans at 3.5 mm: 0.65 em a character.
+    EXPECT_LE(text.x + 0.65 * 3.5 * static_cast<double>(text.text.size()),
+              kPageMarginMm + kSvgTextColumnMm)
+        << text.text;
+  }
+  EXPECT_GE(block, 14);
+  EXPECT_TRUE(legend);
+  // The pattern's leftmost point lies right of the column.
+  const double patternLeft = kPageMarginMm + kSvgTextColumnMm;
+  for (const SvgText& text : svg.texts) {
+    EXPECT_GE(text.anchored ? text.x + 1 : patternLeft, patternLeft) << text.text;
+  }
+}
+
 TEST_F(PatternFilesTest, SvgCutAndSewAreClosedPathsThroughTheVertices) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
-  const double left = pattern_.bounds.minX - 10;
+  const double left = pattern_.bounds.minX - 10 - kSvgTextColumnMm;
   const double top = pattern_.bounds.maxY + 10;
   for (const auto& [layer, outline] :
        {std::pair{"cut", &pattern_.cutLine}, std::pair{"sew", &pattern_.sewLine}}) {

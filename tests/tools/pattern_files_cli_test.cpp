@@ -18,6 +18,7 @@
 #include "design/design_record.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_style.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/support/design_inputs.h"
 #include "tests/support/scoped_environment.h"
@@ -140,7 +141,8 @@ TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
   const ToolResult r = Pattern("gore.svg");
   ASSERT_EQ(r.status, 0) << r.err;
   const SvgContents svg = ReadSvg(PathOf("gore.svg"));
-  const double w = gore.pattern.bounds.maxX - gore.pattern.bounds.minX + 2 * kPageMarginMm;
+  const double w =
+      gore.pattern.bounds.maxX - gore.pattern.bounds.minX + 2 * kPageMarginMm + kSvgTextColumnMm;
   EXPECT_NEAR(std::stod(svg.width), w, 0.0005);
   EXPECT_EQ(svg.width.substr(svg.width.size() - 2), "mm");
   EXPECT_EQ(svg.layerIds, (std::vector<std::string>{"cut", "sew", "marks", "text"}));
