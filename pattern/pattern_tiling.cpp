@@ -180,7 +180,70 @@ std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, const Patte
   return held;
 }
 
-// The tile's printable area in pattern coordinates.
+// Leaves out the held tiles that show nothing new: whose part of the cut
+// polygon lies wholly in the overlap bands they share with printed
+// neighbours, which show it too. In page order, each against the tiles
+// still printed: leaving one out only gives its neighbours more to show, so
+// one pass leaves every part of the polygon on a printed tile.
+void LeaveOutRepeats(std::vector<char>& held, const std::vector<PatternPoint>& polygon,
+                     const PatternTiling& t, double left0, double top0) {
+  const int columns = t.columns;
+  const int rows = t.rows;
+  const double stepX = t.StepXMm();
+  const double stepY = t.StepYMm();
+  const auto index = [&](int c, int r) { return static_cast<std::size_t>(r) * columns + c; };
+  const auto printed = [&](int c, int r) {
+    return c >= 0 && r >= 0 && c < columns && r < rows && held[index(c, r)] != 0;
+  };
+  // The polygon's segments by the tiles their bounding boxes reach.
+  const std::size_t n = polygon.size();
+  std::vector<std::vector<std::size_t>> near(held.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const PatternPoint a = polygon[i];
+    const PatternPoint b = polygon[(i + 1) % n];
+    const auto first = [](double v, double step, double size) {
+      return static_cast<int>(std::floor((v - size) / step));
+    };
+    const int c0 = std::max(0, first(std::min(a.x, b.x) - left0, stepX, t.printableWidthMm));
+    const int c1 = std::min(columns - 1, static_cast<int>((std::max(a.x, b.x) - left0) / stepX));
+    const int r0 = std::max(0, first(top0 - std::max(a.y, b.y), stepY, t.printableHeightMm));
+    const int r1 = std::min(rows - 1, static_cast<int>((top0 - std::min(a.y, b.y)) / stepY));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (held[index(c, r)] != 0) {
+          near[index(c, r)].push_back(i);
+        }
+      }
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      // A tile no segment reaches lies wholly inside the polygon.
+      if (!printed(c, r) || near[index(c, r)].empty()) {
+        continue;
+      }
+      // The tile's area less the bands its printed neighbours share.
+      MmRect own;
+      own.minX = left0 + c * stepX + (printed(c - 1, r) ? kTileOverlapMm : 0);
+      own.maxX = left0 + c * stepX + t.printableWidthMm - (printed(c + 1, r) ? kTileOverlapMm : 0);
+      own.maxY = top0 - r * stepY - (printed(c, r - 1) ? kTileOverlapMm : 0);
+      own.minY = top0 - r * stepY - t.printableHeightMm + (printed(c, r + 1) ? kTileOverlapMm : 0);
+      bool shows = false;
+      for (const std::size_t i : near[index(c, r)]) {
+        shows = shows || SegmentTouches(polygon[i], polygon[(i + 1) % n], own);
+      }
+      if (!shows) {
+        shows = Inside(polygon, {(own.minX + own.maxX) / 2, (own.minY + own.maxY) / 2});
+      }
+      if (!shows) {
+        held[index(c, r)] = 0;
+      }
+    }
+  }
+}
+
+// The tile's printable area in pattern coordinates.// The tile's printable area in pattern
+// coordinates.
 MmRect TileRect(const PatternTile& tile, double width, double height) {
   return {tile.left, tile.top - height, tile.left + width, tile.top};
 }
@@ -290,7 +353,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   const double coveredHeight = t.rows * stepY + kTileOverlapMm;
   const double left0 = pattern.bounds.minX - kOutlineSpareMm - (coveredWidth - boxWidth) * alignX;
   const double top0 = pattern.bounds.maxY + kOutlineSpareMm + (coveredHeight - boxHeight) * alignY;
-  const std::vector<char> held = Occupied(polygon, t, left0, top0);
+  std::vector<char> held = Occupied(polygon, t, left0, top0);
+  LeaveOutRepeats(held, polygon, t, left0, top0);
   const auto printed = [&](int c, int r) {
     return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
            held[static_cast<std::size_t>(r) * t.columns + c] != 0;

@@ -151,6 +151,7 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
   const PatternTile& any = tiles.front();
   int skipped = 0;
   int inside = 0;
+  int leftOut = 0;
   for (int r = 0; r < t->rows; ++r) {
     for (int c = 0; c < t->columns; ++c) {
       const double left = any.left + (c - any.column) * (w - kTileOverlapMm);
@@ -161,7 +162,21 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
       const double x1 = std::max(left, 0.0);
       const double y1 = std::max(top - h, 0.0);
       const bool meets = left + w >= 0 && top >= 0 && x1 + y1 <= 1000;
-      EXPECT_EQ(printed.count({c, r}) == 1, meets) << c << ", " << r;
+      const bool isPrinted = printed.count({c, r}) == 1;
+      if (isPrinted) {
+        // It shows something no printed neighbour shows: the triangle meets
+        // it beyond the bands it shares with them.
+        const double ownLeft = left + (printed.count({c - 1, r}) ? kTileOverlapMm : 0);
+        const double ownRight = left + w - (printed.count({c + 1, r}) ? kTileOverlapMm : 0);
+        const double ownTop = top - (printed.count({c, r - 1}) ? kTileOverlapMm : 0);
+        const double ownBottom = top - h + (printed.count({c, r + 1}) ? kTileOverlapMm : 0);
+        EXPECT_TRUE(ownRight >= 0 && ownTop >= 0 &&
+                    std::max(ownLeft, 0.0) + std::max(ownBottom, 0.0) <= 1000)
+            << c << ", " << r;
+      } else {
+        leftOut += meets ? 1 : 0;
+      }
+      EXPECT_TRUE(meets || !isPrinted) << c << ", " << r;
       skipped += meets ? 0 : 1;
       const bool wholly = outline_checks::Inside(triangle, {left, top}) &&
                           outline_checks::Inside(triangle, {left + w, top - h}) &&
@@ -172,6 +187,19 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
   }
   EXPECT_GT(skipped, 3);
   EXPECT_GT(inside, 0);
+  // Tiles that meet the triangle only where their neighbours show it are
+  // left out, and still every point of it is on a printed tile.
+  EXPECT_GT(leftOut, 0);
+  for (double x = 0; x <= 1000; x += 5) {
+    for (double y = 0; x + y <= 1000; y += 5) {
+      bool covered = false;
+      for (const PatternTile& tile : tiles) {
+        covered =
+            covered || (x >= tile.left && x <= tile.left + w && y <= tile.top && y >= tile.top - h);
+      }
+      ASSERT_TRUE(covered) << x << ", " << y;
+    }
+  }
 }
 
 TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {

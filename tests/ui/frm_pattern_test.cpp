@@ -350,13 +350,15 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
   // (the 785.4 mm centre line, the 100 mm overhang below it, the 20 mm hem
   // and the 10 mm apex allowance). A4 portrait's steps of 180 x 267 mm give
   // a grid of (414.1 - 10) / 180 -> 3 by (915.4 - 10) / 267 -> 4, the
-  // narrow top's two corner tiles left out; Letter landscape (249.4 x 185.9)
-  // 2 by 5; A3 (267 x 390) 2 by 3; Legal (185.9 x 325.6) 3 by 3. The single
+  // narrow top's two corner tiles left out; Letter portrait (185.9 x 249.4)
+  // 3 by 4, ten pages once the tiles that show only what their neighbours
+  // show are left out, as few as landscape's 2 by 5; A3 (267 x 390) 2 by 3;
+  // Legal (185.9 x 325.6) 3 by 3. The single
   // sheet is the box, a millimetre around it and the margins, its block on
   // a sheet of its own.
   const std::string summaries[] = {
       "10 pages (3 \u00d7 4), A4 portrait; pattern 41.4 cm wide, 91.5 cm long",
-      "10 pages (2 \u00d7 5), Letter landscape; pattern 41.4 cm wide, 91.5 cm long",
+      "10 pages (3 \u00d7 4), Letter portrait; pattern 41.4 cm wide, 91.5 cm long",
       "6 pages (2 \u00d7 3), A3 portrait; pattern 41.4 cm wide, 91.5 cm long",
       "9 pages (3 \u00d7 3), Legal portrait; pattern 41.4 cm wide, 91.5 cm long",
       "2 pages (1 \u00d7 1), one sheet 436 \u00d7 937 mm; pattern 41.4 cm wide, 91.5 cm long",
