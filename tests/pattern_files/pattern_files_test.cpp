@@ -361,6 +361,46 @@ TEST_F(PatternFilesTest, PagesTapedByWhatTheyPrintGiveTheCutLine) {
   EXPECT_NEAR(tapedX, x, 0.5);
 }
 
+TEST_F(PatternFilesTest, APageWithoutNeighboursHasNoTrimLineNorGlueBand) {
+  // One sheet for the whole pattern: nothing to trim or glue on any edge.
+  const std::optional<PatternTiling> single =
+      TilePattern(pattern_, PaperKind::Single, [](const std::string&) {});
+  ASSERT_TRUE(single);
+  tiling_ = *single;
+  const std::string path = Write("gore.pdf");
+  const int page = static_cast<int>(tiling_.tiles.size());
+  ASSERT_TRUE(tiling_.tiles.back().holdsPattern);
+  const double w = tiling_.printableWidthMm;
+  const double h = tiling_.printableHeightMm;
+  // Where a trim line and the middle of a glue band would run: along each
+  // edge, no dark run longer than a line of the pattern crossing it, no grey.
+  const struct {
+    double left, top, width, height;
+  } strips[] = {{kPageMarginMm, kPageMarginMm + 0.3, w, 0.4},
+                {kPageMarginMm + 0.3, kPageMarginMm, 0.4, h},
+                {kPageMarginMm, kPageMarginMm + h - 5.2, w, 0.4},
+                {kPageMarginMm + w - 5.2, kPageMarginMm, 0.4, h}};
+  for (const auto& strip : strips) {
+    const Raster r = RasterOf(path, page, 254, strip.left, strip.top, strip.width, strip.height);
+    const bool alongRow = r.width > r.height;
+    int longest = 0;
+    int grey = 0;
+    const int length = alongRow ? r.width : r.height;
+    const int across = alongRow ? r.height : r.width;
+    for (int k = 0; k < across; ++k) {
+      int run = 0;
+      for (int i = 0; i < length; ++i) {
+        const int v = alongRow ? r.At(i, k) : r.At(k, i);
+        run = v < 128 ? run + 1 : 0;
+        longest = std::max(longest, run);
+        grey += v > 200 && v < 240 ? 1 : 0;
+      }
+    }
+    EXPECT_LT(longest, 100) << strip.left << ", " << strip.top;
+    EXPECT_LT(grey, length / 20) << strip.left << ", " << strip.top;
+  }
+}
+
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {
   const SvgContents svg = ReadSvg(Write("gore.svg"));
   ASSERT_TRUE(svg.wellFormed);
