@@ -498,11 +498,11 @@ void DrawLegend(QPainter& painter, QPointF topLeft) {
     painter.setBrush(Qt::NoBrush);
     switch (entry.mark) {
       case LegendMark::Cut:
-        painter.setPen(Pen(kCutStroke));
-        painter.drawLine(from, to);
-        break;
       case LegendMark::Sew:
-        painter.setPen(Pen(kSewStroke));
+      case LegendMark::Trim:
+        painter.setPen(Pen(entry.mark == LegendMark::Cut   ? kCutStroke
+                           : entry.mark == LegendMark::Sew ? kSewStroke
+                                                           : kPageMarkStroke));
         painter.drawLine(from, to);
         break;
       case LegendMark::Notch:
@@ -513,10 +513,6 @@ void DrawLegend(QPainter& painter, QPointF topLeft) {
         painter.setPen(Pen(kMarkStroke));
         DrawArrow(painter, to, from, kArrowHeadMm);
         DrawArrow(painter, from, to, kArrowHeadMm);
-        break;
-      case LegendMark::Trim:
-        painter.setPen(Pen(kPageMarkStroke));
-        painter.drawLine(from, to);
         break;
       case LegendMark::Overlap:
         painter.setPen(Qt::NoPen);

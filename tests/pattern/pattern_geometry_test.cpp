@@ -512,17 +512,12 @@ bool HasVertexNear(const Outline& outline, P p, double tolerance) {
 }
 
 TEST(PatternMitreTest, CornersAreTheOffsetEdgesIntersections) {
-  struct MitreCase {
-    const char* name;
-    DesignInputs design;
-    PatternOptions options;
-  };
-  const MitreCase cases[] = {
+  const Case cases[] = {
       {"NoOverhang", Design(100, 50, 0, 8, 10, "3"), Options(1, 2, 0, 1.5)},
       {"Vent", Design(100, 50, 0, 8, 10, "3"), Options(1.2, 2, 30, 0.7)},
       {"BeyondTheRim", Design(100, 50, 10, 8, 10, "0"), Options(1, 2, 0, 1)},
   };
-  for (const MitreCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DesignRecord record;
     GenerateDesign(record, c.design);
@@ -578,12 +573,7 @@ TEST(PatternMitreTest, BottomCornerIsWhereTheSidesOffsetMeetsTheOffsetArc) {
   // Profiles that end on the rim, a hair beyond it, or short of it, with and
   // without a vent and from both algorithms: one corner for all of them,
   // with no straight step between the arc and the side.
-  struct CornerCase {
-    const char* name;
-    DesignInputs design;
-    PatternOptions options;
-  };
-  const CornerCase cases[] = {
+  const Case cases[] = {
       {"Default", {}, {}},
       {"Wide", Design(300, 120, 8, 16, 30, "3"), {}},
       {"Small", Design(30, 10, 3, 8, 10, "3"), {}},
@@ -592,7 +582,7 @@ TEST(PatternMitreTest, BottomCornerIsWhereTheSidesOffsetMeetsTheOffsetArc) {
       {"ShortOfTheRim", Design(100, 1, 10, 8, 10, "3"), {}},
       {"EqualAllowances", {}, Options(1.5, 1.5, 0, 1)},
   };
-  for (const CornerCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DesignRecord record;
     GenerateDesign(record, c.design);

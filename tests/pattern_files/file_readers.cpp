@@ -13,31 +13,44 @@
 #include <sstream>
 #include <utility>
 
-QByteArray RunTool(const QString& program, const QStringList& arguments) {
+namespace {
+
+// Runs a program to its end within a minute; the test fails where it hangs.
+struct ToolRun {
+  bool finished = false;
+  bool exited = false;  // normally, with status 0
+  QByteArray out;
+  QByteArray err;
+};
+ToolRun RunProgram(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
+  ToolRun run;
   if (!process.waitForFinished(60000)) {
     ADD_FAILURE() << program.toStdString() << " did not finish";
     process.kill();
     process.waitForFinished(5000);
-    return {};
+    return run;
   }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString()
-                  << " failed: " << process.readAllStandardError().toStdString();
+  run.finished = true;
+  run.exited = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+
+}  // namespace
+
+QByteArray RunTool(const QString& program, const QStringList& arguments) {
+  const ToolRun run = RunProgram(program, arguments);
+  if (run.finished && !run.exited) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << run.err.toStdString();
   }
-  return process.readAllStandardOutput();
+  return run.out;
 }
 
 QByteArray ToolErrors(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) {
-    ADD_FAILURE() << program.toStdString() << " did not finish";
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  return process.readAllStandardError();
+  return RunProgram(program, arguments).err;
 }
 
 PdfCatalog ReadPdfCatalog(const std::string& path) {
