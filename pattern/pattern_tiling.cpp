@@ -18,6 +18,10 @@ const std::string kCannot = "The pattern cannot be made because ";
 constexpr double kTilingChordErrorMm = 0.01;
 // The info block keeps this far from the cut line.
 constexpr double kInfoClearanceMm = 3;
+// A registration cross keeps this far from the pattern's lines, and stops
+// this far short of a band's middle, where the neighbour's arrow is.
+constexpr double kCrossClearanceMm = 0.5;
+constexpr double kCrossArrowRoomMm = 12;
 // Steps of the search for a free place for the info block.
 constexpr double kInfoSearchStepMm = 5;
 
@@ -242,6 +246,29 @@ void LeaveOutRepeats(std::vector<char>& held, const std::vector<PatternPoint>& p
   }
 }
 
+// The lines a registration cross must not cover: the cut line (as the
+// tiling samples it), the sew line, the grain line and its heads, the centre
+// line's dimension line and the notches.
+using PatternLines = std::vector<std::pair<PatternPoint, PatternPoint>>;
+PatternLines LinesOf(const GorePattern& pattern, const std::vector<PatternPoint>& polygon) {
+  PatternLines lines;
+  const std::vector<PatternPoint> sew = SampleOutline(pattern.sewLine, kTilingChordErrorMm);
+  for (const std::vector<PatternPoint>* outline : {&polygon, &sew}) {
+    const std::size_t n = outline->size();
+    for (std::size_t i = 0; i < n; ++i) {
+      lines.emplace_back((*outline)[i], (*outline)[(i + 1) % n]);
+    }
+  }
+  lines.emplace_back(pattern.grainLine.from, pattern.grainLine.to);
+  for (const std::vector<PatternLine>* marks :
+       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches}) {
+    for (const PatternLine& line : *marks) {
+      lines.emplace_back(line.from, line.to);
+    }
+  }
+  return lines;
+}
+
 // The tile's printable area in pattern coordinates.// The tile's printable area in pattern
 // coordinates.
 MmRect TileRect(const PatternTile& tile, double width, double height) {
@@ -351,7 +378,28 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   // The pattern in the middle of the area the tiles cover.
   const double coveredWidth = t.columns * stepX + kTileOverlapMm;
   const double coveredHeight = t.rows * stepY + kTileOverlapMm;
-  const double left0 = pattern.bounds.minX - kOutlineSpareMm - (coveredWidth - boxWidth) * alignX;
+  double left0 = pattern.bounds.minX - kOutlineSpareMm - (coveredWidth - boxWidth) * alignX;
+  // No band between columns along the centre line, where the dimension line
+  // runs and its crosses could find no free paper: the grid moves aside by
+  // as little as it takes, where the tiles leave room.
+  const auto bandOnCentre = [&](double left) {
+    for (int c = 1; c < t.columns; ++c) {
+      if (std::fabs(left + c * stepX + kTileOverlapMm / 2) < kCrossArmMm + 2) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const double leftMost = pattern.bounds.maxX + kOutlineSpareMm - coveredWidth;
+  const double leftLeast = pattern.bounds.minX - kOutlineSpareMm;
+  for (double shift = 1; bandOnCentre(left0) && shift <= 2 * (kCrossArmMm + 2); shift += 1) {
+    for (const double s : {shift, -shift}) {
+      if (!bandOnCentre(left0 + s) && left0 + s >= leftMost && left0 + s <= leftLeast) {
+        left0 += s;
+        break;
+      }
+    }
+  }
   const double top0 = pattern.bounds.maxY + kOutlineSpareMm + (coveredHeight - boxHeight) * alignY;
   std::vector<char> held = Occupied(polygon, t, left0, top0);
   LeaveOutRepeats(held, polygon, t, left0, top0);
@@ -361,6 +409,47 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   };
   const auto columnLeft = [&](int c) { return left0 + c * stepX; };
   const auto rowTop = [&](int r) { return top0 - r * stepY; };
+  // The pattern's lines by the printed tiles they reach, so that a cross can
+  // move along its band to where none of them runs.
+  const PatternLines lines = LinesOf(pattern, polygon);
+  std::vector<std::vector<std::size_t>> near(held.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto& [a, b] = lines[i];
+    const int c0 =
+        std::max(0, static_cast<int>(std::floor((std::min(a.x, b.x) - left0 - w) / stepX)));
+    const int c1 = std::min(t.columns - 1, static_cast<int>((std::max(a.x, b.x) - left0) / stepX));
+    const int r0 =
+        std::max(0, static_cast<int>(std::floor((top0 - std::max(a.y, b.y) - h) / stepY)));
+    const int r1 = std::min(t.rows - 1, static_cast<int>((top0 - std::min(a.y, b.y)) / stepY));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (printed(c, r)) {
+          near[static_cast<std::size_t>(r) * t.columns + c].push_back(i);
+        }
+      }
+    }
+  }
+  // From `from` along `along` (a unit step) by whole millimetres up to
+  // `most`: the first place where the cross, with room around it, covers no
+  // line that the tiles (c, r) and (c2, r2) show; `from` where none is free.
+  const auto freeCross = [&](PatternPoint from, PatternPoint along, double most, int c, int r,
+                             int c2, int r2) {
+    const double reach = kCrossArmMm + kCrossClearanceMm;
+    for (double slide = 0; slide <= most; slide += 1) {
+      const PatternPoint p = from + slide * along;
+      const MmRect box{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+      bool free = true;
+      for (const auto& [tc, tr] : {std::pair{c, r}, std::pair{c2, r2}}) {
+        for (const std::size_t i : near[static_cast<std::size_t>(tr) * t.columns + tc]) {
+          free = free && !SegmentTouches(lines[i].first, lines[i].second, box);
+        }
+      }
+      if (free) {
+        return p;
+      }
+    }
+    return from;
+  };
   for (int r = 0; r < t.rows; ++r) {
     for (int c = 0; c < t.columns; ++c) {
       if (!printed(c, r)) {
@@ -387,17 +476,24 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
       // Crosses in the middle of each shared band, near both of its ends.
       // Both neighbours work them out from the same grid lines, so that
       // they hold the very same numbers.
+      // Each moves towards the band's middle, short of the neighbour's
+      // arrow there, to paper free of the pattern's lines.
       const double inset = kCrossFromBandEndMm;
       const double half = kTileOverlapMm / 2;
       const auto vertical = [&](int rightColumn) {
         const double x = columnLeft(rightColumn) + half;
-        tile.crosses.push_back({x, rowTop(r) - inset});
-        tile.crosses.push_back({x, rowTop(r) - h + inset});
+        const double most = std::max(0.0, h / 2 - inset - kCrossArrowRoomMm);
+        const int other = rightColumn == c ? c - 1 : c + 1;
+        tile.crosses.push_back(freeCross({x, rowTop(r) - inset}, {0, -1}, most, c, r, other, r));
+        tile.crosses.push_back(freeCross({x, rowTop(r) - h + inset}, {0, 1}, most, c, r, other, r));
       };
       const auto horizontal = [&](int lowerRow) {
         const double y = rowTop(lowerRow) - half;
-        tile.crosses.push_back({columnLeft(c) + inset, y});
-        tile.crosses.push_back({columnLeft(c) + w - inset, y});
+        const double most = std::max(0.0, w / 2 - inset - kCrossArrowRoomMm);
+        const int other = lowerRow == r ? r - 1 : r + 1;
+        tile.crosses.push_back(freeCross({columnLeft(c) + inset, y}, {1, 0}, most, c, r, c, other));
+        tile.crosses.push_back(
+            freeCross({columnLeft(c) + w - inset, y}, {-1, 0}, most, c, r, c, other));
       };
       if (!tile.leftOf.empty()) {
         vertical(c);

@@ -232,21 +232,41 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
     painter.drawRect(QRectF(b.left, b.bottom - band, b.right - b.left, band));
   }
   painter.restore();
-  // Between the crosses and the neighbour's arrow, a quarter of the way in.
+  // A quarter of the way in from each end, or as near there as is clear of
+  // the crosses, which move along the band, and of the scale bars.
   const double height = b.bottom - b.top;
   const double width = b.right - b.left;
-  for (const double f : kGlueTextAt) {
-    if (!tile.rightOf.empty()) {
-      DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, b.top + f * height), glue,
-               font, Align::Centre, 90);
+  const QTransform toPage = PageFromPattern(tile);
+  const auto clear = [&](const QRectF& text) {
+    for (const PatternPoint& c : tile.crosses) {
+      const QPointF at = toPage.map(QPointF(c.x, c.y));
+      if (text.adjusted(-kCrossArmMm - 1, -kCrossArmMm - 1, kCrossArmMm + 1, kCrossArmMm + 1)
+              .contains(at)) {
+        return false;
+      }
     }
-    // Not where the scale bars have gone in the bottom band.
-    const double x = b.left + f * width;
-    const bool underBars =
-        bars.bandTop > b.top && x + 8 > bars.x - 1 && x - 8 < bars.x + kScaleBarsExtentMm + 1;
-    if (!tile.below.empty() && !underBars) {
-      DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
-               Align::Centre);
+    const QRectF barRoom(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm);
+    return !text.intersects(barRoom);
+  };
+  constexpr double kHalfTextMm = 8;
+  for (const double f : kGlueTextAt) {
+    for (const double shift : {0.0, 10.0, -10.0, 20.0, -20.0, 30.0, -30.0}) {
+      const double y = b.top + f * height + shift;
+      if (!tile.rightOf.empty() &&
+          clear(QRectF(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm))) {
+        DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, y), glue, font,
+                 Align::Centre, 90);
+        break;
+      }
+    }
+    for (const double shift : {0.0, 10.0, -10.0, 20.0, -20.0, 30.0, -30.0}) {
+      const double x = b.left + f * width + shift;
+      if (!tile.below.empty() &&
+          clear(QRectF(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band))) {
+        DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
+                 Align::Centre);
+        break;
+      }
     }
   }
 }

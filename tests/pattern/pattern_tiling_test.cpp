@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -564,6 +565,86 @@ TEST(PatternTilingTest, LargestDesignsTile) {
   EXPECT_FALSE(
       TilePattern(g, PaperKind::Single, [&](const std::string& m) { messages.push_back(m); }));
   EXPECT_EQ(messages.size(), 1U);
+}
+
+TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
+  // Designs and allowances of usual sizes on every paper: each registration
+  // cross, its arms and a little room, covers no cut, sew or grain line, no
+  // notch and no dimension line; both neighbours still hold the same cross.
+  struct Drawn {
+    DesignInputs design;
+    PatternOptions options;
+  };
+  std::vector<Drawn> drawn = {
+      {{}, {}},
+      {{}, {1, 2, 20, 1}},
+  };
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int k = 0; k < 6; ++k) {
+    DesignInputs in;
+    in.diameter = 60 + 400 * unit(random);
+    in.height = in.diameter * (0.2 + 0.5 * unit(random));
+    in.panels = static_cast<int16_t>(6 + 20 * unit(random));
+    in.overhang = in.diameter * 3.14159 / in.panels / 2 * (0.1 + 0.5 * unit(random));
+    in.points = static_cast<int16_t>(8 + 30 * unit(random));
+    const double seam = 0.5 + 1.5 * unit(random);
+    drawn.push_back({in, {seam, seam * (1 + unit(random)), unit(random) < 0.5 ? 0.0 : 15.0, 1}});
+  }
+  int crosses = 0;
+  int over = 0;
+  for (const Drawn& d : drawn) {
+    DesignRecord record;
+    GenerateDesign(record, d.design);
+    const GorePattern g = BuildPattern(record, d.options);
+    std::vector<std::pair<P, P>> lines;
+    for (const Outline* outline : {&g.cutLine, &g.sewLine}) {
+      const std::vector<P> points = outline_checks::Points(SampleOutline(*outline, 0.01));
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        lines.emplace_back(points[i], points[(i + 1) % points.size()]);
+      }
+    }
+    lines.emplace_back(outline_checks::Of(g.grainLine.from), outline_checks::Of(g.grainLine.to));
+    for (const std::vector<PatternLine>* marks : {&g.grainHead, &g.centreDimension, &g.notches}) {
+      for (const PatternLine& line : *marks) {
+        lines.emplace_back(outline_checks::Of(line.from), outline_checks::Of(line.to));
+      }
+    }
+    for (const PaperKind paper :
+         {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+      const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());
+      ASSERT_TRUE(t);
+      std::map<std::pair<double, double>, int> held;
+      for (const PatternTile& tile : t->tiles) {
+        for (const PatternPoint& c : tile.crosses) {
+          ++held[{c.x, c.y}];
+          ++crosses;
+          const double reach = kCrossArmMm;
+          const P corners[4] = {{c.x - reach, c.y - reach},
+                                {c.x + reach, c.y - reach},
+                                {c.x + reach, c.y + reach},
+                                {c.x - reach, c.y + reach}};
+          bool covers = false;
+          for (const auto& [a, b] : lines) {
+            for (int e = 0; e < 4 && !covers; ++e) {
+              covers = outline_checks::SegmentsMeet(a, b, corners[e], corners[(e + 1) % 4]);
+            }
+            covers = covers || (std::fabs(a.x - c.x) < reach && std::fabs(a.y - c.y) < reach);
+          }
+          over += covers ? 1 : 0;
+        }
+      }
+      for (const auto& [at, count] : held) {
+        EXPECT_EQ(count, 2) << at.first << ", " << at.second;
+      }
+    }
+  }
+  EXPECT_GT(crosses, 100);
+  // Where a line runs along a whole band (a side within it, or the centre
+  // line's dimension line where the tiles leave no room to move the grid
+  // aside), its crosses find no free paper: 20 of 4356 here, 380 before the
+  // crosses moved.
+  EXPECT_LE(over * 100, crosses) << over << " of " << crosses;
 }
 
 }  // namespace
