@@ -195,6 +195,8 @@ constexpr double kTopScissorsAt = 0.3;
 constexpr double kScissorsMm = 4.5;
 const QColor kGlueShade(225, 225, 225);
 constexpr double kGlueTextAt[] = {0.25, 0.75};
+// How far a "glue here" may move from its place to free paper, in mm.
+constexpr double kGlueShifts[] = {0, 8, -8, 16, -16, 24, -24, 32, -32, 40, -40};
 
 struct PageBox {
   double left, top, right, bottom;
@@ -205,141 +207,6 @@ PageBox PrintableBox(const PatternTiling& tiling) {
           kPageMarginMm + tiling.printableHeightMm};
 }
 
-// Where a page's scale bars go: the left end of the bars and the top of the
-// band that holds them.
-struct ScaleBarPlace {
-  double x = 0;
-  double bandTop = 0;
-};
-
-// The bars, their texts and room around them.
-constexpr double kScaleBarsExtentMm = 2 * kMmPerInch + 10;
-
-// The bands the right and lower neighbours lie on: shaded, "glue here".
-void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                   const ScaleBarPlace& bars) {
-  const PageBox b = PrintableBox(tiling);
-  const double band = kTileOverlapMm - kTrimInsetMm;
-  const QFont font = PatternFont(painter, kSmallTextMm);
-  const QString glue = QStringLiteral("glue here");
-  painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kGlueShade);
-  if (!tile.rightOf.empty()) {
-    painter.drawRect(QRectF(b.right - band, b.top, band, b.bottom - b.top));
-  }
-  if (!tile.below.empty()) {
-    painter.drawRect(QRectF(b.left, b.bottom - band, b.right - b.left, band));
-  }
-  painter.restore();
-  // A quarter of the way in from each end, or as near there as is clear of
-  // the crosses, which move along the band, and of the scale bars.
-  const double height = b.bottom - b.top;
-  const double width = b.right - b.left;
-  const QTransform toPage = PageFromPattern(tile);
-  const auto clear = [&](const QRectF& text) {
-    for (const PatternPoint& c : tile.crosses) {
-      const QPointF at = toPage.map(QPointF(c.x, c.y));
-      if (text.adjusted(-kCrossArmMm - 1, -kCrossArmMm - 1, kCrossArmMm + 1, kCrossArmMm + 1)
-              .contains(at)) {
-        return false;
-      }
-    }
-    const QRectF barRoom(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm);
-    return !text.intersects(barRoom);
-  };
-  constexpr double kHalfTextMm = 8;
-  for (const double f : kGlueTextAt) {
-    for (const double shift : {0.0, 10.0, -10.0, 20.0, -20.0, 30.0, -30.0}) {
-      const double y = b.top + f * height + shift;
-      if (!tile.rightOf.empty() &&
-          clear(QRectF(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm))) {
-        DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, y), glue, font,
-                 Align::Centre, 90);
-        break;
-      }
-    }
-    for (const double shift : {0.0, 10.0, -10.0, 20.0, -20.0, 30.0, -30.0}) {
-      const double x = b.left + f * width + shift;
-      if (!tile.below.empty() &&
-          clear(QRectF(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band))) {
-        DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
-                 Align::Centre);
-        break;
-      }
-    }
-  }
-}
-
-// The solid trim lines on the edges that go over a neighbour, each with
-// scissors on a gap in it.
-void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
-  const PageBox b = PrintableBox(tiling);
-  const double x = b.left + kTrimInsetMm;
-  const double y = b.top + kTrimInsetMm;
-  const double height = b.bottom - b.top;
-  const double width = b.right - b.left;
-  const QFont font = PatternFont(painter, kScissorsMm);
-  const QString scissors(QChar(0x2702));
-  painter.save();
-  painter.setPen(Pen(kPageMarkStroke));
-  const auto gapped = [&](QPointF from, QPointF to, const std::vector<double>& gaps) {
-    // The line from `from` to `to` with a gap of the scissors' size at each
-    // fraction in gaps.
-    QPointF at = from;
-    for (const double f : gaps) {
-      const QPointF middle = from + f * (to - from);
-      const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
-      painter.drawLine(at, middle - kScissorsMm * 0.6 * along);
-      at = middle + kScissorsMm * 0.6 * along;
-    }
-    painter.drawLine(at, to);
-  };
-  // Clear of the page label and number, the neighbour arrows, the crosses
-  // and, along the top, the scale bar.
-  const std::vector<double> gaps = {0.3, 0.7};
-  // The scissors in the gap, on the side that is kept, blades along the line.
-  const auto glyph = [&](QPointF centre, double angleDegrees) {
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(kInk);
-    painter.translate(centre);
-    painter.rotate(-angleDegrees);
-    const QRectF box = QFontMetricsF(font, painter.device()).tightBoundingRect(scissors);
-    painter.drawText(-box.center(), scissors);
-    painter.restore();
-  };
-  const double beside = kScissorsMm * 0.45;
-  if (!tile.leftOf.empty()) {
-    gapped(QPointF(x, b.top), QPointF(x, b.bottom), gaps);
-    for (const double f : gaps) {
-      glyph(QPointF(x + beside, b.top + f * height), -90);
-    }
-  }
-  if (!tile.above.empty()) {
-    gapped(QPointF(b.left, y), QPointF(b.right, y), {kTopScissorsAt});
-    for (const double f : {kTopScissorsAt}) {
-      glyph(QPointF(b.left + f * width, y + beside), 180);
-    }
-  }
-  painter.restore();
-}
-
-void DrawCrosses(QPainter& painter, const PatternTile& tile) {
-  const QTransform toPage = PageFromPattern(tile);
-  painter.setPen(Pen(kFineStroke));
-  painter.setBrush(Qt::NoBrush);
-  for (const PatternPoint& p : tile.crosses) {
-    const QPointF c = toPage.map(QPointF(p.x, p.y));
-    painter.drawLine(c - QPointF(kCrossArmMm, 0), c + QPointF(kCrossArmMm, 0));
-    painter.drawLine(c - QPointF(0, kCrossArmMm), c + QPointF(0, kCrossArmMm));
-    painter.drawEllipse(c, kCrossCircleMm, kCrossCircleMm);
-  }
-}
-
-// The page's label in the band's top-left corner, its number beside it and
-// an arrow to each printed neighbour in the middle of the edge they share;
-// all within the band that the registration crosses leave free.
 // The pieces of the pattern's lines (cut, sew and grain line) that pass
 // through a rectangle of the tile's page, in page coordinates.
 std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile& tile,
@@ -384,14 +251,213 @@ bool LineMeetsRect(const QLineF& line, const QRectF& r) {
   return false;
 }
 
+// Where a page's scale bars go: the left end of the bars and the top of the
+// band that holds them.
+struct ScaleBarPlace {
+  double x = 0;
+  double bandTop = 0;
+};
+
+// The bars, their texts and room around them.
+constexpr double kScaleBarsExtentMm = 2 * kMmPerInch + 10;
+
+// The bands the right and lower neighbours lie on: shaded, "glue here".
+void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
+                   const GorePattern& pattern, const ScaleBarPlace& bars) {
+  const PageBox b = PrintableBox(tiling);
+  const double band = kTileOverlapMm - kTrimInsetMm;
+  const QFont font = PatternFont(painter, kSmallTextMm);
+  const QString glue = QStringLiteral("glue here");
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kGlueShade);
+  if (!tile.rightOf.empty()) {
+    painter.drawRect(QRectF(b.right - band, b.top, band, b.bottom - b.top));
+  }
+  if (!tile.below.empty()) {
+    painter.drawRect(QRectF(b.left, b.bottom - band, b.right - b.left, band));
+  }
+  painter.restore();
+  // A quarter of the way in from each end, or as near there as is clear of
+  // the crosses, which move along the band, and of the scale bars.
+  const double height = b.bottom - b.top;
+  const double width = b.right - b.left;
+  const QTransform toPage = PageFromPattern(tile);
+  std::vector<QLineF> lines =
+      PatternLinesIn(pattern, tile, QRectF(b.right - band, b.top, band, height));
+  const std::vector<QLineF> lower =
+      PatternLinesIn(pattern, tile, QRectF(b.left, b.bottom - band, width, band));
+  lines.insert(lines.end(), lower.begin(), lower.end());
+  const auto clear = [&](const QRectF& text) {
+    for (const PatternPoint& c : tile.crosses) {
+      const QPointF at = toPage.map(QPointF(c.x, c.y));
+      if (text.adjusted(-kCrossArmMm - 1, -kCrossArmMm - 1, kCrossArmMm + 1, kCrossArmMm + 1)
+              .contains(at)) {
+        return false;
+      }
+    }
+    const QRectF barRoom(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm);
+    if (text.intersects(barRoom)) {
+      return false;
+    }
+    for (const QLineF& line : lines) {
+      if (LineMeetsRect(line, text)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  constexpr double kHalfTextMm = 8;
+  for (const double f : kGlueTextAt) {
+    for (const double shift : kGlueShifts) {
+      const double y = b.top + f * height + shift;
+      if (!tile.rightOf.empty() &&
+          clear(QRectF(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm))) {
+        DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, y), glue, font,
+                 Align::Centre, 90);
+        break;
+      }
+    }
+    for (const double shift : kGlueShifts) {
+      const double x = b.left + f * width + shift;
+      if (!tile.below.empty() &&
+          clear(QRectF(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band))) {
+        DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
+                 Align::Centre);
+        break;
+      }
+    }
+  }
+}
+
+// The solid trim lines on the edges that go over a neighbour, each with
+// scissors on a gap in it: at their usual places, or moved along the line
+// to where they cover no line of the pattern, no cross, no neighbour arrow
+// and nothing in `taken`.
+void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
+                   const GorePattern& pattern, const std::vector<QRectF>& taken) {
+  const PageBox b = PrintableBox(tiling);
+  const double x = b.left + kTrimInsetMm;
+  const double y = b.top + kTrimInsetMm;
+  const double height = b.bottom - b.top;
+  const double width = b.right - b.left;
+  const QFont font = PatternFont(painter, kScissorsMm);
+  const QString scissors(QChar(0x2702));
+  const QTransform toPage = PageFromPattern(tile);
+  const double beside = kScissorsMm * 0.45;
+  const auto free = [&](const QRectF& box, const std::vector<QLineF>& lines) {
+    for (const QLineF& line : lines) {
+      if (LineMeetsRect(line, box)) {
+        return false;
+      }
+    }
+    for (const PatternPoint& c : tile.crosses) {
+      const QPointF at = toPage.map(QPointF(c.x, c.y));
+      if (box.adjusted(-kCrossArmMm, -kCrossArmMm, kCrossArmMm, kCrossArmMm).contains(at)) {
+        return false;
+      }
+    }
+    for (const QRectF& r : taken) {
+      if (box.intersects(r)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // Distances along the edge from its start for each pair of scissors.
+  const auto places = [&](bool vertical, const std::vector<double>& fractions) {
+    const double length = vertical ? height : width;
+    const QRectF band = vertical ? QRectF(b.left, b.top, kPageBandMm, height)
+                                 : QRectF(b.left, b.top, width, kPageBandMm);
+    const std::vector<QLineF> lines = PatternLinesIn(pattern, tile, band);
+    const double arrowAt = length / 2;
+    std::vector<double> at;
+    for (const double f : fractions) {
+      double chosen = f * length;
+      for (const double shift : kGlueShifts) {
+        const double d = f * length + shift;
+        const QPointF centre =
+            vertical ? QPointF(x + beside, b.top + d) : QPointF(b.left + d, y + beside);
+        const QRectF box(centre - QPointF(3, 3), QSizeF(6, 6));
+        const bool offArrow = std::fabs(d - arrowAt) > 14;
+        if (d > 8 && d < length - 8 && offArrow && free(box, lines)) {
+          chosen = d;
+          break;
+        }
+      }
+      at.push_back(chosen);
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+  };
+  painter.save();
+  painter.setPen(Pen(kPageMarkStroke));
+  const auto gapped = [&](QPointF from, QPointF to, const std::vector<double>& gaps) {
+    // The line from `from` to `to` with a gap of the scissors' size at each
+    // distance in gaps.
+    const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
+    QPointF at = from;
+    for (const double d : gaps) {
+      const QPointF middle = from + d * along;
+      painter.drawLine(at, middle - kScissorsMm * 0.6 * along);
+      at = middle + kScissorsMm * 0.6 * along;
+    }
+    painter.drawLine(at, to);
+  };
+  // The scissors in the gap, on the side that is kept, blades along the line.
+  const auto glyph = [&](QPointF centre, double angleDegrees) {
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(kInk);
+    painter.translate(centre);
+    painter.rotate(-angleDegrees);
+    const QRectF box = QFontMetricsF(font, painter.device()).tightBoundingRect(scissors);
+    painter.drawText(-box.center(), scissors);
+    painter.restore();
+  };
+  if (!tile.leftOf.empty()) {
+    const std::vector<double> at = places(true, {0.3, 0.7});
+    gapped(QPointF(x, b.top), QPointF(x, b.bottom), at);
+    for (const double d : at) {
+      glyph(QPointF(x + beside, b.top + d), -90);
+    }
+  }
+  if (!tile.above.empty()) {
+    const std::vector<double> at = places(false, {kTopScissorsAt});
+    gapped(QPointF(b.left, y), QPointF(b.right, y), at);
+    for (const double d : at) {
+      glyph(QPointF(b.left + d, y + beside), 180);
+    }
+  }
+  painter.restore();
+}
+
+void DrawCrosses(QPainter& painter, const PatternTile& tile) {
+  const QTransform toPage = PageFromPattern(tile);
+  painter.setPen(Pen(kFineStroke));
+  painter.setBrush(Qt::NoBrush);
+  for (const PatternPoint& p : tile.crosses) {
+    const QPointF c = toPage.map(QPointF(p.x, p.y));
+    painter.drawLine(c - QPointF(kCrossArmMm, 0), c + QPointF(kCrossArmMm, 0));
+    painter.drawLine(c - QPointF(0, kCrossArmMm), c + QPointF(0, kCrossArmMm));
+    painter.drawEllipse(c, kCrossCircleMm, kCrossCircleMm);
+  }
+}
+
+// The page's label in the band's top-left corner, its number beside it and
+// an arrow to each printed neighbour in the middle of the edge they share;
+// all within the band that the registration crosses leave free.
+
 // In the top band past the page's number, else in the bottom band: where no
 // line of the pattern runs, nor a cross, the arrow to the neighbour there or
 // the top trim line's scissors. Where no place is clear of the pattern's
 // lines, the first one clear of the rest.
-ScaleBarPlace PlaceScaleBars(const PatternTiling& tiling, const PatternTile& tile,
-                             const GorePattern& pattern) {
+// Also for the page's label block (extent its width, top band only), and
+// for the bars clear of that block (`taken`).
+ScaleBarPlace PlaceInBands(const PatternTiling& tiling, const PatternTile& tile,
+                           const GorePattern& pattern, double extent, double firstTop,
+                           bool bottomToo, const QRectF& taken, ScaleBarPlace fallback) {
   const double w = tiling.printableWidthMm;
-  const double extent = kScaleBarsExtentMm;
   const double last = kPageMarginMm + w - 1 - extent;
   const QTransform toPage = PageFromPattern(tile);
   const double midX = kPageMarginMm + w / 2;
@@ -415,12 +481,15 @@ ScaleBarPlace PlaceScaleBars(const PatternTiling& tiling, const PatternTile& til
         return false;
       }
     }
-    return true;
+    return !room.intersects(taken);
   };
   for (const bool avoidLines : {true, false}) {
     for (const bool top : {true, false}) {
+      if (!top && !bottomToo) {
+        continue;
+      }
       const double y0 = top ? kPageMarginMm : bottomBand;
-      for (double at = kPageMarginMm + (top ? 60 : 4); at <= last; at += 1) {
+      for (double at = kPageMarginMm + (top ? firstTop : 4); at <= last; at += 1) {
         const QRectF room(at - 1, y0, extent + 2, kPageBandMm);
         bool free = clear(room, top);
         for (const QLineF& line : lines[top ? 0 : 1]) {
@@ -432,7 +501,7 @@ ScaleBarPlace PlaceScaleBars(const PatternTiling& tiling, const PatternTile& til
       }
     }
   }
-  return {kPageMarginMm + kScaleBarFrom * w, kPageMarginMm};
+  return fallback;
 }
 
 // A 50 mm scale bar, and 2 in below it where the units are inches, each with
@@ -458,49 +527,113 @@ void DrawScaleBars(QPainter& painter, const ScaleBarPlace& place, const PatternI
   painter.restore();
 }
 
+// The page's label, its number and "Cut N", side by side.
+struct LabelBlock {
+  QString label, number, cut;
+  QFont labelFont, numberFont, cutFont;
+  double labelWidth = 0, numberWidth = 0, cutWidth = 0;
+  // The number above "Cut N", beside the label.
+  double Width() const { return labelWidth + 2.5 + std::max(numberWidth, cutWidth); }
+};
+
+LabelBlock LabelBlockOf(const QPainter& painter, const PatternTiling& tiling,
+                        const PatternTile& tile, int page, const GorePattern& pattern) {
+  LabelBlock b;
+  b.label = QString::fromStdString(tile.label);
+  b.number = QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size());
+  // How many of this piece to cut, on every page.
+  b.cut = QStringLiteral("Cut %1").arg(pattern.nPanels);
+  b.labelFont = PatternFont(painter, kPageLabelMm, true);
+  b.numberFont = PatternFont(painter, kSmallTextMm);
+  b.cutFont = PatternFont(painter, kSmallTextMm, true);
+  b.labelWidth = TextWidth(painter, b.labelFont, b.label);
+  b.numberWidth = TextWidth(painter, b.numberFont, b.number);
+  b.cutWidth = TextWidth(painter, b.cutFont, b.cut);
+  return b;
+}
+
+// The label block in the top band, from its top-left corner at the band's
+// start where no line of the pattern runs under it, else as near there as
+// is clear; the neighbour arrows in the middle of the edges they point to.
 void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                    int page, const GorePattern& pattern) {
+                    const GorePattern& pattern, const LabelBlock& block, const ScaleBarPlace& place,
+                    const std::vector<QRectF>& taken) {
   const double left = kPageMarginMm;
   const double top = kPageMarginMm;
   const double right = left + tiling.printableWidthMm;
   const double bottom = top + tiling.printableHeightMm;
   const double midX = (left + right) / 2;
   const double midY = (top + bottom) / 2;
-  DrawText(painter, QPointF(left + 1, top + 1 + kPageLabelMm * 0.75),
-           QString::fromStdString(tile.label), PatternFont(painter, kPageLabelMm, true));
-  const QString number = QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size());
-  const QFont small = PatternFont(painter, kSmallTextMm);
-  const QPointF numberAt(left + 2 * kPageBandMm + 1, top + kPageBandMm / 2 + 1);
-  DrawText(painter, numberAt, number, small);
-  // How many of this piece to cut, on every page.
-  DrawText(painter, numberAt + QPointF(TextWidth(painter, small, number) + 2, 0),
-           QStringLiteral("Cut %1").arg(pattern.nPanels), PatternFont(painter, kSmallTextMm, true));
+  DrawText(painter, QPointF(place.x, place.bandTop + 1 + kPageLabelMm * 0.75), block.label,
+           block.labelFont);
+  const QPointF numberAt(place.x + block.labelWidth + 2.5, place.bandTop + 1 + kSmallTextMm);
+  DrawText(painter, numberAt, block.number, block.numberFont);
+  DrawText(painter, numberAt + QPointF(0, kSmallTextMm + 1.2), block.cut, block.cutFont);
 
   const QFont font = PatternFont(painter, kTextMm, true);
   painter.setPen(Pen(kPageMarkStroke));
   constexpr double kInset = 1.5;
   constexpr double kLength = kPageBandMm - 2 * kInset;
+  // A neighbour's name beside its arrow, on the side where no line of the
+  // pattern runs under it. `at` is its base line's start on the first side,
+  // `other` on the second.
+  const auto name = [&](const std::string& label, QPointF at, QPointF other) {
+    const QString text = QString::fromStdString(label);
+    const double w = TextWidth(painter, font, text);
+    const auto box = [&](QPointF p) { return QRectF(p.x(), p.y() - kTextMm * 0.75, w, kTextMm); };
+    // Each side also a little further from the arrow.
+    const QPointF away = at.y() == other.y() ? QPointF(4, 0) : QPointF(0, 4);
+    const QPointF sign = (at.x() > other.x() || at.y() > other.y()) ? away : -away;
+    const QPointF candidates[] = {at, other, at + sign, other - sign};
+    const std::vector<QLineF> lines =
+        PatternLinesIn(pattern, tile, box(at).united(box(other)).adjusted(-5, -5, 5, 5));
+    const auto clear = [&](QPointF p) {
+      for (const QLineF& line : lines) {
+        if (LineMeetsRect(line, box(p))) {
+          return false;
+        }
+      }
+      for (const QRectF& r : taken) {
+        if (box(p).intersects(r)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    QPointF chosen = at;
+    for (const QPointF& p : candidates) {
+      if (clear(p)) {
+        chosen = p;
+        break;
+      }
+    }
+    DrawText(painter, chosen, text, font);
+  };
   if (!tile.rightOf.empty()) {
     DrawArrow(painter, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
               kArrowHeadMm);
-    DrawText(painter, QPointF(right - kInset, midY - 2), QString::fromStdString(tile.rightOf), font,
-             Align::Right);
+    const double w = TextWidth(painter, font, QString::fromStdString(tile.rightOf));
+    name(tile.rightOf, QPointF(right - kInset - w, midY - 2),
+         QPointF(right - kInset - w, midY + 2 + kTextMm * 0.75));
   }
   if (!tile.leftOf.empty()) {
     DrawArrow(painter, QPointF(left + kInset + kLength, midY), QPointF(left + kInset, midY),
               kArrowHeadMm);
-    DrawText(painter, QPointF(left + kInset, midY - 2), QString::fromStdString(tile.leftOf), font);
+    name(tile.leftOf, QPointF(left + kInset, midY - 2),
+         QPointF(left + kInset, midY + 2 + kTextMm * 0.75));
   }
   if (!tile.above.empty()) {
     DrawArrow(painter, QPointF(midX, top + kInset + kLength), QPointF(midX, top + kInset),
               kArrowHeadMm);
-    DrawText(painter, QPointF(midX + 2, top + kInset + kLength), QString::fromStdString(tile.above),
-             font);
+    const double w = TextWidth(painter, font, QString::fromStdString(tile.above));
+    name(tile.above, QPointF(midX + 2, top + kInset + kLength),
+         QPointF(midX - 2 - w, top + kInset + kLength));
   }
   if (!tile.below.empty()) {
     DrawArrow(painter, QPointF(midX, bottom - kInset - kLength), QPointF(midX, bottom - kInset),
               kArrowHeadMm);
-    DrawText(painter, QPointF(midX + 2, bottom - kInset), QString::fromStdString(tile.below), font);
+    const double w = TextWidth(painter, font, QString::fromStdString(tile.below));
+    name(tile.below, QPointF(midX + 2, bottom - kInset), QPointF(midX - 2 - w, bottom - kInset));
   }
 }
 
@@ -720,17 +853,27 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(printable, Qt::IntersectClip);
-  const ScaleBarPlace bars = PlaceScaleBars(tiling, tile, pattern);
+  const LabelBlock block = LabelBlockOf(painter, tiling, tile, page, pattern);
+  const ScaleBarPlace labels = PlaceInBands(tiling, tile, pattern, block.Width(), 1, false,
+                                            QRectF(), {kPageMarginMm + 1, kPageMarginMm});
+  const QRectF labelRoom(labels.x - 1, labels.bandTop, block.Width() + 2, kPageBandMm);
+  const ScaleBarPlace bars =
+      PlaceInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true, labelRoom,
+                   {kPageMarginMm + kScaleBarFrom * tiling.printableWidthMm, kPageMarginMm});
   if (tile.holdsPattern) {
     const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
-    DrawGlueBands(painter, tiling, tile, bars);
+    DrawGlueBands(painter, tiling, tile, pattern, bars);
     DrawPattern(painter, pattern, tile, window, info);
     DrawCrosses(painter, tile);
-    DrawTrimLines(painter, tiling, tile);
+    DrawTrimLines(
+        painter, tiling, tile, pattern,
+        {labelRoom, QRectF(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm)});
   }
-  DrawPageLabels(painter, tiling, tile, page, pattern);
+  DrawPageLabels(
+      painter, tiling, tile, pattern, block, labels,
+      {labelRoom, QRectF(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm)});
   DrawScaleBars(painter, bars, info);
   if (page == 0) {
     DrawInfoBlock(painter, record, pattern, tiling, info);

@@ -53,6 +53,23 @@ QByteArray ToolErrors(const QString& program, const QStringList& arguments) {
   return RunProgram(program, arguments).err;
 }
 
+std::vector<PdfWord> PdfWords(const std::string& path, int page) {
+  const QString out = QString::fromUtf8(
+      RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
+                            QString::fromStdString(path), "-"}));
+  static const QRegularExpression word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  constexpr double kMmPerPoint = 25.4 / 72;
+  std::vector<PdfWord> words;
+  for (auto it = word.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble() * kMmPerPoint,
+                     m.captured(2).toDouble() * kMmPerPoint, m.captured(3).toDouble() * kMmPerPoint,
+                     m.captured(4).toDouble() * kMmPerPoint});
+  }
+  return words;
+}
+
 PdfCatalog ReadPdfCatalog(const std::string& path) {
   PdfCatalog catalog;
   const std::string pdf = ReadFileBytes(path);

@@ -28,6 +28,14 @@ struct PdfCatalog {
 };
 PdfCatalog ReadPdfCatalog(const std::string& path);
 
+// The words poppler finds on a page, each with its box in mm from the
+// page's top-left corner (pdftotext -bbox).
+struct PdfWord {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& path, int page);
+
 // Page sizes in points, one per page, from pdfinfo.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 

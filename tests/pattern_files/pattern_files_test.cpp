@@ -24,6 +24,39 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
 
+struct P2 {
+  double x = 0;
+  double y = 0;
+};
+
+// Liang-Barsky: does the segment a-b meet the box?
+bool SegmentMeetsBox(P2 a, P2 b, double left, double top, double right, double bottom) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) {
+        return false;
+      }
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) {
+      return false;
+    }
+  }
+  return true;
+}
+
 struct Written {
   QTemporaryDir dir;
   std::string path;
@@ -398,6 +431,58 @@ TEST_F(PatternFilesTest, APageWithoutNeighboursHasNoTrimLineNorGlueBand) {
     }
     EXPECT_LT(longest, 100) << strip.left << ", " << strip.top;
     EXPECT_LT(grey, length / 20) << strip.left << ", " << strip.top;
+  }
+}
+
+TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
+  // The page's label, number and "Cut N", the neighbours' names, "glue
+  // here", the scale bars' lengths and the scissors move along their band to
+  // free paper: poppler's boxes of those words meet no cut, sew or grain
+  // line on any page.
+  for (const auto& [width, height] : {std::pair{210.0, 297.0}, std::pair{297.0, 210.0}}) {
+    tiling_ = HandTiling(pattern_, width, height);
+    const std::string path = Write("gore.pdf");
+    int words = 0;
+    for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+      const PatternTile& tile = tiling_.tiles[page];
+      if (!tile.holdsPattern) {
+        continue;
+      }
+      std::vector<std::pair<P2, P2>> lines;
+      const auto onPage = [&](PatternPoint p) {
+        return P2{kPageMarginMm + p.x - tile.left, kPageMarginMm + tile.top - p.y};
+      };
+      for (const Outline* outline : {&pattern_.cutLine, &pattern_.sewLine}) {
+        const std::vector<PatternPoint> points = SampleOutline(*outline, 0.05);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          lines.emplace_back(onPage(points[i]), onPage(points[(i + 1) % points.size()]));
+        }
+      }
+      lines.emplace_back(onPage(pattern_.grainLine.from), onPage(pattern_.grainLine.to));
+      const double right = kPageMarginMm + tiling_.printableWidthMm;
+      const double bottom = kPageMarginMm + tiling_.printableHeightMm;
+      for (const PdfWord& word : PdfWords(path, static_cast<int>(page) + 1)) {
+        const bool inBand =
+            word.top < kPageMarginMm + kPageBandMm || word.bottom > bottom - kPageBandMm ||
+            word.left < kPageMarginMm + kPageBandMm || word.right > right - kPageBandMm;
+        if (!inBand) {
+          continue;
+        }
+        ++words;
+        // The box less a little of the font's own spacing.
+        const double l = word.left + 0.2, t = word.top + 0.2;
+        const double r = word.right - 0.2, b = word.bottom - 0.2;
+        for (const auto& [a, c] : lines) {
+          const bool meets = SegmentMeetsBox(a, c, l, t, r, b);
+          EXPECT_FALSE(meets) << "page " << page + 1 << " \"" << word.text << "\" at " << word.left
+                              << ", " << word.top;
+          if (meets) {
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(words, 20);
   }
 }
 
