@@ -15,6 +15,7 @@
 #include "design/design_record.h"
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
+#include "tests/pattern/outline_checks.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
 #include "tests/support/scoped_environment.h"
@@ -29,32 +30,21 @@ struct P2 {
   double y = 0;
 };
 
-// Liang-Barsky: does the segment a-b meet the box?
+// Does the segment a-b meet the box: an end inside it, or a side crossed?
 bool SegmentMeetsBox(P2 a, P2 b, double left, double top, double right, double bottom) {
-  double t0 = 0;
-  double t1 = 1;
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+  const auto inside = [&](P2 p) {
+    return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+  };
+  if (inside(a) || inside(b)) {
+    return true;
+  }
+  const outline_checks::P corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
   for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) {
-        return false;
-      }
-      continue;
-    }
-    const double t = q[k] / p[k];
-    if (p[k] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) {
-      return false;
+    if (outline_checks::SegmentsMeet({a.x, a.y}, {b.x, b.y}, corners[k], corners[(k + 1) % 4])) {
+      return true;
     }
   }
-  return true;
+  return false;
 }
 
 struct Written {
