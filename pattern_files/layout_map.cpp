@@ -20,6 +20,7 @@
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const Fabr
                                           std::string& error) {
   constexpr int kPdfDpi = 254;  // 10 device units a millimetre
   constexpr double kPointsPerInch = 72;
+  const FixedHashSeed seed;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly)) {

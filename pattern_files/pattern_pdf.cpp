@@ -1,5 +1,4 @@
 #include <QBuffer>
-#include <QHashFunctions>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,6 +11,7 @@
 #include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
 
@@ -46,29 +46,6 @@ std::string NumberInLength(double value, std::size_t length) {
   }
   return {};
 }
-
-// Qt's PDF writer keeps its fonts in a hash and writes them in the hash's
-// order, which a random seed per process would change from run to run; the
-// file must be the same bytes every time, from the window as from the
-// command line. The fixed seed holds while the PDF is made.
-class FixedHashSeed {
- public:
-  FixedHashSeed() : wasRandom_(QHashSeed::globalSeed() != 0) {
-    if (wasRandom_) {
-      QHashSeed::setDeterministicGlobalSeed();
-    }
-  }
-  ~FixedHashSeed() {
-    if (wasRandom_) {
-      QHashSeed::resetRandomGlobalSeed();
-    }
-  }
-  FixedHashSeed(const FixedHashSeed&) = delete;
-  FixedHashSeed& operator=(const FixedHashSeed&) = delete;
-
- private:
-  bool wasRandom_;
-};
 
 // Qt offers no viewer preferences. The catalog gets /PrintScaling /None, so
 // that a viewer's print dialog starts at actual size rather than fit to

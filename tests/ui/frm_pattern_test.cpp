@@ -954,7 +954,7 @@ TEST_F(FrmPatternTest, TheFabricEntriesAreRemembered) {
   EXPECT_EQ(Pattern().Layout()->gapMm, 2.5);
 }
 
-TEST_F(FrmPatternTest, TheFabricLayoutViewDrawsTheMapAndSaveLayoutWritesTheCommandLinesFiles) {
+TEST_F(FrmPatternTest, TheFabricLayoutViewDrawsTheMapAndSaveLayoutTakesOnlyItsFormats) {
   ASSERT_TRUE(ShowActive(&Pattern()));
   Child<QTabWidget>(Pattern(), "tabViews")->setCurrentIndex(1);
   auto* view = Control<FabricLayoutView>("picFabricLayout");
@@ -972,23 +972,106 @@ TEST_F(FrmPatternTest, TheFabricLayoutViewDrawsTheMapAndSaveLayoutWritesTheComma
 
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  for (const char* file : {"layout.svg", "layout.dxf"}) {
-    savePath_ = folder.filePath(QStringLiteral("window-") + file);
-    QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
-    ASSERT_TRUE(messages_.empty()) << file << ": " << messages_.front();
-    const QString cliPath = folder.filePath(QStringLiteral("cli-") + file);
-    CommandLineSays({"--roll-width", "152.4", "--output", cliPath});
-    const QByteArray window = Contents(savePath_);
-    ASSERT_FALSE(window.isEmpty()) << file;
-    EXPECT_EQ(window, Contents(cliPath)) << file;
-  }
-  savePath_ = folder.filePath(QStringLiteral("map.pdf"));
-  QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
-  EXPECT_TRUE(messages_.empty());
-  EXPECT_TRUE(Contents(savePath_).startsWith("%PDF"));
   savePath_ = folder.filePath(QStringLiteral("layout.png"));
   QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
   EXPECT_EQ(messages_, std::vector<std::string>{"The layout can be saved as .svg, .dxf or .pdf."});
+}
+
+struct SaveLayoutCase {
+  const char* file;
+  int paper;              // cboPaper's index
+  int units;              // cboUnits's index
+  const char* rollWidth;  // in the window's units
+  int grain;              // cboGrain's index
+  const char* gap;
+  QStringList cli;
+};
+
+// Each process's hash seed is random, and Qt's PDF writer orders its two
+// fonts by it: the maps are written twice each, so that a seed that mattered
+// would pass once in 64 runs.
+TEST_F(FrmPatternTest, SaveLayoutWritesTheBytesTheCommandLineWrites) {
+  const SaveLayoutCase cases[] = {
+      {"layout.svg", 0, 0, "152.4", 0, "0", {"--roll-width", "152.4"}},
+      {"layout-in.svg",
+       0,
+       1,
+       "50",
+       2,
+       "3",
+       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in"}},
+      {"layout.dxf", 0, 0, "110", 1, "0", {"--roll-width", "110", "--grain", "across"}},
+      {"layout-in.DXF",
+       0,
+       1,
+       "60",
+       0,
+       "2.5",
+       {"--roll-width", "152.4", "--gap", "2.5", "--units", "in"}},
+      {"map.pdf", 0, 0, "152.4", 0, "0", {"--roll-width", "152.4", "--paper", "a4"}},
+      {"map-again.pdf", 0, 0, "152.4", 0, "0", {"--roll-width", "152.4", "--paper", "a4"}},
+      {"map-letter.pdf",
+       1,
+       1,
+       "50",
+       2,
+       "3",
+       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in", "--paper",
+        "letter"}},
+      {"map-letter-again.pdf",
+       1,
+       1,
+       "50",
+       2,
+       "3",
+       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in", "--paper",
+        "letter"}},
+      {"map-a3.pdf",
+       2,
+       0,
+       "110",
+       1,
+       "0",
+       {"--roll-width", "110", "--grain", "across", "--paper", "a3"}},
+      {"map-a3-again.pdf",
+       2,
+       0,
+       "110",
+       1,
+       "0",
+       {"--roll-width", "110", "--grain", "across", "--paper", "a3"}},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const SaveLayoutCase& c : cases) {
+    Choose(Control<QComboBox>("cboPaper"), c.paper);
+    Choose(Control<QComboBox>("cboUnits"), c.units);
+    Retype(Control<QLineEdit>("txtRollWidth"), QString::fromLatin1(c.rollWidth));
+    Choose(Control<QComboBox>("cboGrain"), c.grain);
+    Retype(Control<QLineEdit>("txtGap"), QString::fromLatin1(c.gap));
+    savePath_ = folder.filePath(QStringLiteral("window-") + c.file);
+    QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << c.file << ": " << messages_.front();
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_HASH_SEED"));
+    cli.setProcessEnvironment(environment);
+    const QString cliPath = folder.filePath(QStringLiteral("cli-") + c.file);
+    cli.start(QStringLiteral(VELGORA_CLI),
+              QStringList{"layout", "--locale", "C", "--output", cliPath} + c.cli);
+    ASSERT_TRUE(cli.waitForFinished(60000)) << c.file;
+    ASSERT_EQ(cli.exitCode(), 0) << c.file << ": " << cli.readAllStandardError().toStdString();
+
+    const QByteArray window = Contents(savePath_);
+    const QByteArray command = Contents(cliPath);
+    ASSERT_FALSE(window.isEmpty()) << c.file;
+    if (QString::fromLatin1(c.file).endsWith(QLatin1String(".pdf"))) {
+      EXPECT_TRUE(WithoutCreationTime(window) == WithoutCreationTime(command)) << c.file;
+    } else {
+      EXPECT_TRUE(window == command) << c.file;
+    }
+  }
 }
 
 }  // namespace
