@@ -69,6 +69,26 @@ std::string GrainText(FabricGrain grain) {
   return "Grain: on the bias (centre lines at 45 degrees to the selvage)";
 }
 
+// The piece's number, upright on the sheet, beside its grain line rather than
+// on it: the text's box moved off the centre line, at height y, by its own
+// half extent across the line and a clearance. A digit of the pattern font is
+// about 0.64 em wide and 0.73 em tall.
+template <typename Placed>
+MarkerText PieceNumber(const Placed& placed, double y, const std::string& number) {
+  constexpr double kDigitWidthEm = 0.65;
+  constexpr double kDigitHeightEm = 0.75;
+  constexpr double kClearEm = 0.3;
+  const PatternPoint centre = placed({0, y});
+  const PatternPoint beside = placed({1, y});
+  const double nx = beside.x - centre.x;  // the pattern's x on the roll, a unit vector
+  const double ny = beside.y - centre.y;
+  const double halfWidth = kDigitWidthEm * kPieceNumberMm * static_cast<double>(number.size()) / 2;
+  const double halfHeight = kDigitHeightEm * kPieceNumberMm / 2;
+  const double off =
+      std::fabs(nx) * halfWidth + std::fabs(ny) * halfHeight + kClearEm * kPieceNumberMm;
+  return {{centre.x + off * nx, centre.y + off * ny - halfHeight}, kPieceNumberMm, true, number};
+}
+
 }  // namespace
 
 std::string FabricPlacementText(const FabricLayout& layout, std::size_t index, PatternUnits units,
@@ -101,8 +121,8 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
     for (const PatternLine& notch : pattern.notches) {
       m.marks.push_back({placed(notch.from), placed(notch.to)});
     }
-    m.texts.push_back({placed({0, (pattern.bounds.minY + pattern.bounds.maxY) / 2}), kPieceNumberMm,
-                       true, std::to_string(i + 1)});
+    m.texts.push_back(PieceNumber(placed, (pattern.bounds.minY + pattern.bounds.maxY) / 2,
+                                  std::to_string(i + 1)));
   }
   m.texts.push_back(
       {{0, width + 3}, 3.5, false, FabricSummary(layout, WidthUnitOf(info.units), info.locale)});

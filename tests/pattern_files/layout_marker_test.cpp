@@ -1,0 +1,106 @@
+// The fabric layout's marker: what the SVG and the DXF both draw.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
+#include <string>
+
+#include "pattern/fabric_layout.h"
+#include "pattern_files/layout_writers.h"
+#include "pattern_files/pattern_style.h"
+#include "tests/pattern_files/hand_pattern.h"
+
+namespace {
+
+// Where the segment from a to b meets the rectangle, or comes within `clear` of it.
+bool Meets(PatternPoint a, PatternPoint b, const QRectF& box, double clear) {
+  const QRectF r = box.adjusted(-clear, -clear, clear, clear);
+  double t0 = 0;
+  double t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double from[2] = {a.x, a.y};
+  const double lo[2] = {r.left(), r.top()};
+  const double hi[2] = {r.right(), r.bottom()};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) {
+        return false;
+      }
+      continue;
+    }
+    double u0 = (lo[k] - from[k]) / d[k];
+    double u1 = (hi[k] - from[k]) / d[k];
+    if (u0 > u1) {
+      std::swap(u0, u1);
+    }
+    t0 = std::max(t0, u0);
+    t1 = std::min(t1, u1);
+  }
+  return t0 <= t1;
+}
+
+bool Inside(PatternPoint p, const Outline& polygon) {
+  bool in = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const OutlineVertex& a = polygon[i];
+    const OutlineVertex& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+      in = !in;
+    }
+  }
+  return in;
+}
+
+class LayoutMarkerTest : public testing::TestWithParam<FabricGrain> {};
+
+// Every piece's number is read without a line through it: its glyphs, as
+// the pattern font draws them upright on the sheet, keep clear of the piece's
+// grain line and lie inside its cut line.
+TEST_P(LayoutMarkerTest, EveryNumberStandsInsideItsPieceBesideTheGrainLine) {
+  const GorePattern pattern = HandPattern();
+  FabricOptions options;
+  options.rollWidthMm = 2000;
+  options.grain = GetParam();
+  options.pieces = 12;
+  const FabricLayout layout = LayOutFabric(pattern, options);
+  const Marker marker = MarkerOf(pattern, layout, PatternInfo());
+  ASSERT_EQ(marker.texts.size(), layout.placements.size() + 1);
+
+  QFont font(QString::fromLatin1(kPatternFontFamily));
+  constexpr double kEm = 1000;  // pixels, for the metrics' precision
+  font.setPixelSize(static_cast<int>(kEm));
+  const QFontMetricsF metrics(font);
+  for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+    const MarkerText& t = marker.texts[i];
+    ASSERT_EQ(t.text, std::to_string(i + 1));
+    ASSERT_TRUE(t.centred);
+    const QString text = QString::fromStdString(t.text);
+    const double scale = t.heightMm / kEm;
+    const QRectF glyphs = metrics.tightBoundingRect(text);
+    const double left = t.at.x - metrics.horizontalAdvance(text) * scale / 2;
+    // Roll coordinates run up the sheet; the font's y runs down.
+    const QRectF box(left + glyphs.left() * scale, t.at.y - glyphs.bottom() * scale,
+                     glyphs.width() * scale, glyphs.height() * scale);
+    const FabricPlacement& p = layout.placements[i];
+    const PatternPoint from = PlacedPoint(pattern.grainLine.from, p);
+    const PatternPoint to = PlacedPoint(pattern.grainLine.to, p);
+    EXPECT_FALSE(Meets(from, to, box, 1.0)) << "piece " << t.text;
+    const Outline cut = PlacedOutline(pattern.cutLine, p);  // its arc as a chord: within the piece
+    for (const QPointF& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+      EXPECT_TRUE(Inside({corner.x(), corner.y()}, cut)) << "piece " << t.text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grains, LayoutMarkerTest,
+                         testing::Values(FabricGrain::Along, FabricGrain::Across,
+                                         FabricGrain::Bias),
+                         [](const testing::TestParamInfo<FabricGrain>& info) {
+                           return FabricGrainName(info.param);
+                         });
+
+}  // namespace
