@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kMapMarginMm = 10;
 constexpr double kArrowHeadMm = 5;
+constexpr double kReferenceDotMm = 0.6;  // radius
 QColor Colour(const PatternInk& ink) {
   return QColor(ink.red, ink.green, ink.blue);
 }
@@ -175,6 +176,12 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
     DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
              true);
   }
+  // The point every position gives, which with an overhang lies on no line.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kInk);
+  for (const FabricPlacement& p : layout.placements) {
+    painter.drawEllipse(map({p.alongMm, p.acrossMm}), kReferenceDotMm, kReferenceDotMm);
+  }
   y = top + width * scale + 8;
 
   const FabricWidthUnit unit = WidthUnitOf(info.units);
@@ -185,7 +192,8 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
       GrainText(layout.grain),
       "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),
       FabricSummary(layout, unit, info.locale),
-      "Each piece by the middle of its bottom edge, from the start line and from the lower edge:"};
+      "Each piece by the middle of its bottom edge (the dot on the map), along from",
+      "the start line (the map's left end) and across from the lower edge (its foot):"};
   for (const std::string& line : lines) {
     DrawText(painter, QPointF(left, y), line, font);
     y += 5;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -209,6 +210,52 @@ TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
     const std::size_t at = text.find(entry);
     ASSERT_NE(at, std::string::npos) << entry << "\n" << text;
     EXPECT_NE(text.find("19.63 cm across", at), std::string::npos) << entry;
+  }
+}
+
+// The map says where its positions are measured from, and marks the point of
+// each piece they give: with an overhang and allowances, as here, that point
+// lies inside the cut piece, on no line of the map.
+TEST_F(LayoutCliTest, TheMapMarksWhereEachPositionIsMeasured) {
+  const ToolResult r = RunTool({"layout", "--locale", "C", "--roll-width", "152.4", "--output",
+                                PathOf("map.pdf"), "--paper", "a4", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject json = Json(r);
+  const std::string text = RunTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"),
+                                    QString::fromStdString(PathOf("map.pdf")), QStringLiteral("-")})
+                               .toStdString();
+  EXPECT_NE(text.find("the start line (the map's left end)"), std::string::npos) << text;
+  EXPECT_NE(text.find("the lower edge (its foot)"), std::string::npos) << text;
+
+  // The roll's frame, measured: the outermost ink between the title and the text under the map.
+  const Raster page = RasterOf(PathOf("map.pdf"), 1, 254);
+  int left = page.width, right = -1, top = page.height, bottom = -1;
+  for (int y = static_cast<int>(20 * page.pxPerMm); y < static_cast<int>(150 * page.pxPerMm); ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (page.At(x, y) < 160) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  ASSERT_LT(left, right);
+  const double scale = (right - left) / (json["fabric_length_cm"].toDouble() * 10);
+  EXPECT_NEAR((bottom - top) / scale, 1524, 1524 * 0.01) << "the frame is the roll's";
+  const std::vector<Placement> placements = PlacementsOf(json);
+  ASSERT_EQ(placements.size(), 8u);
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const int x = left + static_cast<int>(std::lround(placements[i].along * scale));
+    const int y = bottom - static_cast<int>(std::lround(placements[i].across * scale));
+    int darkest = 255;
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        darkest = std::min(darkest, page.At(x + dx, y + dy));
+      }
+    }
+    EXPECT_LT(darkest, 80) << "piece " << i + 1 << " at " << x << ", " << y;
   }
 }
 
