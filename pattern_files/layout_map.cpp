@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kMapMarginMm = 10;
 constexpr double kArrowHeadMm = 5;
-constexpr double kReferenceDotMm = 0.6;  // radius
 QColor Colour(const PatternInk& ink) {
   return QColor(ink.red, ink.green, ink.blue);
 }
@@ -158,8 +157,9 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   painter.setPen(QPen(Colour(kRollStroke.ink), kRollStroke.widthMm));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(map({0, width}), map({length, 0})));
-  const double numberMm =
-      std::clamp(0.3 * std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale, 1.2, 4.0);
+  const double pieceMm = std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale;
+  const double numberMm = std::clamp(0.3 * pieceMm, 1.2, 4.0);
+  const double dotMm = std::clamp(0.05 * pieceMm, 0.2, 0.6);  // radius, small beside the number
   const QFont numberFont = MapFont(painter, numberMm, true);
   const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
@@ -180,7 +180,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   painter.setPen(Qt::NoPen);
   painter.setBrush(kInk);
   for (const FabricPlacement& p : layout.placements) {
-    painter.drawEllipse(map({p.alongMm, p.acrossMm}), kReferenceDotMm, kReferenceDotMm);
+    painter.drawEllipse(map({p.alongMm, p.acrossMm}), dotMm, dotMm);
   }
   y = top + width * scale + 8;
 
