@@ -430,8 +430,9 @@ void FrmPattern::SetEntries(const PatternEntries& entries) {
 void FrmPattern::ShowRollWidth() {
   const bool inches = WidthUnit() == FabricWidthUnit::Inches;
   const double perUnit = inches ? kMmPerInch : kMmPerCm;
-  txtRollWidth_->setText(
-      QString::fromStdString(NumberText(Round(fabric_.rollWidthMm / perUnit, 3), locale_)));
+  rollWidthText_ =
+      QString::fromStdString(NumberText(Round(fabric_.rollWidthMm / perUnit, 3), locale_));
+  txtRollWidth_->setText(rollWidthText_);
   lblRollWidthUnit_->setText(inches ? QStringLiteral("in") : QStringLiteral("cm"));
 }
 
@@ -635,8 +636,13 @@ FabricWidthUnit FrmPattern::WidthUnit() const {
 std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusal) const {
   const FabricGrain grain =
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
-  return ReadFabricOptions({txtRollWidth_->text().toStdString(), txtGap_->text().toStdString(), ""},
-                           grain, WidthUnit(), pattern_, locale_, refusal);
+  std::optional<FabricOptions> options =
+      ReadFabricOptions({txtRollWidth_->text().toStdString(), txtGap_->text().toStdString(), ""},
+                        grain, WidthUnit(), pattern_, locale_, refusal);
+  if (options && txtRollWidth_->text() == rollWidthText_) {
+    options->rollWidthMm = fabric_.rollWidthMm;
+  }
+  return options;
 }
 
 bool FrmPattern::ApplyFabricEntries() {
@@ -655,6 +661,7 @@ bool FrmPattern::ApplyFabricEntries() {
     return false;
   }
   fabric_ = *options;
+  rollWidthText_ = txtRollWidth_->text();
   RebuildLayout();
   SaveSettings();
   return true;

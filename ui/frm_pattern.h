@@ -187,6 +187,9 @@ class FrmPattern : public QWidget {
   std::string layoutRefusal_;
   // The last Fabric entries accepted, as the settings keep them.
   FabricOptions fabric_;
+  // The roll width's text that stands for fabric_'s width: shown rounded in
+  // the other unit, it reads back as the width kept, not as its rounding.
+  QString rollWidthText_;
   bool open_ = false;
   bool reading_ = false;
 

@@ -939,6 +939,28 @@ TEST_F(FrmPatternTest, ARefusedFabricEntryNamesItsFieldKeepsTheLayoutAndTakesThe
   EXPECT_EQ(Control<QLabel>("lblFabricSummary")->text(), "");
 }
 
+// The width shown in the other unit is rounded; read back as it stands, it
+// is still the roll the user gave, to the last bit.
+TEST_F(FrmPatternTest, SwitchingUnitsLeavesTheRollWidthAsGiven) {
+  auto* width = Control<QLineEdit>("txtRollWidth");
+  Retype(width, "110");
+  ASSERT_EQ(Pattern().Layout()->rollWidthMm, 1100);
+  Choose(Control<QComboBox>("cboUnits"), 1);
+  EXPECT_EQ(width->text(), "43.307");
+  QTest::keyClick(width, Qt::Key_Return);
+  EXPECT_EQ(Pattern().Layout()->rollWidthMm, 1100);
+  Choose(Control<QComboBox>("cboUnits"), 0);
+  EXPECT_EQ(width->text(), "110");
+  EXPECT_EQ(Pattern().Layout()->rollWidthMm, 1100);
+  // A width typed anew is read as typed, even the text shown before it.
+  Choose(Control<QComboBox>("cboUnits"), 1);
+  Retype(width, "50");
+  EXPECT_DOUBLE_EQ(Pattern().Layout()->rollWidthMm, 50 * kMmPerInch);
+  Retype(width, "43.307");
+  EXPECT_DOUBLE_EQ(Pattern().Layout()->rollWidthMm, 43.307 * kMmPerInch);
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(FrmPatternTest, TheFabricEntriesAreRemembered) {
   Retype(Control<QLineEdit>("txtRollWidth"), "140");
   Choose(Control<QComboBox>("cboGrain"), 1);
