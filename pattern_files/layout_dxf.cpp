@@ -8,46 +8,13 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "pattern_files/layout_writers.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
 
-struct DxfLayer {
-  const char* name;
-  int colour;  // AutoCAD colour index
-};
-constexpr DxfLayer kRoll{"ROLL", 8};
-constexpr DxfLayer kCut{"CUT", 7};
-constexpr DxfLayer kSew{"SEW", 5};
-constexpr DxfLayer kMark{"MARK", 1};
-constexpr DxfLayer kText{"TEXT", 3};
-constexpr int kColourByLayer = 256;
-
-// dxflib's formatting, collected in memory instead of a file.
-class DxfBuffer final : public DL_WriterA {
- public:
-  explicit DxfBuffer(DL_Codes::version version) : DL_WriterA("", version) {}
-  void dxfInt(int gc, int value) const override { Put(gc, std::to_string(value)); }
-  void dxfString(int gc, const char* value) const override { Put(gc, value); }
-  void dxfString(int gc, const std::string& value) const override { Put(gc, value); }
-  const std::string& Text() const { return text_; }
-
- private:
-  void Put(int gc, std::string_view value) const {
-    text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
-    text_ += std::to_string(gc);
-    text_ += '\n';
-    text_ += value;
-    text_ += '\n';
-  }
-  mutable std::string text_;
-};
-
-DL_Attributes On(const DxfLayer& layer) {
-  return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
-}
+constexpr DxfLayer kRollLayer{"ROLL", 8, kContinuous, 0};
 
 }  // namespace
 
@@ -76,7 +43,7 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
   dw->tableEnd();
   dw->tableLayers(6);
   dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, "CONTINUOUS", 1.0));
-  for (const DxfLayer& layer : {kRoll, kCut, kSew, kMark, kText}) {
+  for (const DxfLayer& layer : {kRollLayer, kCutLayer, kSewLayer, kMarkLayer, kTextLayer}) {
     dxf.writeLayer(*dw, DL_LayerData(layer.name, 0),
                    DL_Attributes("", layer.colour, -1, "CONTINUOUS", 1.0));
   }
@@ -108,14 +75,14 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
     dxf.writePolylineEnd(*dw);
   };
   for (const MarkerLine& l : marker.roll) {
-    line(l, kRoll);
+    line(l, kRollLayer);
   }
   for (const MarkerPiece& piece : marker.pieces) {
-    polyline(piece.cutLine, kCut);
-    polyline(piece.sewLine, kSew);
+    polyline(piece.cutLine, kCutLayer);
+    polyline(piece.sewLine, kSewLayer);
   }
   for (const MarkerLine& l : marker.marks) {
-    line(l, kMark);
+    line(l, kMarkLayer);
   }
   for (const MarkerText& t : marker.texts) {
     const double x = t.at.x * scale;
@@ -123,7 +90,7 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
     dxf.writeText(*dw,
                   DL_TextData(x, y, 0, x, y, 0, t.heightMm * scale, 1, 0, t.centred ? 1 : 0, 0,
                               t.text, "STANDARD", 0),
-                  On(kText));
+                  On(kTextLayer));
   }
   dw->sectionEnd();
   dw->dxfEOF();

@@ -26,27 +26,11 @@ namespace {
 
 constexpr double kMapMarginMm = 10;
 constexpr double kArrowHeadMm = 5;
-QColor Colour(const PatternInk& ink) {
-  return QColor(ink.red, ink.green, ink.blue);
-}
 const QColor kInk = Colour(kPatternInk);
 const QColor kPieceFill(225, 225, 225);
 
 FabricWidthUnit WidthUnitOf(PatternUnits units) {
   return units == PatternUnits::Inches ? FabricWidthUnit::Inches : FabricWidthUnit::Centimetres;
-}
-
-// A font whose em is heightMm in the painter's units (millimetres).
-QFont MapFont(const QPainter& painter, double heightMm, bool bold = false) {
-  QFont font(QString::fromLatin1(kPatternFontFamily));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
-  font.setBold(bold);
-  return font;
-}
-
-double TextWidth(const QPainter& painter, const QFont& font, const QString& text) {
-  return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
 }
 
 void DrawText(QPainter& painter, QPointF at, const std::string& text, const QFont& font,
@@ -136,8 +120,8 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   const double left = kMapMarginMm;
   const double usable = paper.widthMm - 2 * kMapMarginMm;
   double y = kMapMarginMm + 6;
-  DrawText(painter, QPointF(left, y), "Velgora fabric layout", MapFont(painter, 6, true));
-  const QFont warning = MapFont(painter, 5, true);
+  DrawText(painter, QPointF(left, y), "Velgora fabric layout", PatternFont(painter, 6, true));
+  const QFont warning = PatternFont(painter, 5, true);
   const std::string notToScale = "Not to scale";
   DrawText(
       painter,
@@ -160,7 +144,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   const double pieceMm = std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale;
   const double numberMm = std::clamp(0.3 * pieceMm, 1.2, 4.0);
   const double dotMm = std::clamp(0.05 * pieceMm, 0.2, 0.6);  // radius, small beside the number
-  const QFont numberFont = MapFont(painter, numberMm, true);
+  const QFont numberFont = PatternFont(painter, numberMm, true);
   const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const FabricPlacement& p = layout.placements[i];
@@ -185,7 +169,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   y = top + width * scale + 8;
 
   const FabricWidthUnit unit = WidthUnitOf(info.units);
-  const QFont font = MapFont(painter, 3.5);
+  const QFont font = PatternFont(painter, 3.5);
   const std::vector<std::string> lines = {
       "Length to buy: " + LengthText(layout.lengthMm, info.units, info.locale),
       "Roll width: " + LengthText(layout.rollWidthMm, info.units, info.locale),
@@ -213,7 +197,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   std::size_t rows = 1;
   double columnWidth = usable;
   while (true) {
-    const QFont f = MapFont(painter, textMm);
+    const QFont f = PatternFont(painter, textMm);
     double widest = 0;
     for (const QString& e : entries) {
       widest = std::max(widest, TextWidth(painter, f, e));
@@ -226,7 +210,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
     }
     textMm *= 0.9;
   }
-  const QFont listFont = MapFont(painter, textMm);
+  const QFont listFont = PatternFont(painter, textMm);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t column = i / rows;
     const std::size_t row = i % rows;

@@ -1,6 +1,5 @@
 // The fabric layout as one true-size SVG sheet: the marker a plotter, a laser
 // or a cutting table follows.
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -8,32 +7,9 @@
 #include "pattern_files/layout_writers.h"
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
-
-std::string Mm(double v) {
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
-  std::string text(buffer, written.ptr);
-  return text == "-0.000" ? "0.000" : text;
-}
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // Roll coordinates (along to the right, across upwards) on the sheet (y
 // down), so that no piece is mirrored: the roll's edge at across 0 lies at
@@ -70,31 +46,6 @@ std::string OutlineData(const Outline& outline, const Sheet& sheet) {
     d += " Z";
   }
   return d;
-}
-
-std::string Hex(const PatternInk& ink) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text = "#";
-  for (const unsigned char c : {ink.red, ink.green, ink.blue}) {
-    text += kDigits[c / 16];
-    text += kDigits[c % 16];
-  }
-  return text;
-}
-
-std::string StrokeAttributes(const PatternStroke& stroke) {
-  std::string text = "fill=\"none\" stroke=\"" + Hex(stroke.ink) + "\" stroke-width=\"" +
-                     Mm(stroke.widthMm) + "\"";
-  if (stroke.dashMm > 0) {
-    text += " stroke-dasharray=\"" + Mm(stroke.dashMm) + " " + Mm(stroke.gapMm) + "\"";
-  }
-  return text;
-}
-
-std::string Layer(const std::string& id, const std::string& label, const std::string& style,
-                  const std::string& content) {
-  return "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + label + "\" " +
-         style + ">\n" + content + "  </g>\n";
 }
 
 std::string Segments(const std::vector<MarkerLine>& lines, const Sheet& sheet) {
@@ -139,14 +90,14 @@ std::string FabricLayoutSvg(const GorePattern& pattern, const FabricLayout& layo
       Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
       Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
   svg += "  <title>Velgora fabric layout</title>\n";
-  svg += Layer("roll", "Roll", StrokeAttributes(kRollStroke), Segments(marker.roll, sheet));
-  svg += Layer("cut", "Cut", StrokeAttributes(kCutStroke), cut);
-  svg += Layer("sew", "Sew", StrokeAttributes(kSewStroke), sew);
-  svg += Layer("marks", "Marks", StrokeAttributes(kMarkStroke), Segments(marker.marks, sheet));
-  svg += Layer("text", "Text",
-               "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
-                   kPatternFontFamily + ", sans-serif\" font-size=\"" + Mm(kLabelTextMm) + "\"",
-               text);
+  svg += SvgLayer("roll", "Roll", StrokeAttributes(kRollStroke), Segments(marker.roll, sheet));
+  svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutStroke), cut);
+  svg += SvgLayer("sew", "Sew", StrokeAttributes(kSewStroke), sew);
+  svg += SvgLayer("marks", "Marks", StrokeAttributes(kMarkStroke), Segments(marker.marks, sheet));
+  svg += SvgLayer("text", "Text",
+                  "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
+                      kPatternFontFamily + ", sans-serif\" font-size=\"" + Mm(kLabelTextMm) + "\"",
+                  text);
   svg += "</svg>\n";
   return svg;
 }

@@ -8,66 +8,17 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
-
-struct DxfLayer {
-  const char* name;
-  int colour;  // AutoCAD colour index
-  // The line type, and the line weight in hundredths of a millimetre (0 for
-  // the reader's default), so that a print in one colour tells cut from sew.
-  const char* lineType;
-  int weight;
-};
-constexpr const char* kContinuous = "CONTINUOUS";
-constexpr const char* kDashed = "DASHED";
-constexpr int WeightOf(const PatternStroke& stroke) {
-  return static_cast<int>(stroke.widthMm * 100 + 0.5);
-}
-constexpr DxfLayer kCut{"CUT", 7, kContinuous, WeightOf(kCutStroke)};
-constexpr DxfLayer kSew{"SEW", 5, kDashed, WeightOf(kSewStroke)};
-constexpr DxfLayer kMark{"MARK", 1, kContinuous, 0};
-constexpr DxfLayer kText{"TEXT", 3, kContinuous, 0};
-// The group of a layer's line weight. R12 has none of its own; readers that
-// know the later versions' (LibreCAD, QCAD, AutoCAD) take it from there.
-constexpr int kLineWeightCode = 370;
 
 // $INSUNITS codes.
 constexpr int kUnitsInches = 1;
 constexpr int kUnitsMillimetres = 4;
-constexpr int kColourByLayer = 256;
-
-// dxflib's own file writer flushes after every number, a system call each:
-// a quarter of a million for the largest designs. This one keeps dxflib's
-// formatting (its numbers come through dxfString) and collects the text.
-class DxfBuffer final : public DL_WriterA {
- public:
-  explicit DxfBuffer(DL_Codes::version version) : DL_WriterA("", version) {}
-  void dxfInt(int gc, int value) const override { Put(gc, std::to_string(value)); }
-  void dxfString(int gc, const char* value) const override { Put(gc, value); }
-  void dxfString(int gc, const std::string& value) const override { Put(gc, value); }
-  const std::string& Text() const { return text_; }
-
- private:
-  // The group code right-aligned in three characters, as dxflib writes it.
-  void Put(int gc, std::string_view value) const {
-    text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
-    text_ += std::to_string(gc);
-    text_ += '\n';
-    text_ += value;
-    text_ += '\n';
-  }
-  mutable std::string text_;
-};
-
-DL_Attributes On(const DxfLayer& layer) {
-  return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
-}
 
 class DxfOut {
  public:
@@ -99,7 +50,7 @@ class DxfOut {
     dxf_.writeText(dw_,
                    DL_TextData(px, py, 0, px, py, 0, heightMm * scale_, 1, 0, centred ? 1 : 0, 0,
                                text, "STANDARD", angleDegrees * kGeometryPi / 180),
-                   On(kText));
+                   On(kTextLayer));
   }
 
  private:
@@ -121,7 +72,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, double scale) {
   dw.tableEnd();
   dw.tableLayers(5);
   dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, kContinuous, 1.0));
-  for (const DxfLayer& layer : {kCut, kSew, kMark, kText}) {
+  for (const DxfLayer& layer : {kCutLayer, kSewLayer, kMarkLayer, kTextLayer}) {
     dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
                    DL_Attributes("", layer.colour, -1, layer.lineType, 1.0));
     if (layer.weight > 0) {
@@ -168,17 +119,17 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
 
   dw->sectionEntities();
   DxfOut out(dxf, *dw, inches ? 1 / kMmPerInch : 1);
-  out.Polyline(pattern.cutLine, kCut);
-  out.Polyline(pattern.sewLine, kSew);
-  out.Line(pattern.grainLine, kMark);
+  out.Polyline(pattern.cutLine, kCutLayer);
+  out.Polyline(pattern.sewLine, kSewLayer);
+  out.Line(pattern.grainLine, kMarkLayer);
   for (const PatternLine& stroke : pattern.grainHead) {
-    out.Line(stroke, kMark);
+    out.Line(stroke, kMarkLayer);
   }
   for (const PatternLine& notch : pattern.notches) {
-    out.Line(notch, kMark);
+    out.Line(notch, kMarkLayer);
   }
   for (const PatternLine& stroke : pattern.centreDimension) {
-    out.Line(stroke, kMark);
+    out.Line(stroke, kMarkLayer);
   }
   constexpr double kTextMm = 5;
   for (const PatternLabel& label : pattern.labels) {

@@ -17,6 +17,7 @@
 #include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ constexpr double kArrowHeadMm = 2.5;
 // Degrees for Qt's arcs only; the geometry's own angles come in radians.
 constexpr double kDegreesPerRadian = 180 / kGeometryPi;
 
-QColor Colour(const PatternInk& ink) {
-  return QColor(ink.red, ink.green, ink.blue);
-}
-
 const QColor kInk = Colour(kPatternInk);
 
 QPen Pen(const PatternStroke& stroke) {
@@ -45,21 +42,7 @@ QPen Pen(const PatternStroke& stroke) {
   return pen;
 }
 
-// A font whose em is heightMm in the painter's units (millimetres): Qt sizes
-// fonts by the device's resolution before the painter's scale applies.
-QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
-  QFont font(QString::fromLatin1(kPatternFontFamily));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
-  font.setBold(bold);
-  return font;
-}
-
 enum class Align { Left, Centre, Right };
-
-double TextWidth(const QPainter& painter, const QFont& font, const QString& text) {
-  return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-}
 
 // Text whose base line starts, centres or ends at `at`, turned by angle
 // degrees counter-clockwise as seen on the page.

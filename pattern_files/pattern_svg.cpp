@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,42 +6,11 @@
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/writer_helpers.h"
 
 namespace {
 
 constexpr double kTitleLineMm = 5;
-
-// Three decimals, point separator whatever the locale, no "-0.000".
-std::string Mm(double v) {
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
-  std::string text(buffer, written.ptr);
-  if (text == "-0.000") {
-    text = "0.000";
-  }
-  return text;
-}
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // Pattern coordinates (y up) to the sheet's (y down), one unit one millimetre.
 struct Sheet {
@@ -78,35 +46,8 @@ std::string OutlineData(const Outline& outline, const Sheet& sheet) {
   return d;
 }
 
-std::string Layer(const std::string& id, const std::string& label, const std::string& style,
-                  const std::string& content) {
-  return "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + label + "\" " +
-         style + ">\n" + content + "  </g>\n";
-}
-
 std::string LineData(const PatternLine& line, const Sheet& sheet) {
   return "M " + sheet.Point(line.from.x, line.from.y) + " L " + sheet.Point(line.to.x, line.to.y);
-}
-
-// "#0046aa"
-std::string Hex(const PatternInk& ink) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text = "#";
-  for (const unsigned char c : {ink.red, ink.green, ink.blue}) {
-    text += kDigits[c / 16];
-    text += kDigits[c % 16];
-  }
-  return text;
-}
-
-// A line's look as the attributes of its layer.
-std::string StrokeAttributes(const PatternStroke& stroke) {
-  std::string text = "fill=\"none\" stroke=\"" + Hex(stroke.ink) + "\" stroke-width=\"" +
-                     Mm(stroke.widthMm) + "\"";
-  if (stroke.dashMm > 0) {
-    text += " stroke-dasharray=\"" + Mm(stroke.dashMm) + " " + Mm(stroke.gapMm) + "\"";
-  }
-  return text;
 }
 
 }  // namespace
@@ -182,16 +123,16 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
       Mm(sheet.area.Width()) + "mm\" height=\"" + Mm(sheet.area.Height()) + "mm\" viewBox=\"0 0 " +
       Mm(sheet.area.Width()) + " " + Mm(sheet.area.Height()) + "\">\n";
   svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
-  svg += Layer("cut", "Cut", StrokeAttributes(kCutStroke),
-               "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");
-  svg += Layer("sew", "Sew", StrokeAttributes(kSewStroke),
-               "    <path d=\"" + OutlineData(pattern.sewLine, sheet) + "\"/>\n");
-  svg += Layer("marks", "Marks", StrokeAttributes(kMarkStroke), marks);
-  svg += Layer("text", "Text",
-               "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
-                   std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
-                   Mm(kLabelTextMm) + "\"",
-               text);
+  svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutStroke),
+                  "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");
+  svg += SvgLayer("sew", "Sew", StrokeAttributes(kSewStroke),
+                  "    <path d=\"" + OutlineData(pattern.sewLine, sheet) + "\"/>\n");
+  svg += SvgLayer("marks", "Marks", StrokeAttributes(kMarkStroke), marks);
+  svg += SvgLayer("text", "Text",
+                  "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
+                      std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
+                      Mm(kLabelTextMm) + "\"",
+                  text);
   svg += "</svg>\n";
   return svg;
 }

@@ -1,7 +1,24 @@
-// Small rules the pattern's and the layout's writers share.
+// Small pieces the pattern's and the layout's writers share: the PDF's fixed
+// hash seed, the SVG's numbers and attributes, the DXF's buffer and layers,
+// and the painter's font and ink.
 #pragma once
 
+#include <dl_attributes.h>
+#include <dl_codes.h>
+#include <dl_writer_ascii.h>
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHashFunctions>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "pattern_files/pattern_style.h"
 
 // Qt's PDF writer keeps its fonts in a hash and writes them in the hash's
 // order, which a random seed per process would change from run to run; a
@@ -25,3 +42,135 @@ class FixedHashSeed {
  private:
   bool wasRandom_;
 };
+
+// ---- SVG ----
+
+// Three decimals, point separator whatever the locale, no "-0.000".
+inline std::string Mm(double v) {
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+  std::string text(buffer, written.ptr);
+  return text == "-0.000" ? "0.000" : text;
+}
+
+inline std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// "#0046aa"
+inline std::string Hex(const PatternInk& ink) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const unsigned char c : {ink.red, ink.green, ink.blue}) {
+    text += kDigits[c / 16];
+    text += kDigits[c % 16];
+  }
+  return text;
+}
+
+// A line's look as the attributes of its layer.
+inline std::string StrokeAttributes(const PatternStroke& stroke) {
+  std::string text = "fill=\"none\" stroke=\"" + Hex(stroke.ink) + "\" stroke-width=\"" +
+                     Mm(stroke.widthMm) + "\"";
+  if (stroke.dashMm > 0) {
+    text += " stroke-dasharray=\"" + Mm(stroke.dashMm) + " " + Mm(stroke.gapMm) + "\"";
+  }
+  return text;
+}
+
+// An Inkscape layer: a group with its id, label and style.
+inline std::string SvgLayer(const std::string& id, const std::string& label,
+                            const std::string& style, const std::string& content) {
+  return "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + label + "\" " +
+         style + ">\n" + content + "  </g>\n";
+}
+
+// ---- DXF ----
+
+// dxflib's own file writer flushes after every number, a system call each:
+// a quarter of a million for the largest designs. This one keeps dxflib's
+// formatting (its numbers come through dxfString) and collects the text.
+class DxfBuffer final : public DL_WriterA {
+ public:
+  explicit DxfBuffer(DL_Codes::version version) : DL_WriterA("", version) {}
+  void dxfInt(int gc, int value) const override { Put(gc, std::to_string(value)); }
+  void dxfString(int gc, const char* value) const override { Put(gc, value); }
+  void dxfString(int gc, const std::string& value) const override { Put(gc, value); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  // The group code right-aligned in three characters, as dxflib writes it.
+  void Put(int gc, std::string_view value) const {
+    text_ += gc < 10 ? "  " : gc < 100 ? " " : "";
+    text_ += std::to_string(gc);
+    text_ += '\n';
+    text_ += value;
+    text_ += '\n';
+  }
+  mutable std::string text_;
+};
+
+struct DxfLayer {
+  const char* name;
+  int colour;  // AutoCAD colour index
+  // The line type, and the line weight in hundredths of a millimetre (0 for
+  // the reader's default), so that a print in one colour tells cut from sew.
+  const char* lineType;
+  int weight;
+};
+inline constexpr const char* kContinuous = "CONTINUOUS";
+inline constexpr const char* kDashed = "DASHED";
+constexpr int WeightOf(const PatternStroke& stroke) {
+  return static_cast<int>(stroke.widthMm * 100 + 0.5);
+}
+// The pattern files' layers.
+inline constexpr DxfLayer kCutLayer{"CUT", 7, kContinuous, WeightOf(kCutStroke)};
+inline constexpr DxfLayer kSewLayer{"SEW", 5, kDashed, WeightOf(kSewStroke)};
+inline constexpr DxfLayer kMarkLayer{"MARK", 1, kContinuous, 0};
+inline constexpr DxfLayer kTextLayer{"TEXT", 3, kContinuous, 0};
+// The group of a layer's line weight. R12 has none of its own; readers that
+// know the later versions' (LibreCAD, QCAD, AutoCAD) take it from there.
+inline constexpr int kLineWeightCode = 370;
+
+// An entity on the layer, in the layer's colour and line type.
+inline DL_Attributes On(const DxfLayer& layer) {
+  constexpr int kColourByLayer = 256;
+  return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
+}
+
+// ---- The painter ----
+
+inline QColor Colour(const PatternInk& ink) {
+  return QColor(ink.red, ink.green, ink.blue);
+}
+
+// A font whose em is heightMm in the painter's units (millimetres): Qt sizes
+// fonts by the device's resolution before the painter's scale applies.
+inline QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
+  QFont font(QString::fromLatin1(kPatternFontFamily));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
+  font.setBold(bold);
+  return font;
+}
+
+inline double TextWidth(const QPainter& painter, const QFont& font, const QString& text) {
+  return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+}
