@@ -36,27 +36,8 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
   dw->dxfInt(70, inches ? 0 : 1);
   dw->sectionEnd();
 
-  dw->sectionTables();
-  dxf.writeVPort(*dw);
-  dw->tableLinetypes(1);
-  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-  dw->tableEnd();
-  dw->tableLayers(6);
-  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, "CONTINUOUS", 1.0));
-  for (const DxfLayer& layer : {kRollLayer, kCutLayer, kSewLayer, kMarkLayer, kTextLayer}) {
-    dxf.writeLayer(*dw, DL_LayerData(layer.name, 0),
-                   DL_Attributes("", layer.colour, -1, "CONTINUOUS", 1.0));
-  }
-  dw->tableEnd();
-  dw->tableStyle(1);
-  dxf.writeStyle(*dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  dw->tableEnd();
-  dxf.writeView(*dw);
-  dxf.writeUcs(*dw);
-  dw->tableAppid(1);
-  dxf.writeAppid(*dw, "ACAD");
-  dw->tableEnd();
-  dw->sectionEnd();
+  // The pattern file's layers as it defines them, and the roll's.
+  WriteDxfTables(dxf, *dw, scale, {kRollLayer, kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
   dw->sectionBlocks();
   dw->sectionEnd();
 

@@ -59,39 +59,6 @@ class DxfOut {
   double scale_;
 };
 
-// scale: drawing units per millimetre.
-void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, double scale) {
-  dw.sectionTables();
-  dxf.writeVPort(dw);
-  dw.tableLinetypes(2);
-  dxf.writeLinetype(dw, DL_LinetypeData(kContinuous, "Solid line", 0, 0, 0.0));
-  // The sew line's dashes as the pages draw them; a gap is a negative length.
-  double dashes[2] = {kSewStroke.dashMm * scale, -kSewStroke.gapMm * scale};
-  dxf.writeLinetype(dw, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2,
-                                        (kSewStroke.dashMm + kSewStroke.gapMm) * scale, dashes));
-  dw.tableEnd();
-  dw.tableLayers(5);
-  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, kContinuous, 1.0));
-  for (const DxfLayer& layer : {kCutLayer, kSewLayer, kMarkLayer, kTextLayer}) {
-    dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
-                   DL_Attributes("", layer.colour, -1, layer.lineType, 1.0));
-    if (layer.weight > 0) {
-      // Still within the layer's record, which ends at the next group 0.
-      dw.dxfInt(kLineWeightCode, layer.weight);
-    }
-  }
-  dw.tableEnd();
-  dw.tableStyle(1);
-  dxf.writeStyle(dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  dw.tableEnd();
-  dxf.writeView(dw);
-  dxf.writeUcs(dw);
-  dw.tableAppid(1);
-  dxf.writeAppid(dw, "ACAD");
-  dw.tableEnd();
-  dw.sectionEnd();
-}
-
 }  // namespace
 
 std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePattern& pattern,
@@ -113,7 +80,8 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   dw->dxfString(9, "$MEASUREMENT");
   dw->dxfInt(70, inches ? 0 : 1);
   dw->sectionEnd();
-  WriteTables(dxf, *dw, inches ? 1 / kMmPerInch : 1);
+  WriteDxfTables(dxf, *dw, inches ? 1 / kMmPerInch : 1,
+                 {kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
   dw->sectionBlocks();
   dw->sectionEnd();
 

@@ -5,6 +5,8 @@
 
 #include <dl_attributes.h>
 #include <dl_codes.h>
+#include <dl_dxf.h>
+#include <dl_entities.h>
 #include <dl_writer_ascii.h>
 
 #include <QColor>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QString>
 #include <charconv>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -153,6 +156,41 @@ inline constexpr int kLineWeightCode = 370;
 inline DL_Attributes On(const DxfLayer& layer) {
   constexpr int kColourByLayer = 256;
   return DL_Attributes(layer.name, kColourByLayer, -1, "BYLAYER", 1.0);
+}
+
+// The TABLES section: the line types the layers use, the layers (after
+// layer 0), the text style. scale: drawing units per millimetre.
+inline void WriteDxfTables(DL_Dxf& dxf, DL_WriterA& dw, double scale,
+                           std::initializer_list<DxfLayer> layers) {
+  dw.sectionTables();
+  dxf.writeVPort(dw);
+  dw.tableLinetypes(2);
+  dxf.writeLinetype(dw, DL_LinetypeData(kContinuous, "Solid line", 0, 0, 0.0));
+  // The sew line's dashes as the pages draw them; a gap is a negative length.
+  double dashes[2] = {kSewStroke.dashMm * scale, -kSewStroke.gapMm * scale};
+  dxf.writeLinetype(dw, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2,
+                                        (kSewStroke.dashMm + kSewStroke.gapMm) * scale, dashes));
+  dw.tableEnd();
+  dw.tableLayers(static_cast<int>(layers.size()) + 1);
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, kContinuous, 1.0));
+  for (const DxfLayer& layer : layers) {
+    dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
+                   DL_Attributes("", layer.colour, -1, layer.lineType, 1.0));
+    if (layer.weight > 0) {
+      // Still within the layer's record, which ends at the next group 0.
+      dw.dxfInt(kLineWeightCode, layer.weight);
+    }
+  }
+  dw.tableEnd();
+  dw.tableStyle(1);
+  dxf.writeStyle(dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw.tableEnd();
+  dxf.writeView(dw);
+  dxf.writeUcs(dw);
+  dw.tableAppid(1);
+  dxf.writeAppid(dw, "ACAD");
+  dw.tableEnd();
+  dw.sectionEnd();
 }
 
 // ---- The painter ----

@@ -188,6 +188,33 @@ TEST_F(LayoutCliTest, SvgAndDxfPlaceEveryPieceWhereTheJsonSays) {
   EXPECT_EQ(rollLines, 4);
 }
 
+// The marker's pieces lie on the pattern file's layers as that file defines
+// them, in millimetres and in inches: a cutter set up for one reads the other.
+TEST_F(LayoutCliTest, TheMarkersLayersAreThePatternFilesLayers) {
+  for (const char* units : {"mm", "in"}) {
+    const std::string layout = PathOf(std::string("layout-") + units + ".dxf");
+    const std::string gore = PathOf(std::string("gore-") + units + ".dxf");
+    ASSERT_EQ(Layout({"--roll-width", "152.4", "--units", units, "--output", layout}).status, 0);
+    std::vector<std::string> args = {"pattern", "--units", units, "--output", gore};
+    args.insert(args.end(), kHemisphere.begin(), kHemisphere.end());
+    ASSERT_EQ(RunTool(args).status, 0);
+    DxfContents marker;
+    DxfContents pattern;
+    ASSERT_TRUE(ReadDxf(layout, marker));
+    ASSERT_TRUE(ReadDxf(gore, pattern));
+    for (const char* layer : {"CUT", "SEW", "MARK", "TEXT"}) {
+      EXPECT_EQ(marker.layerColours.at(layer), pattern.layerColours.at(layer)) << layer;
+      EXPECT_EQ(marker.layerLineTypes.at(layer), pattern.layerLineTypes.at(layer)) << layer;
+      EXPECT_EQ(marker.layerWeights.at(layer), pattern.layerWeights.at(layer)) << layer;
+      const std::string& type = pattern.layerLineTypes.at(layer);
+      ASSERT_TRUE(marker.lineTypeDashes.contains(type)) << layer << " " << type;
+      EXPECT_EQ(marker.lineTypeDashes.at(type), pattern.lineTypeDashes.at(type)) << type;
+      EXPECT_EQ(marker.lineTypeLengths.at(type), pattern.lineTypeLengths.at(type)) << type;
+    }
+    EXPECT_EQ(marker.layerLineTypes.at("ROLL"), "CONTINUOUS");
+  }
+}
+
 TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
   const ToolResult r =
       Layout({"--roll-width", "40", "--output", PathOf("map.pdf"), "--paper", "letter", "--json"});
