@@ -318,8 +318,12 @@ TEST(FabricSummary, GivesTheDecimalsInEitherUnit) {
   layout.lowerBoundMm = 1030;
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
             "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.0 cm)");
+  // 61.8504 in: the fabric to buy is rounded up, never short.
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Inches, {","}),
-            "8 gores on 61,85 in of 60,00 in fabric (65,6 % used; at best 40,55 in)");
+            "8 gores on 61,86 in of 60,00 in fabric (65,6 % used; at best 40,55 in)");
+  layout.lengthMm = 1570.2;
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 20),
+            "8 gores on 157.1 cm ");
   layout.placements.resize(1);
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 11), "1 gore on 1");
 }
