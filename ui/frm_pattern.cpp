@@ -343,9 +343,13 @@ PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
 
   const FabricOptions fabricDefaults;
   bool ok = false;
+  // The centimetres as given; an older profile keeps only millimetres, which
+  // do not always divide back to the same double.
+  const double widthCm = settings.value(QStringLiteral("rollWidthCm")).toDouble(&ok);
   const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);
-  entries.fabric.texts.rollWidth =
-      ShortestNumberText((ok && width > 0 ? width : fabricDefaults.rollWidthMm) / kMmPerCm, locale);
+  entries.fabric.texts.rollWidth = ShortestNumberText(
+      widthCm > 0 ? widthCm : (ok && width > 0 ? width : fabricDefaults.rollWidthMm) / kMmPerCm,
+      locale);
   const double gap = settings.value(QStringLiteral("gapMm")).toDouble(&ok);
   entries.fabric.texts.gap =
       ShortestNumberText(ok && gap >= 0 ? gap : fabricDefaults.gapMm, locale);
@@ -376,6 +380,7 @@ void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale&
                     QString::fromLatin1(PatternUnitsOf(entries.units).name));
   if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale)) {
     settings.setValue(QStringLiteral("rollWidthMm"), *width * kMmPerCm);
+    settings.setValue(QStringLiteral("rollWidthCm"), *width);
   }
   if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale)) {
     settings.setValue(QStringLiteral("gapMm"), *gap);
@@ -396,6 +401,7 @@ void FrmPattern::ShowEntries(const PatternEntries& entries) {
   if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale_);
       width && *width > 0) {
     fabric_.rollWidthMm = *width * kMmPerCm;
+    rollWidthCm_ = *width;
   }
   if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale_);
       gap && *gap >= 0) {
@@ -411,11 +417,9 @@ void FrmPattern::ShowEntries(const PatternEntries& entries) {
 PatternEntries FrmPattern::Entries() const {
   PatternEntries entries{Texts(), Paper(), Units(), {}};
   // The roll width in centimetres, whatever the window shows it in.
-  std::string width = txtRollWidth_->text().toStdString();
-  if (const std::optional<double> shown = ReadNumber(width, locale_);
-      shown && WidthUnit() == FabricWidthUnit::Inches) {
-    width = ShortestNumberText(*shown * kMmPerInch / kMmPerCm, locale_);
-  }
+  const std::string width = txtRollWidth_->text() == rollWidthShown_
+                                ? ShortestNumberText(rollWidthCm_, locale_)
+                                : RollWidthCmText();
   entries.fabric.texts = {width, txtGap_->text().toStdString(), ""};
   entries.fabric.grain =
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
@@ -430,10 +434,19 @@ void FrmPattern::SetEntries(const PatternEntries& entries) {
 void FrmPattern::ShowRollWidth() {
   const bool inches = WidthUnit() == FabricWidthUnit::Inches;
   const double perUnit = inches ? kMmPerInch : kMmPerCm;
-  rollWidthText_ =
-      QString::fromStdString(NumberText(Round(fabric_.rollWidthMm / perUnit, 3), locale_));
-  txtRollWidth_->setText(rollWidthText_);
+  rollWidthShown_ =
+      QString::fromStdString(NumberText(Round(rollWidthCm_ * kMmPerCm / perUnit, 3), locale_));
+  txtRollWidth_->setText(rollWidthShown_);
   lblRollWidthUnit_->setText(inches ? QStringLiteral("in") : QStringLiteral("cm"));
+}
+
+std::string FrmPattern::RollWidthCmText() const {
+  std::string width = txtRollWidth_->text().toStdString();
+  if (const std::optional<double> shown = ReadNumber(width, locale_);
+      shown && WidthUnit() == FabricWidthUnit::Inches) {
+    width = ShortestNumberText(*shown * kMmPerInch / kMmPerCm, locale_);
+  }
+  return width;
 }
 
 void FrmPattern::SaveSettings() const {
@@ -445,6 +458,7 @@ void FrmPattern::SaveSettings() const {
   settings.setValue(QStringLiteral("paper"), QString::fromLatin1(kPapers[paperIndex_].name));
   settings.setValue(QStringLiteral("units"), QString::fromLatin1(PatternUnitsOf(Units()).name));
   settings.setValue(QStringLiteral("rollWidthMm"), fabric_.rollWidthMm);
+  settings.setValue(QStringLiteral("rollWidthCm"), rollWidthCm_);
   settings.setValue(QStringLiteral("grain"),
                     QString::fromStdString(FabricGrainName(fabric_.grain)));
   settings.setValue(QStringLiteral("gapMm"), fabric_.gapMm);
@@ -639,8 +653,9 @@ std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusa
   std::optional<FabricOptions> options =
       ReadFabricOptions({txtRollWidth_->text().toStdString(), txtGap_->text().toStdString(), ""},
                         grain, WidthUnit(), pattern_, locale_, refusal);
-  if (options && txtRollWidth_->text() == rollWidthText_) {
-    options->rollWidthMm = fabric_.rollWidthMm;
+  if (options && txtRollWidth_->text() == rollWidthShown_) {
+    // Unedited: the width given, not the rounded one shown.
+    options->rollWidthMm = rollWidthCm_ * kMmPerCm;
   }
   return options;
 }
@@ -661,7 +676,13 @@ bool FrmPattern::ApplyFabricEntries() {
     return false;
   }
   fabric_ = *options;
-  rollWidthText_ = txtRollWidth_->text();
+  if (txtRollWidth_->text() == rollWidthShown_) {
+    // Unedited: the width given, not the rounded one shown.
+    fabric_.rollWidthMm = rollWidthCm_ * kMmPerCm;
+  } else {
+    rollWidthCm_ = ReadNumber(RollWidthCmText(), locale_).value_or(rollWidthCm_);
+    rollWidthShown_ = txtRollWidth_->text();
+  }
   RebuildLayout();
   SaveSettings();
   return true;

@@ -166,6 +166,8 @@ class FrmPattern : public QWidget {
   void SaveLayout();
   // The accepted roll width in the window's unit.
   void ShowRollWidth();
+  // The roll width in the field, in centimetres.
+  std::string RollWidthCmText() const;
   PaperSize MapPaper() const;
   FabricWidthUnit WidthUnit() const;
   PatternTexts Texts() const;
@@ -187,9 +189,11 @@ class FrmPattern : public QWidget {
   std::string layoutRefusal_;
   // The last Fabric entries accepted, as the settings keep them.
   FabricOptions fabric_;
-  // The roll width's text that stands for fabric_'s width: shown rounded in
-  // the other unit, it reads back as the width kept, not as its rounding.
-  QString rollWidthText_;
+  // The accepted roll width in centimetres, exactly as given, and the field's
+  // text that shows it: the field shows it rounded (in inches too), while an
+  // unedited field gives back the very number it was given.
+  double rollWidthCm_ = FabricOptions().rollWidthMm / 10;
+  QString rollWidthShown_;
   bool open_ = false;
   bool reading_ = false;
 

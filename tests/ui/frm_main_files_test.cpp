@@ -287,6 +287,60 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   EXPECT_TRUE(b.messages.empty()) << b.messages.front();
 }
 
+// Opening a file and saving it again, nothing edited, gives the file's bytes:
+// numbers that the windows show rounded (a roll width in inches), that their
+// settings keep in other units (the roll width in millimetres) or that no
+// window shows keep the file's values, whether the windows are made or not.
+TEST_F(FrmMainFilesTest, OpenedThenSavedUneditedKeepsTheFilesBytes) {
+  const QByteArray file = R"({
+    "design": {"algorithm": "angle", "diameter": 60.123456789, "height": 30.3, "overhang": 5.25,
+               "panels": 9, "points": 21, "precision": 2.5},
+    "fabric": {"gap": 1.37, "grain": "across", "pieces": 11, "roll_width": 112.81},
+    "flight": {"air_density": 1.1234567, "altitude": 1234.5, "canopy_mass": false,
+               "cd": 0.7777, "cd_area": "opening", "cx": 1.65, "deploy_speed": 12.3,
+               "descent_rate": 4.56, "drop_height": 31.7, "line_factor": 1.15,
+               "measured_rate": 5.43, "payload_mass": 151.3, "size_for": "rate",
+               "temperature": 21.7, "units": "imperial"},
+    "format": "velgora-design",
+    "material": {"density": 0.1234567, "thickness": 0.00812345},
+    "pattern": {"hem_allowance": 2.0001, "paper": "a3", "seam_allowance": 1.27,
+                "units": "in", "vent_allowance": 0.635, "vent_diameter": 6.35},
+    "version": 1
+})";
+  const auto write = [&](const QString& path) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+  };
+  // As one line in the keys' order, which shows a difference plainly.
+  const auto Compact = [](const QByteArray& bytes) {
+    return QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Compact).toStdString();
+  };
+  for (const bool windowsMade : {false, true}) {
+    SCOPED_TRACE(windowsMade ? "the windows made" : "no window made");
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("pattern");
+    Session s;
+    if (windowsMade) {
+      QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdGenerate"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(*s.Main().Results(), "cmdPattern"), Qt::LeftButton);
+      Child<QAction>(s.Main(), "actDescent")->trigger();
+    }
+    const QString path = PathOf("kept.velgora");
+    write(path);
+    ASSERT_TRUE(s.Main().OpenDesign(path));
+    EXPECT_FALSE(s.Main().isWindowModified());
+    ASSERT_TRUE(s.Main().SaveDesign());
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    EXPECT_EQ(Compact(Bytes(path)), Compact(file));
+    // The windows made now (by the open's Generate and by asking for them)
+    // give the same again.
+    QTest::mouseClick(Child<QPushButton>(*s.Main().Results(), "cmdPattern"), Qt::LeftButton);
+    Child<QAction>(s.Main(), "actDescent")->trigger();
+    ASSERT_TRUE(s.Main().SaveDesign());
+    EXPECT_EQ(Compact(Bytes(path)), Compact(file));
+  }
+}
+
 // And the Descent and Size window's.
 TEST_F(FrmMainFilesTest, TheDescentWindowsEntriesAreSavedAndOpened) {
   const auto descentWindow = [](Session& s) {
