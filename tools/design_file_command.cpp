@@ -236,16 +236,22 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
       return kExitUsage;
     }
   }
-  // The pattern's units and the flight's have names of their own.
-  const std::string& units = v.at("units");
-  if (units == "mm" || units == "in") {
-    entries.units = units;
-  } else if (units == "metric" || units == "imperial") {
-    entries.flight.units = units;
-  } else {
-    err << "velgora-cli: --units takes mm or in (the pattern's), metric or imperial (the "
-           "flight's)\n";
-    return kExitUsage;
+  // The pattern's units and the flight's have names of their own, so that
+  // --units may be given once for each: every one counts, not only the last.
+  for (const CliToken& token : tokens) {
+    if (token.kind != CliToken::Kind::kOption || token.name != "units") {
+      continue;
+    }
+    const std::string& units = token.value;
+    if (units == "mm" || units == "in") {
+      entries.units = units;
+    } else if (units == "metric" || units == "imperial") {
+      entries.flight.units = units;
+    } else {
+      err << "velgora-cli: --units takes mm or in (the pattern's), metric or imperial (the "
+             "flight's)\n";
+      return kExitUsage;
+    }
   }
   FlightEntries& flight = entries.flight;
   for (const FlightOption& option : kFlightOptions) {

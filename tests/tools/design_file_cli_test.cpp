@@ -173,6 +173,19 @@ TEST_F(DesignFileCliTest, FlightOptionsSavedAndReadBackGiveTheSameFigures) {
   EXPECT_EQ(rate.out, direct.out);
 }
 
+// --units names the pattern's units (mm, in) or the flight's (metric,
+// imperial): one of each sets both, in either order.
+TEST_F(DesignFileCliTest, SaveTakesThePatternsUnitsAndTheFlightsTogether) {
+  for (const Words& units :
+       {Words{"--units", "in", "--units", "imperial"}, Words{"--units=imperial", "--units=in"}}) {
+    const QJsonObject saved =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Bytes(Saved("units.velgora", units))))
+            .object();
+    EXPECT_EQ(saved.value("pattern").toObject().value("units").toString(), "in") << units[0];
+    EXPECT_EQ(saved.value("flight").toObject().value("units").toString(), "imperial") << units[0];
+  }
+}
+
 TEST_F(DesignFileCliTest, OptionsBesideTheFileOverrideIt) {
   const std::string design = Saved("base.velgora", {"--diameter", "120", "--height", "45"});
   const ToolResult r = RunTool({"record", "--diameter", "90", "--design", design, "--locale", "C"});
