@@ -470,6 +470,8 @@ void FrmDescent::UseSize() {
 void FrmDescent::UseCd() {
   if (measuredCd_) {
     txtCd_->setText(FromStd(NumberText(CdFigure(*measuredCd_), locale_)));
+    // Not typed, but an entry changed all the same.
+    emit EntriesEdited();
   }
 }
 

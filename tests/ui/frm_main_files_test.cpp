@@ -381,6 +381,27 @@ TEST_F(FrmMainFilesTest, TheDescentWindowsEntriesAreSavedAndOpened) {
   EXPECT_TRUE(b.messages.empty()) << b.messages.front();
 }
 
+// The drag coefficient the drop test measured, taken with Use it, is a
+// change of the file's values as typing it would be.
+TEST_F(FrmMainFilesTest, TakingTheMeasuredDragCoefficientMarksTheCaption) {
+  const QString path = PathOf("drop.velgora");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": "velgora-design", "version": 1,
+                 "flight": {"payload_mass": 150, "measured_rate": 5}})");
+  file.close();
+  Session s;
+  ASSERT_TRUE(s.Main().OpenDesign(path));
+  Child<QAction>(s.Main(), "actDescent")->trigger();
+  ASSERT_NE(s.Main().Descent(), nullptr);
+  QPushButton* useCd = Child<QPushButton>(*s.Main().Descent(), "cmdUseCd");
+  ASSERT_TRUE(useCd->isEnabled());
+  EXPECT_FALSE(s.Main().isWindowModified());
+  QTest::mouseClick(useCd, Qt::LeftButton);
+  EXPECT_NE(Child<QLineEdit>(*s.Main().Descent(), "txtCd")->text(), "0.75");
+  EXPECT_TRUE(s.Main().isWindowModified());
+}
+
 TEST_F(FrmMainFilesTest, ACommaLocalesFileOpensUnderTheCLocaleAndTheReverse) {
   const QLocale german(QLocale::German, QLocale::Germany);
   const struct {
