@@ -650,12 +650,14 @@ FabricWidthUnit FrmPattern::WidthUnit() const {
 std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusal) const {
   const FabricGrain grain =
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
+  const std::string gap = txtGap_->text().toStdString();
   std::optional<FabricOptions> options =
-      ReadFabricOptions({txtRollWidth_->text().toStdString(), txtGap_->text().toStdString(), ""},
-                        grain, WidthUnit(), pattern_, locale_, refusal);
+      ReadFabricOptions({txtRollWidth_->text().toStdString(), gap, ""}, grain, WidthUnit(),
+                        pattern_, locale_, refusal);
+  // Unedited, the roll is the width given, of which the field shows a rounding.
   if (options && txtRollWidth_->text() == rollWidthShown_) {
-    // Unedited: the width given, not the rounded one shown.
-    options->rollWidthMm = rollWidthCm_ * kMmPerCm;
+    options = ReadFabricOptions({ShortestNumberText(rollWidthCm_, locale_), gap, ""}, grain,
+                                FabricWidthUnit::Centimetres, pattern_, locale_, refusal);
   }
   return options;
 }
@@ -676,10 +678,7 @@ bool FrmPattern::ApplyFabricEntries() {
     return false;
   }
   fabric_ = *options;
-  if (txtRollWidth_->text() == rollWidthShown_) {
-    // Unedited: the width given, not the rounded one shown.
-    fabric_.rollWidthMm = rollWidthCm_ * kMmPerCm;
-  } else {
+  if (txtRollWidth_->text() != rollWidthShown_) {
     rollWidthCm_ = ReadNumber(RollWidthCmText(), locale_).value_or(rollWidthCm_);
     rollWidthShown_ = txtRollWidth_->text();
   }

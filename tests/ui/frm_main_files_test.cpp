@@ -341,6 +341,30 @@ TEST_F(FrmMainFilesTest, OpenedThenSavedUneditedKeepsTheFilesBytes) {
   }
 }
 
+// The layout is made on the roll the file gives, not on the rounding of it
+// that the field shows in inches.
+TEST_F(FrmMainFilesTest, TheLayoutIsOnTheFilesRollWidth) {
+  const QString path = PathOf("roll.velgora");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": "velgora-design", "version": 1, "pattern": {"units": "in"},
+                 "fabric": {"roll_width": 110}})");
+  file.close();
+  Session s;
+  ASSERT_TRUE(s.Main().OpenDesign(path));
+  QTest::mouseClick(Child<QPushButton>(*s.Main().Results(), "cmdPattern"), Qt::LeftButton);
+  FrmPattern* pattern = s.Main().Results()->Pattern();
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(*pattern, "txtRollWidth")->text(), "43.307");
+  ASSERT_TRUE(pattern->Layout().has_value());
+  EXPECT_EQ(pattern->Layout()->rollWidthMm, 1100);
+  // Typed, the width is what is typed.
+  s.Type(Child<QLineEdit>(*pattern, "txtRollWidth"), "40");
+  QTest::keyClick(Child<QLineEdit>(*pattern, "txtRollWidth"), Qt::Key_Return);
+  ASSERT_TRUE(pattern->Layout().has_value());
+  EXPECT_DOUBLE_EQ(pattern->Layout()->rollWidthMm, 40 * 25.4);
+}
+
 // And the Descent and Size window's.
 TEST_F(FrmMainFilesTest, TheDescentWindowsEntriesAreSavedAndOpened) {
   const auto descentWindow = [](Session& s) {
