@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/ui/ui_test_support.h"
 
@@ -102,6 +110,63 @@ TEST(AskSaveChangesTest, TheBoxNamesTheFileAndGivesEachAnswer) {
     EXPECT_EQ(text, QStringLiteral("Save the changes to bottle.velgora?"));
     EXPECT_EQ(title, QStringLiteral("Velgora"));
   }
+}
+
+// Save As with a name typed without ".velgora": the dialog gives the name
+// the suffix before it looks for a file to replace, so that an existing
+// design of that name is not overwritten unasked.
+TEST(DesignFileDialogsTest, SaveAsANameWithoutTheSuffixAsksBeforeReplacingIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString kept = QDir(dir.path()).filePath(QStringLiteral("keep.velgora"));
+  {
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+  }
+  const struct {
+    const char* typed;
+    QString returned;
+    bool asked;
+  } cases[] = {{"keep", QString(), true},
+               {"fresh", QDir(dir.path()).filePath(QStringLiteral("fresh.velgora")), false}};
+  for (const auto& c : cases) {
+    // Types the name and accepts; refuses to replace the file if asked, and
+    // then cancels the dialog. Bounded: after 5 s every dialog is closed.
+    bool asked = false;
+    bool typed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        asked = true;
+        box->button(QMessageBox::No)->click();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        if (!typed) {
+          typed = true;
+          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+              ->setText(QString::fromLatin1(c.typed));
+          QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else {
+          dialog->reject();
+        }
+      }
+      if (waited.elapsed() > 5000 && modal != nullptr) {
+        ADD_FAILURE() << "a dialog stayed open";
+        modal->close();
+      }
+    });
+    timer.start(20);
+    const QString path = StandardDesignFileDialogs().askSavePath(
+        nullptr, QDir(dir.path()).filePath("design.velgora"));
+    EXPECT_EQ(path.toStdString(), c.returned.toStdString()) << c.typed;
+    EXPECT_EQ(asked, c.asked) << c.typed;
+  }
+  QFile file(kept);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "{}");
 }
 
 }  // namespace
