@@ -59,13 +59,7 @@ DesignFileDialogs StandardDesignFileDialogs() {
                                                 filter);
           },
           [filter](QWidget* parent, const QString& suggested) {
-            QFileDialog dialog(parent, QStringLiteral("Save Design As"), QString(), filter);
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            // A name typed without the suffix gets it before the dialog
-            // looks for a file to replace, so that it asks about that one.
-            dialog.setDefaultSuffix(QString::fromLatin1(kDesignFileSuffix).mid(1));
-            dialog.selectFile(suggested);
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+            return AskSaveFileName(parent, QStringLiteral("Save Design As"), suggested, filter);
           },
           AskSaveChangesWithBox};
 }

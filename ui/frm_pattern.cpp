@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -95,8 +94,8 @@ QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QStri
       filter = f;
     }
   }
-  QString path = QFileDialog::getSaveFileName(parent, title, suggested,
-                                              QString::fromLatin1(kSaveFilters), &filter);
+  QString path =
+      AskSaveFileName(parent, title, suggested, QString::fromLatin1(kSaveFilters), &filter);
   // A name typed without an extension takes the chosen filter's.
   if (!path.isEmpty() && !PatternFormatFor(path.toStdString())) {
     const int star = filter.indexOf(QStringLiteral("*."));

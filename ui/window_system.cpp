@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 
 namespace {
@@ -137,4 +139,38 @@ void ShowMessageBox(const std::string& text) {
                   QString::fromStdString(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+namespace {
+
+// "pdf" of "PDF (*.pdf)".
+QString FilterSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("*."));
+  if (star < 0) {
+    return {};
+  }
+  const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ );]")), star);
+  return filter.mid(star + 2, end < 0 ? -1 : end - star - 2);
+}
+
+}  // namespace
+
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filters, QString* filter) {
+  QFileDialog dialog(parent, title, QString(), filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (filter != nullptr && !filter->isEmpty()) {
+    dialog.selectNameFilter(*filter);
+  }
+  dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterSuffix(f)); });
+  dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted) {
+    return {};
+  }
+  if (filter != nullptr) {
+    *filter = dialog.selectedNameFilter();
+  }
+  return dialog.selectedFiles().value(0);
 }

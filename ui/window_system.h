@@ -78,6 +78,14 @@ inline constexpr const char* kApplicationTitle = "Velgora";
 // Modal: the text, one OK button, no icon, the application title.
 void ShowMessageBox(const std::string& text);
 
+// The save dialog, starting at `suggested`, with the filters ("PDF (*.pdf);;
+// SVG (*.svg)"). A name typed without an extension gets the chosen filter's
+// before the dialog looks for a file of that name, so that it asks before
+// replacing that one. `filter` is the filter to start with and the one
+// chosen. The path, or empty when cancelled.
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filters, QString* filter = nullptr);
+
 // One window of a kind for the whole run: created on first use, kept while
 // hidden, and forgotten when it is closed through its frame (it then deletes
 // itself), so that the next use creates it again with its initial contents.

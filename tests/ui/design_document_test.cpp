@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "tests/ui/ui_test_support.h"
+#include "ui/frm_pattern.h"
 
 namespace {
 
@@ -112,61 +115,83 @@ TEST(AskSaveChangesTest, TheBoxNamesTheFileAndGivesEachAnswer) {
   }
 }
 
-// Save As with a name typed without ".velgora": the dialog gives the name
-// the suffix before it looks for a file to replace, so that an existing
-// design of that name is not overwritten unasked.
-TEST(DesignFileDialogsTest, SaveAsANameWithoutTheSuffixAsksBeforeReplacingIt) {
+// The answers a save dialog gets: the name typed, and whether it asked to
+// replace a file (answered No, after which the dialog is cancelled).
+struct SaveDialogRun {
+  QString path;
+  bool asked = false;
+};
+
+SaveDialogRun TypeIntoSaveDialog(const std::function<QString()>& ask, const QString& typed) {
+  SaveDialogRun run;
+  bool typedIn = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      run.asked = true;
+      box->button(QMessageBox::No)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (!typedIn) {
+        typedIn = true;
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      } else {
+        dialog->reject();
+      }
+    }
+    // Bounded: after 5 s every dialog is closed.
+    if (waited.elapsed() > 5000 && modal != nullptr) {
+      ADD_FAILURE() << "a dialog stayed open";
+      modal->close();
+    }
+  });
+  timer.start(20);
+  run.path = ask();
+  return run;
+}
+
+// Save As with a name typed without its extension: the dialog gives the
+// name the extension before it looks for a file to replace, so that an
+// existing design or pattern of that name is not overwritten unasked.
+TEST(SaveDialogsTest, ANameWithoutTheExtensionAsksBeforeReplacingTheFile) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString kept = QDir(dir.path()).filePath(QStringLiteral("keep.velgora"));
-  {
-    QFile file(kept);
+  const QDir folder(dir.path());
+  for (const char* name : {"keep.velgora", "gore.pdf"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{}");
+    file.write("kept");
   }
+  const std::function<QString()> design = [&] {
+    return StandardDesignFileDialogs().askSavePath(nullptr, folder.filePath("design.velgora"));
+  };
+  const std::function<QString()> pattern = [&] {
+    return StandardPatternDialogs().askSavePath(nullptr, folder.filePath("pattern.pdf"));
+  };
   const struct {
+    const std::function<QString()>& ask;
     const char* typed;
-    QString returned;
+    const char* returned;  // in the folder; nothing: cancelled
     bool asked;
-  } cases[] = {{"keep", QString(), true},
-               {"fresh", QDir(dir.path()).filePath(QStringLiteral("fresh.velgora")), false}};
+  } cases[] = {{design, "keep", nullptr, true},
+               {design, "fresh", "fresh.velgora", false},
+               {pattern, "gore", nullptr, true},
+               {pattern, "fresh", "fresh.pdf", false}};
   for (const auto& c : cases) {
-    // Types the name and accepts; refuses to replace the file if asked, and
-    // then cancels the dialog. Bounded: after 5 s every dialog is closed.
-    bool asked = false;
-    bool typed = false;
-    QElapsedTimer waited;
-    waited.start();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        asked = true;
-        box->button(QMessageBox::No)->click();
-      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        if (!typed) {
-          typed = true;
-          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-              ->setText(QString::fromLatin1(c.typed));
-          QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        } else {
-          dialog->reject();
-        }
-      }
-      if (waited.elapsed() > 5000 && modal != nullptr) {
-        ADD_FAILURE() << "a dialog stayed open";
-        modal->close();
-      }
-    });
-    timer.start(20);
-    const QString path = StandardDesignFileDialogs().askSavePath(
-        nullptr, QDir(dir.path()).filePath("design.velgora"));
-    EXPECT_EQ(path.toStdString(), c.returned.toStdString()) << c.typed;
-    EXPECT_EQ(asked, c.asked) << c.typed;
+    const SaveDialogRun run = TypeIntoSaveDialog(c.ask, QString::fromLatin1(c.typed));
+    const QString returned =
+        c.returned != nullptr ? folder.filePath(QString::fromLatin1(c.returned)) : QString();
+    EXPECT_EQ(run.path.toStdString(), returned.toStdString()) << c.typed;
+    EXPECT_EQ(run.asked, c.asked) << c.typed;
   }
-  QFile file(kept);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "{}");
+  for (const char* name : {"keep.velgora", "gore.pdf"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept") << name;
+  }
 }
 
 }  // namespace
