@@ -198,6 +198,10 @@ struct PatternTiling {
   // and the page count is tiles.size(): the PDF, the preview and the
   // assembly map all count this way.
   std::vector<PatternTile> tiles;
+  // The tiles of the grid the pattern reaches that are not printed because
+  // they show nothing new: no line at all (wholly inside the panel), or only
+  // what their printed neighbours show in the bands they share.
+  int leftOut = 0;
   // Where page 1 draws its info block: kInfoBlockWidthMm x kInfoBlockHeightMm,
   // inside the printable area less kPageBandMm, clear of the cut line. When
   // no printed tile has room, tiles[0] is an extra sheet that holds only the
@@ -217,6 +221,10 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
 // (kSmallestPaperWidthMm x kSmallestPaperHeightMm).
 std::optional<PatternTiling> TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait,
                                                 const ShowMessage& show);
+
+// Whether a pattern point lies within the printable area of a printed tile
+// (the single sheet's included).
+bool OnPrintedPaper(const PatternTiling& tiling, PatternPoint p);
 
 // The message that refuses a tiled PDF or print of the tiling, before any of
 // it is drawn: more than kMaxTiledPages pages. Nothing for a tiling that may

@@ -269,8 +269,108 @@ PatternLines LinesOf(const GorePattern& pattern, const std::vector<PatternPoint>
   return lines;
 }
 
-// The tile's printable area in pattern coordinates.// The tile's printable area in pattern
-// coordinates.
+// Leaves out the printed tiles that show nothing at all: no line of the
+// pattern reaches them, so they lie wholly inside the panel (the painter
+// leaves out a label that would run off the printed paper). A
+// line that runs on across a tile's edge lies in the band that tile shares
+// with its neighbour, so that neighbour shows it and stays: every printed
+// tile keeps the neighbours it is taped to where its lines go on. Gives
+// whether each tile was left out this way.
+std::vector<char> LeaveOutBlanks(std::vector<char>& held, const PatternLines& lines,
+                                 const std::vector<std::vector<std::size_t>>& near,
+                                 const PatternTiling& t, double left0, double top0) {
+  std::vector<char> blank(held.size(), 0);
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (held[k] == 0) {
+      continue;
+    }
+    const int c = static_cast<int>(k % static_cast<std::size_t>(t.columns));
+    const int r = static_cast<int>(k / static_cast<std::size_t>(t.columns));
+    const MmRect rect{left0 + c * t.StepXMm(), top0 - r * t.StepYMm() - t.printableHeightMm,
+                      left0 + c * t.StepXMm() + t.printableWidthMm, top0 - r * t.StepYMm()};
+    bool shows = false;
+    for (const std::size_t i : near[k]) {
+      shows = shows || SegmentTouches(lines[i].first, lines[i].second, rect);
+    }
+    if (!shows) {
+      held[k] = 0;
+      blank[k] = 1;
+    }
+  }
+  return blank;
+}
+
+// Where leaving blank tiles out parts the printed tiles into groups that
+// share no band (a grain line's tiles cut off from the outline's by blank
+// ones), puts back the fewest blank tiles that join each group to the
+// first, so that every page can be taped to the rest by its crosses.
+void JoinGroups(std::vector<char>& held, const std::vector<char>& blank, int columns, int rows) {
+  const std::size_t n = held.size();
+  const auto neighbours = [&](std::size_t k) {
+    std::vector<std::size_t> next;
+    const std::size_t c = k % static_cast<std::size_t>(columns);
+    if (c > 0) {
+      next.push_back(k - 1);
+    }
+    if (c + 1 < static_cast<std::size_t>(columns)) {
+      next.push_back(k + 1);
+    }
+    if (k >= static_cast<std::size_t>(columns)) {
+      next.push_back(k - static_cast<std::size_t>(columns));
+    }
+    if (k + static_cast<std::size_t>(columns) < static_cast<std::size_t>(columns) * rows) {
+      next.push_back(k + static_cast<std::size_t>(columns));
+    }
+    return next;
+  };
+  const auto first = std::find(held.begin(), held.end(), 1);
+  if (first == held.end()) {
+    return;
+  }
+  for (;;) {
+    // The group of the first printed tile.
+    std::vector<char> reached(n, 0);
+    std::vector<std::size_t> queue{static_cast<std::size_t>(first - held.begin())};
+    reached[queue.front()] = 1;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      for (const std::size_t k : neighbours(queue[q])) {
+        if (held[k] != 0 && reached[k] == 0) {
+          reached[k] = 1;
+          queue.push_back(k);
+        }
+      }
+    }
+    if (std::count(held.begin(), held.end(), 1) == static_cast<std::ptrdiff_t>(queue.size())) {
+      return;
+    }
+    // The nearest printed tile of another group, through blank tiles.
+    std::vector<std::size_t> from(n, n);
+    std::size_t found = n;
+    std::size_t via = n;
+    for (std::size_t q = 0; q < queue.size() && found == n; ++q) {
+      for (const std::size_t k : neighbours(queue[q])) {
+        if (held[k] != 0 && reached[k] == 0) {
+          found = k;
+          via = queue[q];
+          break;
+        }
+        if (blank[k] != 0 && held[k] == 0 && reached[k] == 0) {
+          reached[k] = 1;
+          from[k] = queue[q];
+          queue.push_back(k);
+        }
+      }
+    }
+    if (found == n) {
+      return;
+    }
+    for (std::size_t k = via; held[k] == 0; k = from[k]) {
+      held[k] = 1;
+    }
+  }
+}
+
+// The tile's printable area in pattern coordinates.
 MmRect TileRect(const PatternTile& tile, double width, double height) {
   return {tile.left, tile.top - height, tile.left + width, tile.top};
 }
@@ -402,6 +502,7 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   }
   const double top0 = pattern.bounds.maxY + kOutlineSpareMm + (coveredHeight - boxHeight) * alignY;
   std::vector<char> held = Occupied(polygon, t, left0, top0);
+  const auto reached = std::count(held.begin(), held.end(), 1);
   LeaveOutRepeats(held, polygon, t, left0, top0);
   const auto printed = [&](int c, int r) {
     return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
@@ -429,6 +530,9 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
       }
     }
   }
+  const std::vector<char> blank = LeaveOutBlanks(held, lines, near, t, left0, top0);
+  JoinGroups(held, blank, t.columns, t.rows);
+  t.leftOut = static_cast<int>(reached - std::count(held.begin(), held.end(), 1));
   // From `from` along `along` (a unit step) by whole millimetres up to
   // `most`: the first place where the cross, with room around it, covers no
   // line that the tiles (c, r) and (c2, r2) show; `from` where none is free.
@@ -626,6 +730,35 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
 std::optional<PatternTiling> TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait,
                                                 const ShowMessage& show) {
   return TileOnPaper(pattern, portrait, PaperKindOfSize(portrait.widthMm, portrait.heightMm), show);
+}
+
+bool OnPrintedPaper(const PatternTiling& tiling, PatternPoint p) {
+  const auto first = std::find_if(tiling.tiles.begin(), tiling.tiles.end(),
+                                  [](const PatternTile& tile) { return tile.holdsPattern; });
+  if (first == tiling.tiles.end()) {
+    return false;
+  }
+  const double stepX = tiling.StepXMm();
+  const double stepY = tiling.StepYMm();
+  const double left0 = first->left - first->column * stepX;
+  const double top0 = first->top + first->row * stepY;
+  // The tiles in page order: by row, then column.
+  const int column = static_cast<int>(std::floor((p.x - left0) / stepX));
+  const int row = static_cast<int>(std::floor((top0 - p.y) / stepY));
+  for (int r = row - 1; r <= row; ++r) {
+    for (int c = column - 1; c <= column; ++c) {
+      const auto at = std::lower_bound(first, tiling.tiles.end(), std::pair{r, c},
+                                       [](const PatternTile& tile, std::pair<int, int> key) {
+                                         return std::pair{tile.row, tile.column} < key;
+                                       });
+      if (at != tiling.tiles.end() && at->row == r && at->column == c && p.x >= at->left &&
+          p.x <= at->left + tiling.printableWidthMm && p.y <= at->top &&
+          p.y >= at->top - tiling.printableHeightMm) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::optional<std::string> TiledPageRefusal(const PatternTiling& tiling) {

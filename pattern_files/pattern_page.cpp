@@ -132,8 +132,26 @@ QTransform PageFromPattern(const PatternTile& tile) {
   return QTransform(1, 0, 0, -1, kPageMarginMm - tile.left, kPageMarginMm + tile.top);
 }
 
-void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTile& tile,
-                 const QRectF& window, const PatternInfo& info) {
+// Whether a label's text, drawn at `at` on the page, lies wholly on printed
+// paper: where the page beside it is left out, the label is too, so that no
+// length is read cut short.
+bool LabelOnPaper(const PatternTiling& tiling, const QTransform& toPage, QPointF at, double width,
+                  double angleDegrees) {
+  const QTransform toPattern = toPage.inverted();
+  QTransform turn;
+  turn.rotate(-angleDegrees);
+  for (const QPointF corner : {QPointF(-width / 2, 0), QPointF(width / 2, 0),
+                               QPointF(-width / 2, -kTextMm), QPointF(width / 2, -kTextMm)}) {
+    const QPointF p = toPattern.map(at + turn.map(corner));
+    if (!OnPrintedPaper(tiling, {p.x(), p.y()})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
+                 const PatternTile& tile, const QRectF& window, const PatternInfo& info) {
   const QTransform toPage = PageFromPattern(tile);
   painter.save();
   painter.setTransform(toPage, true);
@@ -155,9 +173,11 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
   painter.drawLine(page(pattern.grainLine.from), page(pattern.grainLine.to));
   const QFont font = PatternFont(painter, kTextMm);
   for (const PatternLabel& label : pattern.labels) {
-    DrawText(painter, page(label.at),
-             QString::fromStdString(LabelText(label, info.units, info.locale)), font, Align::Centre,
-             label.angleDegrees);
+    const QString text = QString::fromStdString(LabelText(label, info.units, info.locale));
+    if (LabelOnPaper(tiling, toPage, page(label.at), TextWidth(painter, font, text),
+                     label.angleDegrees)) {
+      DrawText(painter, page(label.at), text, font, Align::Centre, label.angleDegrees);
+    }
   }
 }
 
@@ -725,11 +745,20 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
            PatternFont(painter, kTextMm, true));
   const QFont steps = PatternFont(painter, kSmallTextMm);
   double y = area.top() + kMapHeadingMm + kSmallTextMm;
-  for (const std::string& line : AssemblySteps()) {
-    DrawText(painter, QPointF(area.left(), y), QString::fromStdString(line), steps);
+  // The steps, then the page count, which names the pages left out.
+  std::vector<std::string> lines = AssemblySteps();
+  lines.push_back(PageCountText(tiling) + ":");
+  for (const std::string& line : lines) {
+    const QString text = QString::fromStdString(line);
+    // A long count shrinks to the block's width, a few per cent to spare.
+    const double width = TextWidth(painter, steps, text);
+    const QFont font = width <= 0.95 * area.width()
+                           ? steps
+                           : PatternFont(painter, kSmallTextMm * 0.95 * area.width() / width);
+    DrawText(painter, QPointF(area.left(), y), text, font);
     y += kStepLineMm;
   }
-  const double heading = kMapHeadingMm + kStepLineMm * static_cast<double>(AssemblySteps().size());
+  const double heading = kMapHeadingMm + kStepLineMm * static_cast<double>(lines.size());
   const MapGeometry m = MapOf(tiling, area.width(), area.height() - heading);
   const QPointF origin = area.topLeft() + QPointF(0, heading);
   const double cellW = m.stepX * m.scale;
@@ -848,7 +877,7 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
     DrawGlueBands(painter, tiling, tile, pattern, bars);
-    DrawPattern(painter, pattern, tile, window, info);
+    DrawPattern(painter, pattern, tiling, tile, window, info);
     DrawCrosses(painter, tile);
     DrawTrimLines(
         painter, tiling, tile, pattern,

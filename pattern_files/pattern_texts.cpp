@@ -66,6 +66,20 @@ std::string PrintInstruction(const PatternTiling& tiling) {
   return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
+std::string LeftOutText(const PatternTiling& tiling) {
+  if (tiling.leftOut <= 0) {
+    return "";
+  }
+  return std::to_string(tiling.leftOut) + " left out: nothing new on them";
+}
+
+std::string PageCountText(const PatternTiling& tiling) {
+  const std::size_t pages = tiling.tiles.size();
+  const std::string count = std::to_string(pages) + (pages == 1 ? " page" : " pages");
+  const std::string leftOut = LeftOutText(tiling);
+  return leftOut.empty() ? count : count + " (" + leftOut + ")";
+}
+
 const std::vector<LegendEntry>& LegendEntries() {
   static const std::vector<LegendEntry> entries = {
       {LegendMark::Cut, "Cut line", "Cut line: solid black, cut on it"},

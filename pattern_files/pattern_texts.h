@@ -26,6 +26,13 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
 // 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
 std::string PrintInstruction(const PatternTiling& tiling);
 
+// The tiles left out for showing nothing new, as the window, the command
+// line and page 1 all say it: "2 left out: nothing new on them"; "" where
+// none is.
+std::string LeftOutText(const PatternTiling& tiling);
+// "1 page", "12 pages", "26 pages (2 left out: nothing new on them)".
+std::string PageCountText(const PatternTiling& tiling);
+
 // What the legend explains, on page 1 with a sample of each; the SVG has
 // no trim line or overlap.
 enum class LegendMark { Cut, Sew, Notch, Grain, Trim, Overlap };

@@ -15,6 +15,7 @@
 #include "engine/generation.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
+#include "pattern_files/pattern_texts.h"
 #include "tools/cli_files.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
@@ -175,7 +176,7 @@ std::string WrittenSummary(const PatternRequest& request, const PatternTiling& t
     return name + ": 1 sheet";
   }
   const std::size_t pages = tiling.tiles.size();
-  const std::string count = std::to_string(pages) + (pages == 1 ? " page" : " pages");
+  const std::string count = PageCountText(tiling);
   if (tiling.paper == PaperKind::Single) {
     // The info block can need a sheet of its own beside the pattern's.
     return name + ": " + count + ", " +

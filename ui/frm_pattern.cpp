@@ -35,6 +35,7 @@
 #include "design/number_text.h"
 #include "design_file/design_file.h"
 #include "pattern_files/layout_files.h"
+#include "pattern_files/pattern_texts.h"
 #include "ui/fabric_layout_view.h"
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
@@ -760,12 +761,14 @@ void FrmPattern::SaveLayout() {
 QString FrmPattern::Summary() const {
   const int pages = static_cast<int>(tiling_.tiles.size());
   const QString times = QString(QChar(0x00D7));
-  QString sheets = QStringLiteral("%1 %2 (%3 %4 %5), ")
+  const std::string leftOut = LeftOutText(tiling_);
+  QString sheets = QStringLiteral("%1 %2 (%3 %4 %5%6), ")
                        .arg(pages)
                        .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
                        .arg(tiling_.columns)
                        .arg(times)
-                       .arg(tiling_.rows);
+                       .arg(tiling_.rows)
+                       .arg(leftOut.empty() ? QString() : "; " + QString::fromStdString(leftOut));
   if (tiling_.paper == PaperKind::Single) {
     sheets += QStringLiteral("one sheet %1 %2 %3 mm")
                   .arg(Decimal(tiling_.pageWidthMm, 0, locale_), times,

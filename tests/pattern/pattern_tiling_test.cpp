@@ -58,6 +58,60 @@ std::vector<PatternTile> PatternTiles(const PatternTiling& t) {
   return tiles;
 }
 
+// The pattern's lines as the pages draw them: the cut and sew lines (arcs
+// as chords within 0.01 mm), the grain line and its heads, the centre
+// line's dimension line and the notches.
+std::vector<std::pair<P, P>> DrawnLines(const GorePattern& g) {
+  std::vector<std::pair<P, P>> lines;
+  for (const Outline* outline : {&g.cutLine, &g.sewLine}) {
+    const std::vector<P> points = outline_checks::Points(SampleOutline(*outline, 0.01));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      lines.emplace_back(points[i], points[(i + 1) % points.size()]);
+    }
+  }
+  lines.emplace_back(outline_checks::Of(g.grainLine.from), outline_checks::Of(g.grainLine.to));
+  for (const std::vector<PatternLine>* marks : {&g.grainHead, &g.centreDimension, &g.notches}) {
+    for (const PatternLine& line : *marks) {
+      lines.emplace_back(outline_checks::Of(line.from), outline_checks::Of(line.to));
+    }
+  }
+  return lines;
+}
+
+// Does the segment a-b meet the rectangle: an end inside it, or a side crossed?
+bool MeetsRect(P a, P b, double left, double bottom, double right, double top) {
+  const auto inside = [&](P p) {
+    return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+  };
+  const P corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+  bool meets = inside(a) || inside(b);
+  for (int k = 0; k < 4 && !meets; ++k) {
+    meets = outline_checks::SegmentsMeet(a, b, corners[k], corners[(k + 1) % 4]);
+  }
+  return meets;
+}
+
+// Whether the printed tiles hang together by the bands they share: every
+// one reached from the first through printed neighbours.
+bool OneGroup(const std::vector<PatternTile>& tiles) {
+  std::set<std::pair<int, int>> left;
+  for (const PatternTile& tile : tiles) {
+    left.insert({tile.column, tile.row});
+  }
+  std::vector<std::pair<int, int>> queue{*left.begin()};
+  left.erase(left.begin());
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const auto [c, r] = queue[q];
+    for (const std::pair<int, int>& next :
+         {std::pair{c - 1, r}, std::pair{c + 1, r}, std::pair{c, r - 1}, std::pair{c, r + 1}}) {
+      if (left.erase(next) == 1) {
+        queue.push_back(next);
+      }
+    }
+  }
+  return left.empty();
+}
+
 TEST(PatternTilingTest, ColumnsAndRowsForHandCheckedSizes) {
   // A4 portrait: printable 190 x 277 mm, steps of 180 and 267 mm.
   struct Size {
@@ -137,7 +191,7 @@ TEST(PatternTilingTest, TilesCoverThePatternInPageOrder) {
 TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
   // A right triangle 1000 mm on its legs: tiles beyond its long side hold
   // nothing though they lie within its bounding box; tiles well inside hold
-  // no piece of its outline but are printed.
+  // no line and are left out too.
   const GorePattern g = PolygonPattern({{0, 0}, {1000, 0}, {0, 1000}});
   const std::optional<PatternTiling> t = TilePattern(g, PaperKind::A4, Refuse());
   ASSERT_TRUE(t);
@@ -184,15 +238,22 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
                           outline_checks::Inside(triangle, {left + w, top}) &&
                           outline_checks::Inside(triangle, {left, top - h});
       inside += wholly ? 1 : 0;
+      EXPECT_FALSE(wholly && isPrinted) << c << ", " << r;
     }
   }
   EXPECT_GT(skipped, 3);
   EXPECT_GT(inside, 0);
-  // Tiles that meet the triangle only where their neighbours show it are
-  // left out, and still every point of it is on a printed tile.
-  EXPECT_GT(leftOut, 0);
-  for (double x = 0; x <= 1000; x += 5) {
-    for (double y = 0; x + y <= 1000; y += 5) {
+  // Tiles that meet the triangle only where their neighbours show it, or
+  // only inside it, are left out, and still every point of its outline is
+  // on a printed tile.
+  EXPECT_GT(leftOut, inside);
+  EXPECT_EQ(t->leftOut, leftOut);
+  for (int side = 0; side < 3; ++side) {
+    const P a = triangle[side];
+    const P b = triangle[(side + 1) % 3];
+    for (double f = 0; f <= 1; f += 0.002) {
+      const double x = a.x + f * (b.x - a.x);
+      const double y = a.y + f * (b.y - a.y);
       bool covered = false;
       for (const PatternTile& tile : tiles) {
         covered =
@@ -201,6 +262,105 @@ TEST(PatternTilingTest, SkipsTilesThatHoldNoPartOfThePattern) {
       ASSERT_TRUE(covered) << x << ", " << y;
     }
   }
+}
+
+TEST(PatternTilingTest, TilesWithNothingOnThemAreLeftOut) {
+  // 300 cm on A4: C7 and C8 lie wholly inside the panel, between its sides,
+  // and no line reaches them.
+  DesignInputs in;
+  in.diameter = 300;
+  in.height = 120;
+  in.overhang = 8;
+  in.panels = 16;
+  in.points = 30;
+  DesignRecord record;
+  GenerateDesign(record, in);
+  const std::optional<PatternTiling> wide =
+      TilePattern(BuildPattern(record, {}), PaperKind::A4, Refuse());
+  ASSERT_TRUE(wide);
+  std::set<std::string> labels;
+  for (const PatternTile& tile : wide->tiles) {
+    labels.insert(tile.label);
+  }
+  EXPECT_EQ(labels.count("C6") + labels.count("C7") + labels.count("C8") + labels.count("C9"), 2U)
+      << "C6 and C9 hold the sides' meeting and the hem";
+  EXPECT_EQ(labels.count("C7") + labels.count("C8"), 0U);
+  EXPECT_EQ(wide->leftOut, 2);
+  EXPECT_EQ(wide->tiles.size(), 26U);
+
+  // A grain line alone in the middle of a box 2 m square: the tiles that
+  // show it are printed, and so are the blank ones that join them to the
+  // ring of the box's edges, so that every page can be taped to the rest.
+  GorePattern island = Box(2000, 2000);
+  island.grainLine = {{0, 800}, {0, 1200}};
+  const std::optional<PatternTiling> joined = TilePattern(island, PaperKind::A4, Refuse());
+  ASSERT_TRUE(joined);
+  EXPECT_TRUE(OneGroup(PatternTiles(*joined)));
+  EXPECT_GT(joined->leftOut, 0);
+
+  // Designs on every paper: every piece of every line lies on a printed
+  // tile, the printed tiles hang together, and a tile that shows no line
+  // is printed only to join them.
+  std::vector<DesignInputs> designs = {{}, in};
+  designs.push_back(in);
+  designs.back().diameter = 1500;
+  designs.back().height = 750;
+  designs.back().overhang = 150;
+  designs.back().panels = 8;
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int k = 0; k < 4; ++k) {
+    DesignInputs d;
+    d.diameter = 100 + 900 * unit(random);
+    d.height = d.diameter * (0.2 + 0.5 * unit(random));
+    d.panels = static_cast<int16_t>(4 + 20 * unit(random));
+    d.overhang = d.diameter * 3.14159 / d.panels / 2 * (0.1 + 0.5 * unit(random));
+    designs.push_back(d);
+  }
+  int leftOut = 0;
+  int joining = 0;
+  for (const DesignInputs& d : designs) {
+    SCOPED_TRACE(d.diameter);
+    GenerateDesign(record, d);
+    for (const PatternOptions& options : {PatternOptions{}, PatternOptions{1, 2, 20, 1}}) {
+      const GorePattern g = BuildPattern(record, options);
+      const std::vector<std::pair<P, P>> lines = DrawnLines(g);
+      for (const PaperKind paper :
+           {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+        const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());
+        ASSERT_TRUE(t);
+        const std::vector<PatternTile> tiles = PatternTiles(*t);
+        EXPECT_TRUE(OneGroup(tiles));
+        leftOut += t->leftOut;
+        const double w = t->printableWidthMm;
+        const double h = t->printableHeightMm;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+          const PatternTile& tile = tiles[i];
+          bool shows = false;
+          for (const auto& [a, b] : lines) {
+            shows = shows || MeetsRect(a, b, tile.left, tile.top - h, tile.left + w, tile.top);
+          }
+          std::vector<PatternTile> others = tiles;
+          others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+          EXPECT_TRUE(shows || !OneGroup(others)) << tile.label << " is blank";
+          joining += shows ? 0 : 1;
+        }
+        for (const auto& [a, b] : lines) {
+          for (const P p : {a, b, P{(a.x + b.x) / 2, (a.y + b.y) / 2}}) {
+            bool covered = false;
+            for (const PatternTile& tile : tiles) {
+              covered = covered || (p.x >= tile.left && p.x <= tile.left + w && p.y <= tile.top &&
+                                    p.y >= tile.top - h);
+            }
+            ASSERT_TRUE(covered) << p.x << ", " << p.y;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(leftOut, 20);
+  // Joining the groups costs few pages: 13 against 8837 left out here.
+  EXPECT_LT(joining * 100, leftOut);
 }
 
 TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {
@@ -467,21 +627,48 @@ TEST(PatternTilingTest, MoreThan2000TiledPagesAreRefused) {
   t.paper = PaperKind::Single;
   EXPECT_FALSE(TiledPageRefusal(t)) << "one sheet is one page";
 
-  // 20 m square on A4 landscape: (20000 - 10) / 267 = 75 columns by
-  // (20000 - 10) / 180 = 112 rows, every tile printed. The rows cover
-  // 112 * 180 + 10 = 20170 mm; with the pattern against the bottom, the top
-  // row keeps 170 mm free for page 1's block, which portrait's 35 mm could
-  // not give.
-  const std::optional<PatternTiling> large =
-      TilePattern(Box(20000, 20000), PaperKind::A4, Refuse());
-  ASSERT_TRUE(large);
-  EXPECT_TRUE(large->landscape);
-  EXPECT_EQ(large->columns, 75);
-  EXPECT_EQ(large->rows, 112);
-  ASSERT_EQ(large->tiles.size(), 75U * 112);
-  EXPECT_TRUE(large->tiles[0].holdsPattern);
-  EXPECT_EQ(TiledPageRefusal(*large),
-            "The pattern cannot be made because it would print on 8400 pages, and a tiled "
+  // A box prints the ring of tiles its edges run through, its blank middle
+  // left out: 2 (columns + rows) - 4 tiles, no edge lying in a band that
+  // two tiles share. The tiles cover the box and 1 mm around it.
+  struct Large {
+    double side;
+    bool landscape;
+    int columns, rows, pages;
+  };
+  const Large cases[] = {
+      // 20 m: portrait (20002 - 10) / 180 makes 112 columns, / 267 75 rows,
+      // a ring of 370; its rows cover 75 * 267 + 10 = 20035 mm, 33 more
+      // than the box, and its columns 20170: neither leaves page 1 the 123
+      // mm its block needs, so it takes a sheet of its own, 371. Landscape,
+      // 75 x 112, covers 20170 mm down: with the box against the bottom, the
+      // top row keeps 168 mm less the 10 mm band for the block, 370 pages.
+      {20000, true, 75, 112, 370},
+      // 120 m: portrait (120002 - 10) / 180 = 666.6 makes 667 columns,
+      // / 267 = 449.4 makes 450 rows, 2 * 667 + 2 * 450 - 4 = 2230; the rows
+      // cover 450 * 267 + 10 = 120160 mm, 158 for page 1's block. Landscape
+      // (450 x 667) leaves 158 mm across, too narrow, and needs a sheet more.
+      {120000, false, 667, 450, 2230},
+  };
+  for (const Large& c : cases) {
+    SCOPED_TRACE(c.side);
+    const std::optional<PatternTiling> large =
+        TilePattern(Box(c.side, c.side), PaperKind::A4, Refuse());
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->landscape, c.landscape);
+    EXPECT_EQ(large->columns, c.columns);
+    EXPECT_EQ(large->rows, c.rows);
+    ASSERT_EQ(large->tiles.size(), static_cast<std::size_t>(c.pages));
+    EXPECT_EQ(large->leftOut, c.columns * c.rows - c.pages);
+    EXPECT_TRUE(large->tiles[0].holdsPattern);
+    for (const PatternTile& tile : large->tiles) {
+      EXPECT_TRUE(tile.row == 0 || tile.column == 0 || tile.row == c.rows - 1 ||
+                  tile.column == c.columns - 1)
+          << tile.label;
+    }
+  }
+  EXPECT_FALSE(TiledPageRefusal(*TilePattern(Box(20000, 20000), PaperKind::A4, Refuse())));
+  EXPECT_EQ(TiledPageRefusal(*TilePattern(Box(120000, 120000), PaperKind::A4, Refuse())),
+            "The pattern cannot be made because it would print on 2230 pages, and a tiled "
             "pattern can have at most 2000.  Choose a larger paper, or save it as SVG or DXF "
             "for a plotter.");
 }
@@ -597,19 +784,7 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
     DesignRecord record;
     GenerateDesign(record, d.design);
     const GorePattern g = BuildPattern(record, d.options);
-    std::vector<std::pair<P, P>> lines;
-    for (const Outline* outline : {&g.cutLine, &g.sewLine}) {
-      const std::vector<P> points = outline_checks::Points(SampleOutline(*outline, 0.01));
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        lines.emplace_back(points[i], points[(i + 1) % points.size()]);
-      }
-    }
-    lines.emplace_back(outline_checks::Of(g.grainLine.from), outline_checks::Of(g.grainLine.to));
-    for (const std::vector<PatternLine>* marks : {&g.grainHead, &g.centreDimension, &g.notches}) {
-      for (const PatternLine& line : *marks) {
-        lines.emplace_back(outline_checks::Of(line.from), outline_checks::Of(line.to));
-      }
-    }
+    const std::vector<std::pair<P, P>> lines = DrawnLines(g);
     for (const PaperKind paper :
          {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
       const std::optional<PatternTiling> t = TilePattern(g, paper, Refuse());

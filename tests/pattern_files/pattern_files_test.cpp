@@ -18,6 +18,7 @@
 #include "tests/pattern/outline_checks.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
+#include "tests/support/design_inputs.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_locale.h"
 
@@ -474,6 +475,34 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
     }
     EXPECT_GT(words, 20);
   }
+}
+
+TEST_F(PatternFilesTest, PageOneNamesEveryLineInItsLegendAndThePagesLeftOut) {
+  // 300 cm on A4: two sheets wholly inside the panel are left out.
+  DesignInputs in;
+  in.diameter = 300;
+  in.height = 120;
+  in.overhang = 8;
+  in.panels = 16;
+  in.points = 30;
+  GenerateDesign(record_, in);
+  pattern_ = BuildPattern(record_, {});
+  tiling_ = *TilePattern(pattern_, PaperKind::A4, [](const std::string& m) { ADD_FAILURE() << m; });
+  const std::string path = Write("gore.pdf");
+  ASSERT_EQ(PdfPageSizes(path).size(), 26U);
+  std::string text;
+  for (const PdfWord& word : PdfWords(path, 1)) {
+    text += word.text + " ";
+  }
+  for (const char* entry :
+       {"Cut line", "Sew line", "Notch", "Grain line", "Trim line \u2702", "Overlap: glue here"}) {
+    EXPECT_NE(text.find(std::string(entry) + " "), std::string::npos) << entry << " in " << text;
+  }
+  EXPECT_NE(text.find("26 pages (2 left out: nothing new on them):"), std::string::npos) << text;
+  // The assembly map names the printed pages only.
+  EXPECT_NE(text.find(" C6 "), std::string::npos) << text;
+  EXPECT_EQ(text.find(" C7 "), std::string::npos) << text;
+  EXPECT_EQ(text.find(" C8 "), std::string::npos) << text;
 }
 
 TEST_F(PatternFilesTest, SvgIsOneTrueSizeSheetWithFourLayers) {

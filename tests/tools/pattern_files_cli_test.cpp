@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "velgora-cli: unknown option --progress"},
         RefusalCase{"MoreThan2000TiledPages",
                     {"--output", "DIR/gore.pdf", "--paper", "a4", "--diameter", "10000", "--height",
-                     "5000"},
+                     "5000", "--overhang", "1000", "--panels", "3"},
                     2,
                     "The pattern cannot be made because it would print on "},
         RefusalCase{"SeamBeyondTheDoubleRange",
@@ -358,6 +358,11 @@ TEST_F(PatternCliTest, SheetsAreCountedAsTheyAreMade) {
        {"--paper", "single", "--diameter", "300", "--height", "100", "--panels", "40"},
        ": 2 pages, 2 sheets"},
       {"gore.pdf", {"--paper", "single", "--panels", "3"}, ": 1 page, one sheet"},
+      // Two sheets of A4 would lie wholly inside the panel, with nothing on them.
+      {"gore.pdf",
+       {"--paper", "a4", "--diameter", "300", "--height", "120", "--overhang", "8", "--panels",
+        "16", "--points", "30"},
+       ": 26 pages (2 left out: nothing new on them), A4 portrait"},
   };
   for (const auto& c : cases) {
     const ToolResult r = Pattern(c.name, c.args);

@@ -490,6 +490,25 @@ TEST_F(FrmPatternTest, TheUnitsGiveTheSummarysLengthsInTheLocalesNumbers) {
       << Control<QLabel>("lblSummary")->text().toStdString();
 }
 
+TEST_F(FrmPatternTest, TheSummaryCountsThePagesLeftOut) {
+  // 300 cm: two sheets of A4 lie wholly inside the panel, with nothing on them.
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  GenerateDesign(record_, wide);
+  FrmPattern& window = Pattern();
+  Choose(Control<QComboBox>("cboPaper"), 0);
+  EXPECT_EQ(window.Tiling().leftOut, 2);
+  EXPECT_TRUE(Control<QLabel>("lblSummary")
+                  ->text()
+                  .startsWith(QStringLiteral("26 pages (4 \u00d7 9; 2 left out: nothing new on "
+                                             "them), A4 portrait; ")))
+      << Control<QLabel>("lblSummary")->text().toStdString();
+}
+
 TEST_F(FrmPatternTest, FocusMovesThroughTheEntriesThePaperAndTheButtons) {
   ASSERT_TRUE(ShowActive(&Pattern()));
   Control<QWidget>("txtSeamAllowance")->setFocus();
@@ -625,12 +644,14 @@ TEST_F(FrmPatternTest, APrinterPaperTooSmallForPageOnesBlockPrintsNothing) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// A canopy 30 m across: about 4,400 sheets of A4.
+// A canopy 100 m across in three panels: 2,472 sheets of A4 along the
+// outline (the panels' blank middles left out).
 void GenerateHugeDesign(DesignRecord& record) {
   DesignInputs huge;
-  huge.diameter = 3000;
-  huge.height = 1500;
-  huge.overhang = 300;
+  huge.diameter = 10000;
+  huge.height = 5000;
+  huge.overhang = 1000;
+  huge.panels = 3;
   GenerateDesign(record, huge);
 }
 
@@ -675,7 +696,7 @@ TEST_F(FrmPatternTest, MoreThan2000PagesAreRefusedForPdfAndPrintButNotForSvgAndD
 }
 
 TEST_F(FrmPatternTest, ARepaintDrawsOnlyTheSheetsInViewAndTinySheetsAsPaper) {
-  DesignInputs large;  // about 1,000 sheets of A4
+  DesignInputs large;  // about 250 sheets of A4, the panel's blank middle left out
   large.diameter = 1500;
   large.height = 750;
   large.overhang = 150;
@@ -684,7 +705,7 @@ TEST_F(FrmPatternTest, ARepaintDrawsOnlyTheSheetsInViewAndTinySheetsAsPaper) {
   window.resize(900, 700);
   Choose(Control<QComboBox>("cboPaper"), 0);
   const int pages = static_cast<int>(window.Tiling().tiles.size());
-  ASSERT_GT(pages, 500);
+  ASSERT_GT(pages, 200);
   ASSERT_TRUE(ShowActive(&window));
   PatternPreview* preview = Preview();
 
