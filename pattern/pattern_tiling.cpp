@@ -18,8 +18,8 @@ const std::string kCannot = "The pattern cannot be made because ";
 constexpr double kTilingChordErrorMm = 0.01;
 // The info block keeps this far from the cut line.
 constexpr double kInfoClearanceMm = 3;
-// A registration cross keeps this far from the pattern's lines, and stops
-// this far short of a band's middle, where the neighbour's arrow is.
+// A registration cross keeps this far from the pattern's lines, and this
+// far from a band's middle, where the neighbour's arrow is.
 constexpr double kCrossClearanceMm = 0.5;
 constexpr double kCrossArrowRoomMm = 12;
 // Steps of the search for a free place for the info block.
@@ -534,25 +534,57 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   JoinGroups(held, blank, t.columns, t.rows);
   t.leftOut = static_cast<int>(reached - std::count(held.begin(), held.end(), 1));
   // From `from` along `along` (a unit step) by whole millimetres up to
-  // `most`: the first place where the cross, with room around it, covers no
-  // line that the tiles (c, r) and (c2, r2) show; `from` where none is free.
-  const auto freeCross = [&](PatternPoint from, PatternPoint along, double most, int c, int r,
-                             int c2, int r2) {
+  // `most`, skipping the band's middle at `middle` where the neighbour's
+  // arrow is, and at each place on the band's middle line or a millimetre to
+  // either side of it (the arms stay within the band): the first place where
+  // the cross, with room around it, covers no line that the tiles (c, r) and
+  // (c2, r2) show; nothing where none is free.
+  const auto freeCross = [&](PatternPoint from, PatternPoint along, double most, double middle,
+                             int c, int r, int c2, int r2) -> std::optional<PatternPoint> {
     const double reach = kCrossArmMm + kCrossClearanceMm;
+    const PatternPoint across{along.y, along.x};
     for (double slide = 0; slide <= most; slide += 1) {
-      const PatternPoint p = from + slide * along;
-      const MmRect box{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
-      bool free = true;
-      for (const auto& [tc, tr] : {std::pair{c, r}, std::pair{c2, r2}}) {
-        for (const std::size_t i : near[static_cast<std::size_t>(tr) * t.columns + tc]) {
-          free = free && !SegmentTouches(lines[i].first, lines[i].second, box);
+      if (std::fabs(slide - middle) < kCrossArrowRoomMm) {
+        continue;
+      }
+      for (const double aside : {0.0, 1.0, -1.0}) {
+        const PatternPoint p = from + slide * along + aside * across;
+        const MmRect box{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+        bool free = true;
+        for (const auto& [tc, tr] : {std::pair{c, r}, std::pair{c2, r2}}) {
+          for (const std::size_t i : near[static_cast<std::size_t>(tr) * t.columns + tc]) {
+            free = free && !SegmentTouches(lines[i].first, lines[i].second, box);
+          }
+        }
+        if (free) {
+          return p;
         }
       }
-      if (free) {
-        return p;
-      }
     }
-    return from;
+    return std::nullopt;
+  };
+  // The crosses of one shared band, from its two ends `start` and `end`
+  // (`along` points from start to end, `length` apart): the first free place
+  // from each end. Where both ends find the same place, or places too close
+  // to tell apart, the band keeps one cross; where none is free, both stay
+  // at the ends.
+  const auto bandCrosses = [&](std::vector<PatternPoint>& crosses, PatternPoint start,
+                               PatternPoint end, PatternPoint along, double length, int c, int r,
+                               int c2, int r2) {
+    const double middle = length / 2;
+    const std::optional<PatternPoint> a = freeCross(start, along, length, middle, c, r, c2, r2);
+    const std::optional<PatternPoint> b =
+        freeCross(end, PatternPoint{-along.x, -along.y}, length, middle, c, r, c2, r2);
+    if (!a || !b) {
+      crosses.push_back(start);
+      crosses.push_back(end);
+      return;
+    }
+    crosses.push_back(*a);
+    const double apart = std::fabs((b->x - a->x) * along.x + (b->y - a->y) * along.y);
+    if (apart >= 2 * (kCrossArmMm + kCrossClearanceMm)) {
+      crosses.push_back(*b);
+    }
   };
   for (int r = 0; r < t.rows; ++r) {
     for (int c = 0; c < t.columns; ++c) {
@@ -580,24 +612,21 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
       // Crosses in the middle of each shared band, near both of its ends.
       // Both neighbours work them out from the same grid lines, so that
       // they hold the very same numbers.
-      // Each moves towards the band's middle, short of the neighbour's
-      // arrow there, to paper free of the pattern's lines.
+      // Each moves along the band, past the neighbour's arrow in its middle,
+      // and a little across it, to paper free of the pattern's lines.
       const double inset = kCrossFromBandEndMm;
       const double half = kTileOverlapMm / 2;
       const auto vertical = [&](int rightColumn) {
         const double x = columnLeft(rightColumn) + half;
-        const double most = std::max(0.0, h / 2 - inset - kCrossArrowRoomMm);
         const int other = rightColumn == c ? c - 1 : c + 1;
-        tile.crosses.push_back(freeCross({x, rowTop(r) - inset}, {0, -1}, most, c, r, other, r));
-        tile.crosses.push_back(freeCross({x, rowTop(r) - h + inset}, {0, 1}, most, c, r, other, r));
+        bandCrosses(tile.crosses, {x, rowTop(r) - inset}, {x, rowTop(r) - h + inset}, {0, -1},
+                    h - 2 * inset, c, r, other, r);
       };
       const auto horizontal = [&](int lowerRow) {
         const double y = rowTop(lowerRow) - half;
-        const double most = std::max(0.0, w / 2 - inset - kCrossArrowRoomMm);
         const int other = lowerRow == r ? r - 1 : r + 1;
-        tile.crosses.push_back(freeCross({columnLeft(c) + inset, y}, {1, 0}, most, c, r, c, other));
-        tile.crosses.push_back(
-            freeCross({columnLeft(c) + w - inset, y}, {-1, 0}, most, c, r, c, other));
+        bandCrosses(tile.crosses, {columnLeft(c) + inset, y}, {columnLeft(c) + w - inset, y},
+                    {1, 0}, w - 2 * inset, c, r, c, other);
       };
       if (!tile.leftOf.empty()) {
         vertical(c);

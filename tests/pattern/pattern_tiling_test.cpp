@@ -402,8 +402,9 @@ TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {
         ASSERT_EQ(byLabel.count(other), 1U) << label << " names " << other;
         const PatternTile& n = byLabel[other];
         EXPECT_EQ(n.*back, label);
-        // The crosses of their shared band: two of them, on both sheets,
-        // inside both printable areas, and in the overlap of the two.
+        // The crosses of their shared band: two of them (one where a line
+        // leaves free paper for no more), on both sheets, inside both
+        // printable areas, and in the overlap of the two.
         int common = 0;
         for (const PatternPoint& p : tile.crosses) {
           for (const PatternPoint& q : n.crosses) {
@@ -412,10 +413,12 @@ TEST(PatternTilingTest, NeighboursShareTheirCrossesInsideBothPrintableAreas) {
             }
           }
         }
-        EXPECT_GE(common, 2) << label << " and " << other;
+        EXPECT_GE(common, 1) << label << " and " << other;
+        EXPECT_LE(common, 2) << label << " and " << other;
         shared += common;
       }
-      EXPECT_EQ(tile.crosses.size(), 2 * neighbours) << label;
+      EXPECT_GE(tile.crosses.size(), neighbours) << label;
+      EXPECT_LE(tile.crosses.size(), 2 * neighbours) << label;
       // Labels: column letter, row number.
       EXPECT_EQ(label, std::string(1, static_cast<char>('A' + tile.column)) +
                            std::to_string(tile.row + 1));
@@ -780,6 +783,7 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
   }
   int crosses = 0;
   int over = 0;
+  int onCentre = 0;
   for (const Drawn& d : drawn) {
     DesignRecord record;
     GenerateDesign(record, d.design);
@@ -807,6 +811,11 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
             covers = covers || (std::fabs(a.x - c.x) < reach && std::fabs(a.y - c.y) < reach);
           }
           over += covers ? 1 : 0;
+          // The one place left where no cross finds free paper: a band
+          // between two columns that the centre line and its dimension line
+          // run along, where the tiles leave no room to move the grid aside.
+          const bool alongCentre = std::fabs(c.x) < kTileOverlapMm / 2 + 1;
+          onCentre += covers && alongCentre ? 1 : 0;
         }
       }
       for (const auto& [at, count] : held) {
@@ -815,10 +824,10 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
     }
   }
   EXPECT_GT(crosses, 100);
-  // Where a line runs along a whole band (a side within it, or the centre
-  // line's dimension line where the tiles leave no room to move the grid
-  // aside), its crosses find no free paper: 20 of 4356 here, 380 before the
-  // crosses moved.
+  // Where a line runs along a band (a side within it), its crosses move
+  // across the band too, or the band keeps only the one that finds free
+  // paper: none covers a line but on the centre line, 18 of 3052 here.
+  EXPECT_EQ(over, onCentre) << over << " of " << crosses;
   EXPECT_LE(over * 100, crosses) << over << " of " << crosses;
 }
 
