@@ -210,7 +210,8 @@ PageBox PrintableBox(const PatternTiling& tiling) {
           kPageMarginMm + tiling.printableHeightMm};
 }
 
-// The pieces of the pattern's lines (cut, sew and grain line) that pass
+// The pieces of the pattern's lines (cut, sew and grain line, the grain
+// line's heads, the centre line's dimension line, the notches) that pass
 // through a rectangle of the tile's page, in page coordinates.
 std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile& tile,
                                    const QRectF& onPage) {
@@ -235,6 +236,12 @@ std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile
     }
   }
   keep(pattern.grainLine.from, pattern.grainLine.to);
+  for (const std::vector<PatternLine>* marks :
+       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches}) {
+    for (const PatternLine& line : *marks) {
+      keep(line.from, line.to);
+    }
+  }
   return lines;
 }
 
