@@ -1,6 +1,6 @@
 // The cutting pattern's files: each format written for the default design and
 // for the largest one the checks accept (32767 points); and the pages painted
-// one after another for tilings of about 100 and 10,000 pages.
+// one after another for tilings of 68 and 727 pages.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -64,7 +64,7 @@ void BM_PaintPatternPages(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 
-// About 100 and 10,000 pages of A4.
+// 68 and 727 pages of A4, the panels' blank middles left out.
 BENCHMARK(BM_PaintPatternPages)->Arg(440)->Arg(4400)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_WritePatternFile, Pdf, PatternFormat::Pdf, "gore.pdf")

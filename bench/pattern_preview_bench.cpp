@@ -16,9 +16,9 @@
 
 namespace {
 
-// 0: the default design (10 pages of A4); 1: 15 m across (about 1,100);
-// 2: 45 m across (about 10,000); 3: the largest the checks accept, 100 m
-// across on three panels (about 187,000).
+// 0: the default design (10 pages of A4); 1: 15 m across (241, the blank
+// middle left out); 2: 45 m across (739); 3: the largest the checks accept,
+// 100 m across on three panels (4,174).
 const BenchPattern& Gore(int which) {
   static std::map<int, std::unique_ptr<BenchPattern>> gores;
   std::unique_ptr<BenchPattern>& gore = gores[which];

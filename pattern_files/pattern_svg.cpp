@@ -80,7 +80,11 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     if (!lines->empty()) {
       marks += "    <path d=\"";
       for (std::size_t i = 0; i < lines->size(); ++i) {
-        marks += (i > 0 ? " " : "") + LineData((*lines)[i], sheet);
+        // Piece by piece: GCC 12 warns falsely about "" + a string in Release.
+        if (i > 0) {
+          marks += ' ';
+        }
+        marks += LineData((*lines)[i], sheet);
       }
       marks += "\"/>\n";
     }
