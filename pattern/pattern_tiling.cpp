@@ -535,20 +535,21 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   t.leftOut = static_cast<int>(reached - std::count(held.begin(), held.end(), 1));
   // From `from` along `along` (a unit step) by whole millimetres up to
   // `most`, skipping the band's middle at `middle` where the neighbour's
-  // arrow is, and at each place on the band's middle line or a millimetre to
-  // either side of it (the arms stay within the band): the first place where
-  // the cross, with room around it, covers no line that the tiles (c, r) and
-  // (c2, r2) show; nothing where none is free.
-  const auto freeCross = [&](PatternPoint from, PatternPoint along, double most, double middle,
-                             int c, int r, int c2, int r2) -> std::optional<PatternPoint> {
+  // arrow is, and at each place on the band's middle line or a millimetre
+  // `away` from the edge the upper page is trimmed on (the arms stay within
+  // the band and clear of the trim line): the first place where the cross,
+  // with room around it, covers no line that the tiles (c, r) and (c2, r2)
+  // show; nothing where none is free.
+  const auto freeCross = [&](PatternPoint from, PatternPoint along, PatternPoint away, double most,
+                             double middle, int c, int r, int c2,
+                             int r2) -> std::optional<PatternPoint> {
     const double reach = kCrossArmMm + kCrossClearanceMm;
-    const PatternPoint across{along.y, along.x};
     for (double slide = 0; slide <= most; slide += 1) {
       if (std::fabs(slide - middle) < kCrossArrowRoomMm) {
         continue;
       }
-      for (const double aside : {0.0, 1.0, -1.0}) {
-        const PatternPoint p = from + slide * along + aside * across;
+      for (const double aside : {0.0, 1.0}) {
+        const PatternPoint p = from + slide * along + aside * away;
         const MmRect box{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
         bool free = true;
         for (const auto& [tc, tr] : {std::pair{c, r}, std::pair{c2, r2}}) {
@@ -569,12 +570,13 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   // to tell apart, the band keeps one cross; where none is free, both stay
   // at the ends.
   const auto bandCrosses = [&](std::vector<PatternPoint>& crosses, PatternPoint start,
-                               PatternPoint end, PatternPoint along, double length, int c, int r,
-                               int c2, int r2) {
+                               PatternPoint end, PatternPoint along, PatternPoint away,
+                               double length, int c, int r, int c2, int r2) {
     const double middle = length / 2;
-    const std::optional<PatternPoint> a = freeCross(start, along, length, middle, c, r, c2, r2);
+    const std::optional<PatternPoint> a =
+        freeCross(start, along, away, length, middle, c, r, c2, r2);
     const std::optional<PatternPoint> b =
-        freeCross(end, PatternPoint{-along.x, -along.y}, length, middle, c, r, c2, r2);
+        freeCross(end, PatternPoint{-along.x, -along.y}, away, length, middle, c, r, c2, r2);
     if (!a || !b) {
       crosses.push_back(start);
       crosses.push_back(end);
@@ -619,14 +621,16 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
       const auto vertical = [&](int rightColumn) {
         const double x = columnLeft(rightColumn) + half;
         const int other = rightColumn == c ? c - 1 : c + 1;
+        // The right-hand page is trimmed on the band's left edge.
         bandCrosses(tile.crosses, {x, rowTop(r) - inset}, {x, rowTop(r) - h + inset}, {0, -1},
-                    h - 2 * inset, c, r, other, r);
+                    {1, 0}, h - 2 * inset, c, r, other, r);
       };
       const auto horizontal = [&](int lowerRow) {
         const double y = rowTop(lowerRow) - half;
         const int other = lowerRow == r ? r - 1 : r + 1;
+        // The lower page is trimmed on the band's top edge.
         bandCrosses(tile.crosses, {columnLeft(c) + inset, y}, {columnLeft(c) + w - inset, y},
-                    {1, 0}, w - 2 * inset, c, r, c, other);
+                    {1, 0}, {0, -1}, w - 2 * inset, c, r, c, other);
       };
       if (!tile.leftOf.empty()) {
         vertical(c);

@@ -532,6 +532,60 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
   }
 }
 
+TEST_F(PatternFilesTest, NoRegistrationCrossIsPrintedOverALine) {
+  // Real designs: around every cross the raster shows the cross and the
+  // band's shading only, no ink of a line of the pattern.
+  struct Case {
+    DesignInputs design;
+    PatternOptions options;
+    PaperKind paper;
+  };
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  const Case cases[] = {{{}, {}, PaperKind::A4},
+                        {{}, {}, PaperKind::Letter},
+                        {{}, {1, 2, 20, 1}, PaperKind::A4},
+                        {{}, {1, 2, 20, 1}, PaperKind::A3},
+                        {wide, {}, PaperKind::A4},
+                        {wide, {}, PaperKind::Letter}};
+  constexpr double kArm = 4;     // the cross's arms, as drawn
+  constexpr double kCircle = 2;  // and its circle's radius
+  int crosses = 0;
+  for (const Case& c : cases) {
+    GenerateDesign(record_, c.design);
+    pattern_ = BuildPattern(record_, c.options);
+    tiling_ = *TilePattern(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
+    const std::string path = Write("gore.pdf");
+    for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+      const PatternTile& tile = tiling_.tiles[page];
+      for (const PatternPoint& p : tile.crosses) {
+        ++crosses;
+        const double x = kPageMarginMm + p.x - tile.left;
+        const double y = kPageMarginMm + tile.top - p.y;
+        const Raster r =
+            RasterOf(path, static_cast<int>(page) + 1, 254, x - kArm, y - kArm, 2 * kArm, 2 * kArm);
+        int stray = 0;
+        for (int j = 0; j < r.height; ++j) {
+          for (int i = 0; i < r.width; ++i) {
+            const double dx = r.leftMm + (i + 0.5) / r.pxPerMm - x;
+            const double dy = r.topMm + (j + 0.5) / r.pxPerMm - y;
+            const bool onCross = std::fabs(dx) < 0.4 || std::fabs(dy) < 0.4 ||
+                                 std::fabs(std::hypot(dx, dy) - kCircle) < 0.4;
+            // The glue band's shading is light grey; every line is darker.
+            stray += !onCross && r.At(i, j) < 200 ? 1 : 0;
+          }
+        }
+        EXPECT_EQ(stray, 0) << "page " << page + 1 << ", cross at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(crosses, 200);
+}
+
 TEST_F(PatternFilesTest, PageOneNamesEveryLineInItsLegendAndThePagesLeftOut) {
   // 300 cm on A4: two sheets wholly inside the panel are left out.
   DesignInputs in;
