@@ -64,8 +64,8 @@ void BM_PaintPatternPages(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 
-// 68 and 727 pages of A4, the panels' blank middles left out.
-BENCHMARK(BM_PaintPatternPages)->Arg(440)->Arg(4400)->Unit(benchmark::kMillisecond);
+// 68, 727 and 1,655 pages of A4, the panels' blank middles left out.
+BENCHMARK(BM_PaintPatternPages)->Arg(440)->Arg(4400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_WritePatternFile, Pdf, PatternFormat::Pdf, "gore.pdf")
     ->Arg(10)

@@ -76,9 +76,38 @@ void AddArc(QPainterPath& path, const OutlineVertex& from, const OutlineVertex& 
   path.lineTo(to.x, to.y);
 }
 
+// The box of the arc itself: its ends and the circle's extremes that the arc
+// passes. A large hem arc's whole circle would meet nearly every page.
+QRectF ArcBox(const OutlineVertex& a, const OutlineVertex& b) {
+  const EdgeArc arc = ArcOfEdge(a, b);
+  double left = std::min(a.x, b.x);
+  double right = std::max(a.x, b.x);
+  double bottom = std::min(a.y, b.y);
+  double top = std::max(a.y, b.y);
+  const double from = std::min(arc.startAngle, arc.startAngle + arc.sweep);
+  const double to = std::max(arc.startAngle, arc.startAngle + arc.sweep);
+  for (int quarter = -8; quarter <= 8; ++quarter) {
+    const double angle = quarter * kGeometryPi / 2;
+    if (angle < from || angle > to) {
+      continue;
+    }
+    const double x = arc.centre.x + arc.radius * std::cos(angle);
+    const double y = arc.centre.y + arc.radius * std::sin(angle);
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
+  return QRectF(QPointF(left, bottom), QPointF(right, top));
+}
+
 bool EdgeMayReach(const OutlineVertex& a, const OutlineVertex& b, const QRectF& window) {
   if (a.bulge != 0) {
-    return CircleBox(ArcOfEdge(a, b)).intersects(window);
+    if (a.x == b.x && a.y == b.y) {
+      return false;  // an arc without a chord has no circle, and nothing to draw
+    }
+    // Widened by a hair: an arc lying along the box's edge still counts.
+    return ArcBox(a, b).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(window);
   }
   return std::max(a.x, b.x) >= window.left() && std::min(a.x, b.x) <= window.right() &&
          std::max(a.y, b.y) >= window.top() && std::min(a.y, b.y) <= window.bottom();
@@ -229,10 +258,26 @@ std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile
       lines.push_back(line);
     }
   };
+  // Only the edges that may reach the rectangle are sampled: a page of a large
+  // design then costs what its own part of the outline costs.
+  const QRectF inPattern = toPage.inverted().mapRect(onPage);
   for (const Outline* outline : {&pattern.cutLine, &pattern.sewLine}) {
-    const std::vector<PatternPoint> points = SampleOutline(*outline, 0.1);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      keep(points[i], points[(i + 1) % points.size()]);
+    const std::size_t n = outline->size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const OutlineVertex& a = (*outline)[i];
+      OutlineVertex b = (*outline)[(i + 1) % n];
+      if (!EdgeMayReach(a, b, inPattern)) {
+        continue;
+      }
+      if (a.bulge == 0) {
+        keep(a, b);
+        continue;
+      }
+      b.bulge = 0;  // the edge alone, not the way back
+      const std::vector<PatternPoint> points = SampleOutline(Outline{a, b}, 0.1);
+      for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        keep(points[k], points[k + 1]);
+      }
     }
   }
   keep(pattern.grainLine.from, pattern.grainLine.to);
