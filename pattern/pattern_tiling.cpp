@@ -567,8 +567,8 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
   // The crosses of one shared band, from its two ends `start` and `end`
   // (`along` points from start to end, `length` apart): the first free place
   // from each end. Where both ends find the same place, or places too close
-  // to tell apart, the band keeps one cross; where none is free, both stay
-  // at the ends.
+  // to tell apart, the band keeps one cross. Where none is free the band
+  // keeps none: the pattern's own lines crossing it register the two pages.
   const auto bandCrosses = [&](std::vector<PatternPoint>& crosses, PatternPoint start,
                                PatternPoint end, PatternPoint along, PatternPoint away,
                                double length, int c, int r, int c2, int r2) {
@@ -578,8 +578,6 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
     const std::optional<PatternPoint> b =
         freeCross(end, PatternPoint{-along.x, -along.y}, away, length, middle, c, r, c2, r2);
     if (!a || !b) {
-      crosses.push_back(start);
-      crosses.push_back(end);
       return;
     }
     crosses.push_back(*a);

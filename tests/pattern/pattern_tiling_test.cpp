@@ -783,7 +783,6 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
   }
   int crosses = 0;
   int over = 0;
-  int onCentre = 0;
   for (const Drawn& d : drawn) {
     DesignRecord record;
     GenerateDesign(record, d.design);
@@ -811,11 +810,6 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
             covers = covers || (std::fabs(a.x - c.x) < reach && std::fabs(a.y - c.y) < reach);
           }
           over += covers ? 1 : 0;
-          // The one place left where no cross finds free paper: a band
-          // between two columns that the centre line and its dimension line
-          // run along, where the tiles leave no room to move the grid aside.
-          const bool alongCentre = std::fabs(c.x) < kTileOverlapMm / 2 + 1;
-          onCentre += covers && alongCentre ? 1 : 0;
         }
       }
       for (const auto& [at, count] : held) {
@@ -825,10 +819,8 @@ TEST(PatternTilingTest, CrossesStandClearOfThePatternsLines) {
   }
   EXPECT_GT(crosses, 100);
   // Where a line runs along a band (a side within it), its crosses move
-  // across the band too, or the band keeps only the one that finds free
-  // paper: none covers a line but on the centre line, 18 of 3052 here.
-  EXPECT_EQ(over, onCentre) << over << " of " << crosses;
-  EXPECT_LE(over * 100, crosses) << over << " of " << crosses;
+  // across the band too, or the band keeps only those that find free paper.
+  EXPECT_EQ(over, 0) << over << " of " << crosses;
 }
 
 }  // namespace
