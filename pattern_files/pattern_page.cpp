@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,14 +312,21 @@ bool LineMeetsRect(const QLineF& line, const QRectF& r) {
 struct ScaleBarPlace {
   double x = 0;
   double bandTop = 0;
+  bool shown = true;
 };
 
 // The bars, their texts and room around them.
 constexpr double kScaleBarsExtentMm = 2 * kMmPerInch + 10;
 
+// The room the bars take in their band; none where they are left out.
+QRectF BarsRoom(const ScaleBarPlace& bars) {
+  return bars.shown ? QRectF(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm)
+                    : QRectF();
+}
+
 // The bands the right and lower neighbours lie on: shaded, "glue here".
 void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                   const GorePattern& pattern, const ScaleBarPlace& bars) {
+                   const GorePattern& pattern, const std::vector<QRectF>& taken) {
   const PageBox b = PrintableBox(tiling);
   const double band = kTileOverlapMm - kTrimInsetMm;
   const QFont font = PatternFont(painter, kSmallTextMm);
@@ -334,7 +342,8 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
   }
   painter.restore();
   // A quarter of the way in from each end, or as near there as is clear of
-  // the crosses, which move along the band, and of the scale bars.
+  // the crosses, which move along the band, and of the label block and the
+  // scale bars (`taken`).
   const double height = b.bottom - b.top;
   const double width = b.right - b.left;
   const QTransform toPage = PageFromPattern(tile);
@@ -351,9 +360,10 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
         return false;
       }
     }
-    const QRectF barRoom(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm);
-    if (text.intersects(barRoom)) {
-      return false;
+    for (const QRectF& r : taken) {
+      if (text.intersects(r)) {
+        return false;
+      }
     }
     for (const QLineF& line : lines) {
       if (LineMeetsRect(line, text)) {
@@ -503,15 +513,33 @@ void DrawCrosses(QPainter& painter, const PatternTile& tile) {
 // an arrow to each printed neighbour in the middle of the edge they share;
 // all within the band that the registration crosses leave free.
 
+// The bars' lengths written beside them.
+QRectF BarsWords(const ScaleBarPlace& bars) {
+  return QRectF(bars.x + kScaleBarMm + 1, bars.bandTop + 1, kScaleBarsExtentMm - kScaleBarMm - 2,
+                kPageBandMm - 2);
+}
+
+bool WordsClear(const GorePattern& pattern, const PatternTile& tile, const QRectF& words) {
+  for (const QLineF& line : PatternLinesIn(pattern, tile, words)) {
+    if (LineMeetsRect(line, words)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // In the top band past the page's number, else in the bottom band: where no
 // line of the pattern runs, nor a cross, the arrow to the neighbour there or
 // the top trim line's scissors. Where no place is clear of the pattern's
-// lines, the first one clear of the rest.
-// Also for the page's label block (extent its width, top band only), and
-// for the bars clear of that block (`taken`).
-ScaleBarPlace PlaceInBands(const PatternTiling& tiling, const PatternTile& tile,
-                           const GorePattern& pattern, double extent, double firstTop,
-                           bool bottomToo, const QRectF& taken, ScaleBarPlace fallback) {
+// lines, the first where they meet none of the words (a bar may cross a
+// line), else the first clear of the rest.
+// For the label block (extent its width) and for the bars (`scaleBars`)
+// clear of that block (`taken`).
+// The first `most` places in that order; the fallback where none is clear.
+std::vector<ScaleBarPlace> PlacesInBands(const PatternTiling& tiling, const PatternTile& tile,
+                                         const GorePattern& pattern, double extent, double firstTop,
+                                         bool scaleBars, const QRectF& taken,
+                                         ScaleBarPlace fallback, std::size_t most) {
   const double w = tiling.printableWidthMm;
   const double last = kPageMarginMm + w - 1 - extent;
   const QTransform toPage = PageFromPattern(tile);
@@ -538,30 +566,44 @@ ScaleBarPlace PlaceInBands(const PatternTiling& tiling, const PatternTile& tile,
     }
     return !room.intersects(taken);
   };
-  for (const bool avoidLines : {true, false}) {
+  // The words alone: the bars' lengths, or the label block less the room
+  // around it.
+  const auto words = [&](double at, double y0) {
+    return scaleBars ? BarsWords({at, y0}) : QRectF(at, y0 + 0.5, extent, kPageBandMm - 1);
+  };
+  // Clear of the lines with room around, else the words clear of them, else
+  // clear of the rest only.
+  std::vector<ScaleBarPlace> places;
+  for (const int pass : {0, 1, 2}) {
     for (const bool top : {true, false}) {
-      if (!top && !bottomToo) {
-        continue;
-      }
       const double y0 = top ? kPageMarginMm : bottomBand;
       for (double at = kPageMarginMm + (top ? firstTop : 4); at <= last; at += 1) {
         const QRectF room(at - 1, y0, extent + 2, kPageBandMm);
         bool free = clear(room, top);
         for (const QLineF& line : lines[top ? 0 : 1]) {
-          free = free && !(avoidLines && LineMeetsRect(line, room));
+          free = free && (pass == 2 || !LineMeetsRect(line, pass == 0 ? room : words(at, y0)));
         }
         if (free) {
-          return {at, y0};
+          places.push_back({at, y0});
+          if (places.size() >= most) {
+            return places;
+          }
         }
       }
     }
   }
-  return fallback;
+  if (places.empty()) {
+    places.push_back(fallback);
+  }
+  return places;
 }
 
 // A 50 mm scale bar, and 2 in below it where the units are inches, each with
 // its ticks at the ends and its length beside it.
 void DrawScaleBars(QPainter& painter, const ScaleBarPlace& place, const PatternInfo& info) {
+  if (!place.shown) {
+    return;
+  }
   const double x = place.x;
   const QFont font = PatternFont(painter, kSmallTextMm);
   painter.save();
@@ -630,8 +672,9 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   constexpr double kInset = 1.5;
   constexpr double kLength = kPageBandMm - 2 * kInset;
   // A neighbour's name beside its arrow, on the side where no line of the
-  // pattern runs under it. `at` is its base line's start on the first side,
-  // `other` on the second.
+  // pattern runs under it, or left out where neither side is clear (the
+  // arrow still points there). `at` is its base line's start on the first
+  // side, `other` on the second.
   const auto name = [&](const std::string& label, QPointF at, QPointF other) {
     const QString text = QString::fromStdString(label);
     const double w = TextWidth(painter, font, text);
@@ -655,14 +698,12 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
       }
       return true;
     };
-    QPointF chosen = at;
     for (const QPointF& p : candidates) {
       if (clear(p)) {
-        chosen = p;
-        break;
+        DrawText(painter, p, text, font);
+        return;
       }
     }
-    DrawText(painter, chosen, text, font);
   };
   if (!tile.rightOf.empty()) {
     DrawArrow(painter, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
@@ -918,26 +959,54 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(printable, Qt::IntersectClip);
   const LabelBlock block = LabelBlockOf(painter, tiling, tile, page, pattern);
-  const ScaleBarPlace labels = PlaceInBands(tiling, tile, pattern, block.Width(), 1, false,
-                                            QRectF(), {kPageMarginMm + 1, kPageMarginMm});
-  const QRectF labelRoom(labels.x - 1, labels.bandTop, block.Width() + 2, kPageBandMm);
-  const ScaleBarPlace bars =
-      PlaceInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true, labelRoom,
-                   {kPageMarginMm + kScaleBarFrom * tiling.printableWidthMm, kPageMarginMm});
+  // The label block first; where that leaves the bars no place whose words
+  // cross no line, the bars first at such a place and the block beside them;
+  // where no such pair is clear, the bars are left out and the block stays.
+  const ScaleBarPlace barsFallback{kPageMarginMm + kScaleBarFrom * tiling.printableWidthMm,
+                                   kPageMarginMm};
+  const ScaleBarPlace labelFallback{kPageMarginMm + 1, kPageMarginMm};
+  const auto roomOf = [&](const ScaleBarPlace& p) {
+    return QRectF(p.x - 1, p.bandTop, block.Width() + 2, kPageBandMm);
+  };
+  const auto labelWords = [&](const ScaleBarPlace& p) {
+    return QRectF(p.x, p.bandTop + 0.5, block.Width(), kPageBandMm - 1);
+  };
+  ScaleBarPlace labels =
+      PlacesInBands(tiling, tile, pattern, block.Width(), 1, false, QRectF(), labelFallback, 1)
+          .front();
+  ScaleBarPlace bars = PlacesInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true,
+                                     roomOf(labels), barsFallback, 1)
+                           .front();
+  if (!WordsClear(pattern, tile, BarsWords(bars))) {
+    for (const ScaleBarPlace& b :
+         PlacesInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true, QRectF(), barsFallback,
+                       std::numeric_limits<std::size_t>::max())) {
+      if (!WordsClear(pattern, tile, BarsWords(b))) {
+        continue;
+      }
+      const ScaleBarPlace l = PlacesInBands(tiling, tile, pattern, block.Width(), 1, false,
+                                            BarsRoom(b), labelFallback, 1)
+                                  .front();
+      if (WordsClear(pattern, tile, labelWords(l))) {
+        bars = b;
+        labels = l;
+        break;
+      }
+    }
+    bars.shown = WordsClear(pattern, tile, BarsWords(bars));
+  }
+  const QRectF labelRoom = roomOf(labels);
+  const std::vector<QRectF> taken = {labelRoom, BarsRoom(bars)};
   if (tile.holdsPattern) {
     const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
-    DrawGlueBands(painter, tiling, tile, pattern, bars);
+    DrawGlueBands(painter, tiling, tile, pattern, taken);
     DrawPattern(painter, pattern, tiling, tile, window, info);
     DrawCrosses(painter, tile);
-    DrawTrimLines(
-        painter, tiling, tile, pattern,
-        {labelRoom, QRectF(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm)});
+    DrawTrimLines(painter, tiling, tile, pattern, taken);
   }
-  DrawPageLabels(
-      painter, tiling, tile, pattern, block, labels,
-      {labelRoom, QRectF(bars.x - 1, bars.bandTop, kScaleBarsExtentMm + 2, kPageBandMm)});
+  DrawPageLabels(painter, tiling, tile, pattern, block, labels, taken);
   DrawScaleBars(painter, bars, info);
   if (page == 0) {
     DrawInfoBlock(painter, record, pattern, tiling, info);

@@ -436,7 +436,6 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
     DesignInputs design;
     PatternOptions options;
     PaperKind paper;
-    int over = 0;  // words over a line that find no free paper in their band
   };
   DesignInputs wide;
   wide.diameter = 300;
@@ -451,13 +450,10 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
     cases.push_back({"vent", {}, {1, 2, 20, 1}, paper});
     cases.push_back({"300 cm", wide, {}, paper});
   }
-  // Where a side runs inside a band along its length, the neighbour's name
-  // beside the arrow, the page's label block or a scale bar find no free
-  // paper: 300 cm on A4 and Letter, the default on Letter.
-  cases[1 * 3 + 0].over = 1;
-  cases[0 * 3 + 2].over = 7;
-  cases[1 * 3 + 2].over = 2;
-  const auto check = [&](const std::string& name, int most) {
+  // Where a side runs inside a band along its length (300 cm on A4 and
+  // Letter, the default on Letter), a word with no free paper there moves to
+  // the other band or is left out.
+  const auto check = [&](const std::string& name) {
     SCOPED_TRACE(name);
     const std::string path = Write("gore.pdf");
     int words = 0;
@@ -508,27 +504,25 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
         for (const auto& [a, c] : lines) {
           if (SegmentMeetsBox(a, c, l, t, r, b)) {
             ++over;
-            if (most == 0) {
-              ADD_FAILURE() << "page " << page + 1 << " \"" << word.text << "\" at " << word.left
-                            << ", " << word.top;
-            }
+            ADD_FAILURE() << "page " << page + 1 << " \"" << word.text << "\" at " << word.left
+                          << ", " << word.top;
             break;
           }
         }
       }
     }
     EXPECT_GT(words, 20);
-    EXPECT_LE(over, most);
+    EXPECT_EQ(over, 0);
   };
   for (const auto& [width, height] : {std::pair{210.0, 297.0}, std::pair{297.0, 210.0}}) {
     tiling_ = HandTiling(pattern_, width, height);
-    check("hand-built pattern, " + std::to_string(width), 0);
+    check("hand-built pattern, " + std::to_string(width));
   }
   for (const Case& c : cases) {
     GenerateDesign(record_, c.design);
     pattern_ = BuildPattern(record_, c.options);
     tiling_ = *TilePattern(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
-    check(c.name + " on " + PaperOf(c.paper).caption, c.over);
+    check(c.name + " on " + PaperOf(c.paper).caption);
   }
 }
 
