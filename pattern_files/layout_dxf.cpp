@@ -23,18 +23,10 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
   const bool inches = info.units == PatternUnits::Inches;
   const double scale = inches ? 1 / kMmPerInch : 1;
   DL_Dxf dxf;
-  delete dxf.out("", DL_Codes::AC1009);
-  if (dxf.getVersion() != DL_Codes::AC1009) {
-    error = "the DXF library cannot write R12";
+  const std::unique_ptr<DxfBuffer> dw = StartR12Dxf(dxf, inches, error);
+  if (!dw) {
     return std::nullopt;
   }
-  const auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
-  dxf.writeHeader(*dw);
-  dw->dxfString(9, "$INSUNITS");
-  dw->dxfInt(70, inches ? 1 : 4);
-  dw->dxfString(9, "$MEASUREMENT");
-  dw->dxfInt(70, inches ? 0 : 1);
-  dw->sectionEnd();
 
   // The pattern file's layers as it defines them, and the roll's.
   WriteDxfTables(dxf, *dw, scale, {kRollLayer, kCutLayer, kSewLayer, kMarkLayer, kTextLayer});

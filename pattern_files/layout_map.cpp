@@ -227,8 +227,6 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
 std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const FabricLayout& layout,
                                           const PatternInfo& info, PaperSize paper,
                                           std::string& error) {
-  constexpr int kPdfDpi = 254;  // 10 device units a millimetre
-  constexpr double kPointsPerInch = 72;
   const FixedHashSeed seed;
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -238,14 +236,10 @@ std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const Fabr
   }
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfDpi);
-    writer.setCreator(QStringLiteral("Velgora"));
-    writer.setTitle(QStringLiteral("Velgora fabric layout"));
     const QPageLayout page(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter,
                                      QString(), QPageSize::ExactMatch),
                            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    if (!page.isValid() || !writer.setPageLayout(page)) {
-      error = "the PDF writer refuses the page size";
+    if (!StartPdfWriter(writer, QStringLiteral("Velgora fabric layout"), page, error)) {
       return std::nullopt;
     }
     // Qt puts the page's top at its whole-point height.

@@ -16,10 +16,6 @@
 
 namespace {
 
-// $INSUNITS codes.
-constexpr int kUnitsInches = 1;
-constexpr int kUnitsMillimetres = 4;
-
 class DxfOut {
  public:
   DxfOut(DL_Dxf& dxf, DL_WriterA& dw, double scale) : dxf_(dxf), dw_(dw), scale_(scale) {}
@@ -65,21 +61,10 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
                                       const PatternInfo& info, std::string& error) {
   const bool inches = info.units == PatternUnits::Inches;
   DL_Dxf dxf;
-  // out() is how dxflib learns which version to write. An empty name opens
-  // no file: the text is collected in memory below.
-  delete dxf.out("", DL_Codes::AC1009);
-  if (dxf.getVersion() != DL_Codes::AC1009) {
-    error = "the DXF library cannot write R12";
+  const std::unique_ptr<DxfBuffer> dw = StartR12Dxf(dxf, inches, error);
+  if (!dw) {
     return std::nullopt;
   }
-  const auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
-  dxf.writeHeader(*dw);
-  // Both variables, so that no reader has to guess the units.
-  dw->dxfString(9, "$INSUNITS");
-  dw->dxfInt(70, inches ? kUnitsInches : kUnitsMillimetres);
-  dw->dxfString(9, "$MEASUREMENT");
-  dw->dxfInt(70, inches ? 0 : 1);
-  dw->sectionEnd();
   WriteDxfTables(dxf, *dw, inches ? 1 / kMmPerInch : 1,
                  {kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
   dw->sectionBlocks();

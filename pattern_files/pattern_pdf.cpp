@@ -16,8 +16,6 @@
 namespace {
 
 // 254 dots per inch is 10 device units per millimetre exactly.
-constexpr int kPdfDpi = 254;
-constexpr double kPointsPerInch = 72;
 
 double PointsOf(double mm) {
   return mm / kMmPerInch * kPointsPerInch;
@@ -137,15 +135,8 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
   }
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfDpi);
-    writer.setCreator(QStringLiteral("Velgora"));
-    writer.setTitle(QString::fromLatin1(kPatternTitle));
     const QPageLayout layout = LayoutOf(tiling);
-    // Qt keeps its former page for a size it cannot make, and says so only
-    // by what it then holds.
-    if (!layout.isValid() || !writer.setPageLayout(layout) ||
-        !writer.pageLayout().isEquivalentTo(layout)) {
-      error = "the PDF writer refuses the page size";
+    if (!StartPdfWriter(writer, QString::fromLatin1(kPatternTitle), layout, error)) {
       return std::nullopt;
     }
     // Qt puts the top of its page at the whole-point height; the drawing

@@ -13,11 +13,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHashFunctions>
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <charconv>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -130,6 +133,28 @@ class DxfBuffer final : public DL_WriterA {
   mutable std::string text_;
 };
 
+// dxflib set to write R12 into memory, with the header's units: both
+// variables, so that no reader has to guess them. The header section is left
+// closed; the caller writes the tables next. Null, with error set, where the
+// library cannot write R12.
+inline std::unique_ptr<DxfBuffer> StartR12Dxf(DL_Dxf& dxf, bool inches, std::string& error) {
+  // out() is how dxflib learns which version to write. An empty name opens
+  // no file.
+  delete dxf.out("", DL_Codes::AC1009);
+  if (dxf.getVersion() != DL_Codes::AC1009) {
+    error = "the DXF library cannot write R12";
+    return nullptr;
+  }
+  auto dw = std::make_unique<DxfBuffer>(DL_Codes::AC1009);
+  dxf.writeHeader(*dw);
+  dw->dxfString(9, "$INSUNITS");
+  dw->dxfInt(70, inches ? 1 : 4);  // inches, millimetres
+  dw->dxfString(9, "$MEASUREMENT");
+  dw->dxfInt(70, inches ? 0 : 1);  // imperial, metric
+  dw->sectionEnd();
+  return dw;
+}
+
 struct DxfLayer {
   const char* name;
   int colour;  // AutoCAD colour index
@@ -194,6 +219,25 @@ inline void WriteDxfTables(DL_Dxf& dxf, DL_WriterA& dw, double scale,
 }
 
 // ---- The painter ----
+
+// The PDF writers' resolution: 10 device units a millimetre.
+inline constexpr int kPdfDpi = 254;
+inline constexpr double kPointsPerInch = 72;
+
+// A PDF writer set to one page layout. Qt keeps its former page for a size it
+// cannot make, and says so only by what it then holds.
+inline bool StartPdfWriter(QPdfWriter& writer, const QString& title, const QPageLayout& layout,
+                           std::string& error) {
+  writer.setResolution(kPdfDpi);
+  writer.setCreator(QStringLiteral("Velgora"));
+  writer.setTitle(title);
+  if (!layout.isValid() || !writer.setPageLayout(layout) ||
+      !writer.pageLayout().isEquivalentTo(layout)) {
+    error = "the PDF writer refuses the page size";
+    return false;
+  }
+  return true;
+}
 
 inline QColor Colour(const PatternInk& ink) {
   return QColor(ink.red, ink.green, ink.blue);
