@@ -179,6 +179,10 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   cmdUseSize_ = new QPushButton(QStringLiteral("&Use This Size"), size);
   cmdUseSize_->setObjectName(QStringLiteral("cmdUseSize"));
   sizeForm->addRow(QString(), cmdUseSize_);
+  // The next window of the chain, once the size is used.
+  cmdPattern_ = new QPushButton(QStringLiteral("Cutting &Pattern..."), size);
+  cmdPattern_->setObjectName(QStringLiteral("cmdPattern"));
+  sizeForm->addRow(QString(), cmdPattern_);
 
   auto* drop = new QGroupBox(QStringLiteral("Drag coefficient from a drop test"), this);
   drop->setObjectName(QStringLiteral("fraDropTest"));
@@ -201,7 +205,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   lblStatus_->setWordWrap(true);
   cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  for (QPushButton* button : {cmdUseSize_, cmdUseCd_, cmdClose_}) {
+  for (QPushButton* button : {cmdUseSize_, cmdPattern_, cmdUseCd_, cmdClose_}) {
     button->setAutoDefault(false);
   }
 
@@ -238,13 +242,23 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
     connect(list, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   }
   connect(cmdUseSize_, &QPushButton::clicked, this, &FrmDescent::UseSize);
+  connect(cmdPattern_, &QPushButton::clicked, this, [this] {
+    if (host_.showPattern) {
+      host_.showPattern();
+    }
+  });
+  // The label's key reaches the list; a choice made there goes on to its number.
+  connect(cboSizeFor_, &QComboBox::activated, this, [this] {
+    txtTarget_->setFocus(Qt::OtherFocusReason);
+    txtTarget_->selectAll();
+  });
   connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
   SetCancelButton(this, cmdClose_);
   SetTabOrder({txtPayloadMass_, chkCanopyMass_, txtCd_, cboCdArea_, txtAltitude_, txtTemperature_,
                txtAirDensity_, txtDropHeight_, txtDeploySpeed_, txtCx_, txtLineFactor_,
                txtMeasuredRate_, cmdUseCd_, cboUnits_, cboSizeFor_, txtTarget_, cmdUseSize_,
-               cmdClose_});
+               cmdPattern_, cmdClose_});
   txtPayloadMass_->setFocus();
 
   LoadSettings();
@@ -370,7 +384,8 @@ void FrmDescent::Refresh() {
   std::optional<double> target;
   std::optional<double> measured;
   if (!design) {
-    status = kNoDesign;
+    const std::string refusal = host_.designRefusal ? host_.designRefusal() : std::string();
+    status = refusal.empty() ? kNoDesign : refusal;
   } else if (txtPayloadMass_->text().trimmed().isEmpty()) {
     status = "Type the payload's mass in grams.";
   } else if (!inputs) {

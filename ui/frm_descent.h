@@ -42,6 +42,11 @@ struct DescentHost {
   std::function<std::pair<std::string, std::string>()> materialTexts;
   // Writes the sized lengths into the main window's fields and generates.
   std::function<void(const Sizing&)> useSize;
+  // Without a design: why the main window's fields cannot be generated,
+  // naming the field; empty when they can.
+  std::function<std::string()> designRefusal = {};
+  // Opens the Cutting Pattern window of the design.
+  std::function<void()> showPattern = {};
 };
 
 class FrmDescent : public QWidget {
@@ -131,6 +136,7 @@ class FrmDescent : public QWidget {
   QLabel* lblSizedHeight_;
   QLabel* lblSizedOverhang_;
   QPushButton* cmdUseSize_;
+  QPushButton* cmdPattern_;
   QLineEdit* txtMeasuredRate_;
   QLabel* lblMeasuredCd_;
   QPushButton* cmdUseCd_;

@@ -1,5 +1,6 @@
 #include "ui/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeySequence>
@@ -68,6 +69,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             descent->Refresh();
           }
         });
+        ShareFileActions(results);
         WatchResults(*results);
         return results;
       }),
@@ -77,12 +79,15 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             record_,
             DescentHost{[this] { return designComplete_; }, [this] { return designAlgorithm_; },
                         [this] { return CalculatorTexts(); },
-                        [this](const Sizing& sizing) { UseSize(sizing); }},
+                        [this](const Sizing& sizing) { UseSize(sizing); },
+                        [this] { return DesignRefusal(); }, [this] { ShowPattern(); }},
             Locale());
         connect(descent, &FrmDescent::EntriesEdited, this, &FrmMain::UpdateCaption);
+        ShareFileActions(descent);
         return descent;
       }) {
   setObjectName(QStringLiteral("frmMain"));
+  SetDesignFolder(QString());
   setWindowTitle(QString::fromLatin1(kApplicationTitle));
   setWindowIcon(ProgramIcon());
   SetFrame(this, Frame::kFixedSingle);
@@ -174,12 +179,55 @@ void FrmMain::AddToolsMenu() {
   connect(descent, &QAction::triggered, this, &FrmMain::ShowDescent);
   actPattern_ = tools->addAction(QStringLiteral("Cutting &Pattern..."));
   actPattern_->setObjectName(QStringLiteral("actPattern"));
-  actPattern_->setEnabled(false);
-  connect(actPattern_, &QAction::triggered, this, [this] {
-    if (designComplete_) {
-      frmResults_.Get().ShowPattern();
+  const QString patternTip =
+      QStringLiteral("The true-size pattern of the design, to print or save; generates it first");
+  actPattern_->setStatusTip(patternTip);
+  actPattern_->setToolTip(patternTip);
+  connect(actPattern_, &QAction::triggered, this, &FrmMain::ShowPattern);
+}
+
+void FrmMain::ShowPattern() {
+  if (running_) {
+    return;
+  }
+  if (!designComplete_) {
+    Generate();
+  }
+  if (designComplete_) {
+    frmResults_.Get().ShowPattern();
+  }
+}
+
+std::string FrmMain::DesignRefusal() {
+  const InputTexts texts = Texts();
+  const NumberLocale locale = Locale();
+  std::string message;
+  const ShowMessage keep = [&message](const std::string& m) { message = m; };
+  // The checks in their order, each with the caption of the field it reads.
+  const std::pair<const char*, std::function<bool()>> checks[] = {
+      {"Diameter", [&] { return CheckDiameter(texts, locale, keep); }},
+      {"Height", [&] { return CheckHeight(texts, locale, keep); }},
+      {"# of Panels", [&] { return CheckPanels(texts, locale, keep); }},
+      {"Bottom Overhang", [&] { return CheckOverhang(texts, locale, keep); }},
+      {"Calculated Points", [&] { return CheckPoints(texts, locale, keep); }},
+      {"Precision Factor", [&] { return CheckPrecision(texts, locale, keep); }},
+      {"Calculated Points", [&] { return CheckStepCounts(texts, locale, AlgorithmIndex(), keep); }},
+  };
+  for (const auto& [field, check] : checks) {
+    if (!check()) {
+      return std::string("The main window's ") + field + " is refused: " + message;
     }
-  });
+  }
+  return {};
+}
+
+void FrmMain::ShareFileActions(QWidget* window) {
+  window->addActions(fileActions_);
+}
+
+QWidget* FrmMain::DialogParent() {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active : this;
 }
 
 void FrmMain::AddHelpMenu() {
@@ -219,7 +267,6 @@ void FrmMain::Generate() {
   // The record is rewritten from here on: nothing reads it until the run
   // has completed.
   designComplete_ = false;
-  actPattern_->setEnabled(false);
   if (FrmDescent* descent = frmDescent_.Existing(); descent != nullptr && descent->isVisible()) {
     descent->hide();
     descentHiddenForRun_ = true;
@@ -239,7 +286,6 @@ void FrmMain::Generate() {
   }
   designComplete_ = true;
   designAlgorithm_ = algorithm;
-  actPattern_->setEnabled(true);
   frmResults_.Show();
   frmResults_.Get().Redraw();
   if (FrmDescent* descent = frmDescent_.Existing()) {
@@ -260,6 +306,10 @@ std::pair<std::string, std::string> FrmMain::CalculatorTexts() {
 }
 
 void FrmMain::ShowDescent() {
+  // Sized from the fields as they stand, without a Generate of the user's.
+  if (!designComplete_ && !running_ && DesignRefusal().empty()) {
+    Generate();
+  }
   descentHiddenForRun_ = false;
   frmDescent_.Show();
   frmDescent_.Get().Refresh();

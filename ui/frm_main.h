@@ -105,6 +105,14 @@ class FrmMain : public QWidget, private RunSettings {
   void Generate();
   void ShowAbout();
   void ShowDescent();
+  // Generates from the fields first when there is no design.
+  void ShowPattern();
+  // Why the fields cannot be generated, naming the field; empty when they can.
+  std::string DesignRefusal();
+  // The file commands work from every window of the chain.
+  void ShareFileActions(QWidget* window);
+  // The window the user is in, for a dialog to stand over.
+  QWidget* DialogParent();
   void UseSize(const Sizing& sizing);
   // The results window's thickness and density.
   std::pair<std::string, std::string> CalculatorTexts();
@@ -154,6 +162,7 @@ class FrmMain : public QWidget, private RunSettings {
   QWidget* client_;
   QMenuBar* menuBar_ = nullptr;
   QAction* actPattern_ = nullptr;
+  QList<QAction*> fileActions_;
 
   QLineEdit* txtDiameter_;
   QLineEdit* txtHeight_;

@@ -3,6 +3,7 @@
 // and a file dropped onto the window.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -53,16 +54,20 @@ void FrmMain::AddFileMenu(QMenuBar* bar) {
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
     connect(action, &QAction::triggered, this, run);
+    return action;
   };
   add("actNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewDesign(); });
-  add("actOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { AskOpenDesign(); });
+  fileActions_.append(
+      add("actOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { AskOpenDesign(); }));
   mnuRecent_ = file->addMenu(QStringLiteral("Open &Recent"));
   mnuRecent_->setObjectName(QStringLiteral("mnuRecent"));
   FillRecentMenu();
   file->addSeparator();
-  add("actSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); });
-  add("actSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-      [this] { SaveDesignAs(); });
+  fileActions_.append(
+      add("actSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); }));
+  fileActions_.append(add("actSaveAs", "Save &As...",
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                          [this] { SaveDesignAs(); }));
   file->addSeparator();
   add("actExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
@@ -102,6 +107,8 @@ void FrmMain::WatchResults(FrmResults& results) {
   // The Cutting Pattern window is made when first asked for.
   connect(&results, &FrmResults::PatternWindowMade, this, [this](FrmPattern* pattern) {
     connect(pattern, &FrmPattern::EntriesEdited, this, &FrmMain::UpdateCaption);
+    connect(pattern, &FrmPattern::DescentAsked, this, &FrmMain::ShowDescent);
+    ShareFileActions(pattern);
   });
 }
 
@@ -193,6 +200,7 @@ bool FrmMain::NewDesign() {
   entries.thickness = defaults.thickness;
   entries.density = defaults.density;
   document_.Clear();
+  SetDesignFolder(QString());
   SetEntries(entries);
   UpdateCaption();
   return true;
@@ -201,7 +209,7 @@ bool FrmMain::NewDesign() {
 bool FrmMain::AskOpenDesign() {
   const QString folder =
       document_.HasFile() ? QFileInfo(document_.Path()).absolutePath() : QString();
-  const QString path = fileDialogs_.askOpenPath(this, folder);
+  const QString path = fileDialogs_.askOpenPath(DialogParent(), folder);
   return !path.isEmpty() && OpenDesign(path);
 }
 
@@ -235,6 +243,7 @@ bool FrmMain::OpenDesign(const QString& path) {
   // write otherwise, or a paper chosen for the locale, is no change.
   document_.SetFile(path, *opened.entries);
   document_.SetFile(path, Entries());
+  SetDesignFolder(QFileInfo(path).absolutePath());
   recent_.Add(path);
   FillRecentMenu();
   UpdateCaption();
@@ -247,10 +256,10 @@ bool FrmMain::SaveDesign() {
 }
 
 bool FrmMain::SaveDesignAs() {
-  const QString suggested = document_.HasFile()
-                                ? document_.Path()
-                                : QStringLiteral("design") + QString::fromLatin1(kDesignFileSuffix);
-  QString path = fileDialogs_.askSavePath(this, suggested);
+  const QString name = document_.HasFile()
+                           ? QFileInfo(document_.Path()).fileName()
+                           : QStringLiteral("design") + QString::fromLatin1(kDesignFileSuffix);
+  QString path = fileDialogs_.askSavePath(DialogParent(), QDir(SaveFolder()).filePath(name));
   if (path.isEmpty()) {
     return false;
   }
@@ -270,6 +279,8 @@ bool FrmMain::SaveTo(const QString& path) {
     return false;
   }
   document_.SetFile(path, entries);
+  SetDesignFolder(QFileInfo(path).absolutePath());
+  NoteSavedTo(path);
   recent_.Add(path);
   FillRecentMenu();
   UpdateCaption();

@@ -23,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -166,7 +167,7 @@ QGroupBox* FrmPattern::MakeAllowances() {
   txtSeamAllowance_ = entry(0, "SeamAllowance", "S&eam allowance (sides):");
   txtHemAllowance_ = entry(1, "HemAllowance", "&Hem allowance (bottom):");
   txtVentDiameter_ = entry(2, "VentDiameter", "&Vent diameter (0 = none):");
-  txtVentAllowance_ = entry(3, "VentAllowance", "Vent &allowance (top):");
+  txtVentAllowance_ = entry(3, "VentAllowance", "Ven&t allowance (top):");
   grid->setColumnStretch(1, 1);
   return allowances;
 }
@@ -226,6 +227,13 @@ QGroupBox* FrmPattern::MakeFabricGroup() {
   grid->addWidget(label("lblGap1", "&Gap:", txtGap_), 2, 0);
   grid->addWidget(txtGap_, 2, 1);
   grid->addWidget(gapUnit, 2, 2);
+  // The length to buy where the roll width is typed, not only on its tab.
+  lblFabricBuy_ = new QLabel(fabric);
+  lblFabricBuy_->setObjectName(QStringLiteral("lblFabricBuy"));
+  lblFabricBuy_->setTextFormat(Qt::PlainText);
+  lblFabricBuy_->setWordWrap(true);
+  lblFabricBuy_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(lblFabricBuy_, 3, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   txtRollWidth_->installEventFilter(this);
   txtGap_->installEventFilter(this);
@@ -242,11 +250,25 @@ void FrmPattern::MakeButtonsAndPreview() {
   cmdPrint_ = button("cmdPrint", "&Print...");
   cmdSave_ = button("cmdSave", "&Save...");
   cmdSaveLayout_ = button("cmdSaveLayout", "Save &Layout...");
+  cmdDescent_ = button("cmdDescent", "&Descent and Size...");
   cmdClose_ = button("cmdClose", "&Close");
+  lblStatus_ = new QLabel(QString::fromLatin1(kActualSizeMessage), this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setTextFormat(Qt::PlainText);
+  lblStatus_->setWordWrap(true);
   picPreview_ = new PatternPreview(this);
   lblSummary_ = new QLabel(this);
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
   lblSummary_->setTextFormat(Qt::PlainText);
+  // A long line wraps rather than squeezing the entries beside the view.
+  lblSummary_->setWordWrap(true);
+  lblZoomHint_ = new QLabel(
+      QStringLiteral("The sheets are too small here to show their lines: zoom in with the mouse "
+                     "wheel."),
+      this);
+  lblZoomHint_->setObjectName(QStringLiteral("lblZoomHint"));
+  lblZoomHint_->setWordWrap(true);
+  lblZoomHint_->hide();
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   cmdFit_ = button("cmdFit", "&Fit to Window");
   picFabricLayout_ = new FabricLayoutView(this);
@@ -263,6 +285,8 @@ void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupB
   buttons->addWidget(cmdPrint_);
   buttons->addWidget(cmdSave_);
   buttons->addWidget(cmdSaveLayout_);
+  buttons->addWidget(lblStatus_);
+  buttons->addWidget(cmdDescent_);
   buttons->addStretch(1);
   buttons->addWidget(cmdClose_);
   auto* side = new QVBoxLayout;
@@ -277,13 +301,14 @@ void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupB
   auto* pages = new QWidget(tabViews_);
   auto* view = new QVBoxLayout(pages);
   view->addWidget(picPreview_, 1);
+  view->addWidget(lblZoomHint_);
   view->addLayout(under);
   auto* onRoll = new QWidget(tabViews_);
   auto* layoutView = new QVBoxLayout(onRoll);
   layoutView->addWidget(picFabricLayout_, 1);
   layoutView->addWidget(lblFabricSummary_);
-  tabViews_->addTab(pages, QStringLiteral("Pages"));
-  tabViews_->addTab(onRoll, QStringLiteral("Fabric Layout"));
+  tabViews_->addTab(pages, QStringLiteral("P&ages"));
+  tabViews_->addTab(onRoll, QStringLiteral("Fa&bric Layout"));
   auto* whole = new QHBoxLayout(this);
   whole->addLayout(side);
   whole->addWidget(tabViews_, 1);
@@ -313,10 +338,31 @@ void FrmPattern::Connect() {
   connect(cmdSave_, &QPushButton::clicked, this, &FrmPattern::Save);
   connect(cmdClose_, &QPushButton::clicked, this, &FrmPattern::Dismiss);
   connect(cmdFit_, &QPushButton::clicked, picPreview_, &PatternPreview::FitToWindow);
+  connect(cmdDescent_, &QPushButton::clicked, this, &FrmPattern::DescentAsked);
+  connect(picPreview_, &PatternPreview::ZoomChanged, this, &FrmPattern::ShowZoomHint);
+  // As the tab bar does with the focus on it, but from any control.
+  const std::pair<QKeySequence, int> steps[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [key, step] : steps) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepTab(step); });
+  }
   SetCancelButton(this, cmdClose_);
   SetTabOrder({txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_, cboPaper_,
                cboUnits_, txtRollWidth_, cboGrain_, txtGap_, cmdPrint_, cmdSave_, cmdSaveLayout_,
-               cmdClose_, tabViews_, picPreview_, cmdFit_});
+               cmdDescent_, cmdClose_, tabViews_, picPreview_, cmdFit_});
+}
+
+void FrmPattern::StepTab(int step) {
+  const int count = tabViews_->count();
+  tabViews_->setCurrentIndex((tabViews_->currentIndex() + step + count) % count);
+}
+
+void FrmPattern::ShowZoomHint() {
+  lblZoomHint_->setVisible(picPreview_->SheetsPlain());
 }
 
 void FrmPattern::LoadSettings() {
@@ -708,6 +754,7 @@ void FrmPattern::RebuildLayout() {
     layoutRefusal_ = refusal.message;
     picFabricLayout_->ShowRefusal(QString::fromStdString(refusal.message));
     lblFabricSummary_->clear();
+    lblFabricBuy_->setText(QString::fromStdString(refusal.message));
     return;
   }
   layout_ = LayOutFabric(pattern_, *options);
@@ -719,6 +766,15 @@ void FrmPattern::RebuildLayout() {
     }
   });
   lblFabricSummary_->setText(LayoutSummary());
+  lblFabricBuy_->setText(LayoutSummary());
+}
+
+QString FrmPattern::FabricSentence() const {
+  return lblFabricBuy_->text();
+}
+
+QString FrmPattern::Status() const {
+  return lblStatus_->text();
 }
 
 QString FrmPattern::LayoutSummary() const {
@@ -734,9 +790,9 @@ void FrmPattern::SaveLayout() {
     showMessage_(layoutRefusal_);
     return;
   }
-  const QString suggested = lastLayoutPath_.isEmpty()
-                                ? QDir::home().filePath(QStringLiteral("layout.svg"))
-                                : lastLayoutPath_;
+  const QString suggested =
+      QDir(SaveFolder())
+          .filePath(lastLayoutName_.isEmpty() ? QStringLiteral("layout.svg") : lastLayoutName_);
   const PatternDialogs::AskSavePath& ask =
       dialogs_.askLayoutPath ? dialogs_.askLayoutPath : dialogs_.askSavePath;
   const QString path = ask(this, suggested);
@@ -755,7 +811,8 @@ void FrmPattern::SaveLayout() {
     showMessage_("The layout could not be saved: " + error);
     return;
   }
-  lastLayoutPath_ = path;
+  lastLayoutName_ = QFileInfo(path).fileName();
+  NoteSavedTo(path);
 }
 
 QString FrmPattern::Summary() const {
@@ -795,7 +852,8 @@ void FrmPattern::Print() {
     showMessage_(*refusal);
     return;
   }
-  showMessage_(kActualSizeMessage);
+  // How to print stands beside Print, and on page 1: no box before the dialog.
+  lblStatus_->setText(QString::fromLatin1(kActualSizeMessage));
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   switch (dialogs_.askPrinter(this, printer, MostPages())) {
@@ -831,7 +889,19 @@ void FrmPattern::Print() {
           PrintFailureMessage(PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint),
                               {kPatternNoPrinterMessage, kPatternPrintFailedMessage})) {
     showMessage_(*message);
+    return;
   }
+  int sent = 0;
+  for (int page = 1; page <= static_cast<int>(tiling->tiles.size()); ++page) {
+    sent += ranges.isEmpty() || ranges.contains(page) ? 1 : 0;
+  }
+  const QString where = printer.outputFileName().isEmpty()
+                            ? printer.printerName()
+                            : QFileInfo(printer.outputFileName()).fileName();
+  lblStatus_->setText(QStringLiteral("%1 %2 sent to %3.  %4")
+                          .arg(sent)
+                          .arg(sent == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where,
+                               QString::fromLatin1(kActualSizeMessage)));
 }
 
 void FrmPattern::PreparePrinter(QPrinter& printer) const {
@@ -885,7 +955,8 @@ void FrmPattern::Save() {
     return;
   }
   const QString suggested =
-      lastSavePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("gore.pdf")) : lastSavePath_;
+      QDir(SaveFolder())
+          .filePath(lastSaveName_.isEmpty() ? QStringLiteral("gore.pdf") : lastSaveName_);
   const QString path = dialogs_.askSavePath(this, suggested);
   if (path.isEmpty()) {
     return;
@@ -907,5 +978,6 @@ void FrmPattern::Save() {
     showMessage_("The pattern could not be saved: " + error);
     return;
   }
-  lastSavePath_ = path;
+  lastSaveName_ = QFileInfo(path).fileName();
+  NoteSavedTo(path);
 }

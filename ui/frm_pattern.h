@@ -103,6 +103,11 @@ class FrmPattern : public QWidget {
   const std::optional<FabricLayout>& Layout() const { return layout_; }
   // The line under the Fabric Layout view: the command line's sentence.
   QString LayoutSummary() const;
+  // What the Fabric group says beside the roll width: the same sentence, or
+  // why there is none.
+  QString FabricSentence() const;
+  // The line beside Print: how to print, then what the last print sent where.
+  QString Status() const;
   // Reads the Fabric entries; on a refusal shows its message, puts the focus
   // on the field, changes nothing and returns false.
   bool ApplyFabricEntries();
@@ -124,6 +129,8 @@ class FrmPattern : public QWidget {
  signals:
   // The user has typed into a field or chosen a paper or units.
   void EntriesEdited();
+  // Descent and Size... pressed.
+  void DescentAsked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -148,6 +155,9 @@ class FrmPattern : public QWidget {
   void ShowTiling();
   void PaperChosen();
   void UnitsChosen();
+  void ShowZoomHint();
+  // Ctrl+Tab and Ctrl+PgDn from anywhere in the window, by steps of +1 or -1.
+  void StepTab(int step);
   void Dismiss();
   void Print();
   // The printer as the window's paper and tiling set it up for the dialog.
@@ -183,8 +193,9 @@ class FrmPattern : public QWidget {
   GorePattern pattern_;
   PatternTiling tiling_;
   int paperIndex_ = 0;  // the paper the tiling is for
-  QString lastSavePath_;
-  QString lastLayoutPath_;
+  // The names last saved as; the folder is SaveFolder's.
+  QString lastSaveName_;
+  QString lastLayoutName_;
   std::optional<FabricLayout> layout_;
   std::string layoutRefusal_;
   // The last Fabric entries accepted, as the settings keep them.
@@ -210,6 +221,10 @@ class FrmPattern : public QWidget {
   QTabWidget* tabViews_;
   FabricLayoutView* picFabricLayout_;
   QLabel* lblFabricSummary_;
+  QLabel* lblFabricBuy_;
+  QLabel* lblStatus_;
+  QLabel* lblZoomHint_;
+  QPushButton* cmdDescent_;
   QPushButton* cmdSaveLayout_;
   PatternPreview* picPreview_;
   QLabel* lblSummary_;

@@ -123,6 +123,11 @@ void PatternPreview::ZoomTo(double pixelsPerMm) {
   SetZoom(pixelsPerMm);
 }
 
+bool PatternPreview::SheetsPlain() const {
+  return refusal_.isEmpty() && !sheets_.empty() &&
+         std::min(tiling_.pageWidthMm, tiling_.pageHeightMm) * zoom_ < kPlainSheetPx;
+}
+
 void PatternPreview::SetZoom(double zoom) {
   // The canvas is a widget, whose sides Qt bounds.
   const double largest =
@@ -135,6 +140,7 @@ void PatternPreview::SetZoom(double zoom) {
                     std::max(1, static_cast<int>(std::floor(scene_.height() * zoom_))));
   }
   canvas_->update();
+  emit ZoomChanged();
 }
 
 void PatternPreview::wheelEvent(QWheelEvent* event) {
@@ -187,7 +193,7 @@ void PatternPreview::PaintSheets(QPainter& painter, const QRect& exposed) {
   // edge, not over what the neighbour prints.
   painter.setPen(QPen(palette().color(QPalette::Shadow), 0));
   painter.setBrush(Qt::white);
-  if (std::min(tiling_.pageWidthMm, tiling_.pageHeightMm) * zoom_ < kPlainSheetPx) {
+  if (SheetsPlain()) {
     // Too small to show their print: the paper alone, each row's
     // neighbouring sheets as one rectangle.
     for (const QRectF& run : rowRuns_) {

@@ -43,11 +43,16 @@ class PatternPreview : public QScrollArea {
   double Zoom() const { return zoom_; }
   void ZoomTo(double pixelsPerMm);
   bool Fitted() const { return fitted_; }
+  // The sheets are too small at this zoom to show their lines.
+  bool SheetsPlain() const;
   // The sheets that the last painting drew with the page painter.
   int PagesDrawn() const { return pagesDrawn_; }
   // Where page `page` lies in the taped-together layout, in millimetres,
   // y down, the pattern's origin at (0, 0).
   QRectF SheetRect(int page) const;
+
+ signals:
+  void ZoomChanged();
 
  protected:
   void wheelEvent(QWheelEvent* event) override;

@@ -2,14 +2,18 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 
 namespace {
@@ -173,4 +177,42 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& su
     *filter = dialog.selectedNameFilter();
   }
   return dialog.selectedFiles().value(0);
+}
+
+namespace {
+
+QString& DesignFolder() {
+  static QString folder;
+  return folder;
+}
+
+class FilesSettings : public QSettings {
+ public:
+  FilesSettings()
+      : QSettings(QSettings::IniFormat, QSettings::UserScope,
+                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {}
+};
+
+const char* const kLastSaveFolderKey = "files/lastSaveFolder";
+
+}  // namespace
+
+QString SaveFolder() {
+  if (!DesignFolder().isEmpty() && QFileInfo(DesignFolder()).isDir()) {
+    return DesignFolder();
+  }
+  const QString last = FilesSettings().value(QString::fromLatin1(kLastSaveFolderKey)).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) {
+    return last;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void SetDesignFolder(const QString& folder) {
+  DesignFolder() = folder;
+}
+
+void NoteSavedTo(const QString& path) {
+  FilesSettings().setValue(QString::fromLatin1(kLastSaveFolderKey), QFileInfo(path).absolutePath());
 }

@@ -86,6 +86,15 @@ void ShowMessageBox(const std::string& text);
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
                         const QString& filters, QString* filter = nullptr);
 
+// Where every save dialog starts: the open design file's folder, else the
+// last folder a file was saved to (kept in the settings), else the user's
+// documents folder.
+QString SaveFolder();
+// The open design file's folder; empty when no file is open.
+void SetDesignFolder(const QString& folder);
+// A file has been saved at path: its folder is the last saved to.
+void NoteSavedTo(const QString& path);
+
 // One window of a kind for the whole run: created on first use, kept while
 // hidden, and forgotten when it is closed through its frame (it then deletes
 // itself), so that the next use creates it again with its initial contents.

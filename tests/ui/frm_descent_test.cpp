@@ -72,14 +72,76 @@ class FrmDescentTest : public testing::Test {
   std::unique_ptr<FrmMain> main_;
 };
 
-TEST_F(FrmDescentTest, BeforeTheFirstDesignItAsksForOne) {
+TEST_F(FrmDescentTest, BeforeTheFirstDesignItSizesTheMainWindowsFieldsAtOnce) {
+  // No Generate first: opening the window generates the fields as they stand.
   FrmDescent& window = Open();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Main().Record().dDiameter, 100);
   Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
-  EXPECT_EQ(window.Status(),
-            "A design must be generated first: press Generate in the main window.");
-  EXPECT_FALSE(window.Result().has_value());
-  EXPECT_EQ(In<QLabel>(window, "lblDescentRate")->text(), "");
-  EXPECT_FALSE(Child<QAction>(Main(), "actPattern")->isEnabled());
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("4"));
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  ASSERT_TRUE(window.SizingResult().has_value()) << window.Status().toStdString();
+  EXPECT_NEAR(window.SizingResult()->descent.descentRateMS, 4, 4e-6);
+}
+
+TEST_F(FrmDescentTest, FieldsOfTheMainWindowThatAreRefusedAreNamedWithoutAMessageBox) {
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"txtDiameter", "0",
+       "The main window's Diameter is refused: The parachute cannot be generated because the "
+       "diameter must be greater than zero."},
+      {"txtPanels", "2",
+       "The main window's # of Panels is refused: The parachute cannot be generated because there "
+       "must be at least three panels."},
+  };
+  for (const Case& c : cases) {
+    main_.reset();
+    QLineEdit* field = Child<QLineEdit>(Main(), c.field);
+    field->setText(QString::fromLatin1(c.text));
+    FrmDescent& window = Open();
+    EXPECT_TRUE(messages_.empty()) << c.field << ": " << messages_.front();
+    EXPECT_EQ(window.Status().toStdString(), c.status);
+    EXPECT_FALSE(window.Result().has_value());
+    // Corrected, the next opening generates.
+    field->setText(QString::fromLatin1(c.field == std::string("txtPanels") ? "8" : "100"));
+    Child<QAction>(Main(), "actDescent")->trigger();
+    EXPECT_TRUE(messages_.empty());
+    Retype(In<QLineEdit>(*Main().Descent(), "txtPayloadMass"), QStringLiteral("150"));
+    EXPECT_TRUE(Main().Descent()->Result().has_value()) << c.field;
+  }
+}
+
+TEST_F(FrmDescentTest, ChoosingWhatToSizeForGoesOnToItsNumber) {
+  FrmDescent& window = Open();
+  ASSERT_TRUE(ShowActive(&window));
+  // Alt+A, the Target label's key, reaches the list.
+  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+  auto* list = In<QComboBox>(window, "cboSizeFor");
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), In<QLineEdit>(window, "txtTarget"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+  EXPECT_EQ(In<QLineEdit>(window, "txtTarget")->text(), "8");
+}
+
+TEST_F(FrmDescentTest, CuttingPatternOpensThePatternWindowAndItsButtonComesBack) {
+  FrmDescent& window = Open();
+  QTest::mouseClick(In<QPushButton>(window, "cmdPattern"), Qt::LeftButton);
+  ASSERT_NE(Main().Results(), nullptr);
+  FrmPattern* pattern = Main().Results()->Pattern();
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_TRUE(pattern->isVisible());
+  window.close();
+  ASSERT_EQ(Main().Descent(), nullptr);
+  QTest::mouseClick(Child<QPushButton>(*pattern, "cmdDescent"), Qt::LeftButton);
+  ASSERT_NE(Main().Descent(), nullptr);
+  EXPECT_TRUE(Main().Descent()->isVisible());
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FrmDescentTest, ResultsFollowTheTypingWithoutAButton) {
@@ -350,10 +412,12 @@ TEST_F(FrmDescentTest, MenuBarSitsAboveTheClientArea) {
   EXPECT_EQ(main.ClientArea()->width(), main.width());
   const QAction* pattern = Child<QAction>(main, "actPattern");
   EXPECT_EQ(Child<QAction>(main, "actDescent")->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
-  EXPECT_FALSE(pattern->isEnabled());
-  Generate();
+  // Never greyed: without a design it generates one first.
   EXPECT_TRUE(pattern->isEnabled());
+  EXPECT_FALSE(pattern->toolTip().isEmpty());
+  EXPECT_EQ(pattern->statusTip(), pattern->toolTip());
   Child<QAction>(main, "actPattern")->trigger();
+  EXPECT_TRUE(messages_.empty());
   ASSERT_NE(main.Results(), nullptr);
   ASSERT_NE(main.Results()->Pattern(), nullptr);
   EXPECT_TRUE(main.Results()->Pattern()->isVisible());

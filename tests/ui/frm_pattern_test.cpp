@@ -513,15 +513,12 @@ TEST_F(FrmPatternTest, FocusMovesThroughTheEntriesThePaperAndTheButtons) {
   ASSERT_TRUE(ShowActive(&Pattern()));
   Control<QWidget>("txtSeamAllowance")->setFocus();
   std::vector<QString> visited{QApplication::focusWidget()->objectName()};
-  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance",
-                                   "txtVentDiameter",  "txtVentAllowance",
-                                   "cboPaper",         "cboUnits",
-                                   "txtRollWidth",     "cboGrain",
-                                   "txtGap",           "cmdPrint",
-                                   "cmdSave",          "cmdSaveLayout",
-                                   "cmdClose",         "qt_tabwidget_tabbar",
-                                   "picPreview",       "cmdFit",
-                                   "txtSeamAllowance"};
+  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance", "txtVentDiameter",
+                                   "txtVentAllowance", "cboPaper",        "cboUnits",
+                                   "txtRollWidth",     "cboGrain",        "txtGap",
+                                   "cmdPrint",         "cmdSave",         "cmdSaveLayout",
+                                   "cmdDescent",       "cmdClose",        "qt_tabwidget_tabbar",
+                                   "picPreview",       "cmdFit",          "txtSeamAllowance"};
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget()->objectName());
@@ -560,7 +557,7 @@ struct PrintCase {
   int toPage = 0;
 };
 
-TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled) {
+TEST_F(FrmPatternTest, PrintSaysActualSizeBesideItThenPrintsTheChosenPagesUnscaled) {
   if (!HavePdftoppm()) {
     GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
   }
@@ -583,7 +580,9 @@ TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled)
     }
     const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
     askPrinter_ = [&](QPrinter& printer) {
-      EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage}) << "said first";
+      // Said beside Print, not in a box to be answered first.
+      EXPECT_TRUE(messages_.empty()) << messages_.front();
+      EXPECT_TRUE(Pattern().Status().startsWith(QString::fromLatin1(kActualSizeMessage)));
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(pdf);
       if (c.printerPaper) {
@@ -596,7 +595,7 @@ TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled)
       return PrintAnswer::kPrint;
     };
     QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
-    EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage}) << c.name;
+    EXPECT_TRUE(messages_.empty()) << c.name;
 
     const GorePattern& pattern = Pattern().Pattern();
     const PatternTiling tiling =
@@ -608,6 +607,10 @@ TEST_F(FrmPatternTest, PrintSaysActualSizeFirstThenPrintsTheChosenPagesUnscaled)
     const int all = static_cast<int>(tiling.tiles.size());
     EXPECT_GE(lastPage_, all) << c.name << ": the dialog's range reaches the last page";
     const int expectedPages = c.fromPage > 0 ? c.toPage - c.fromPage + 1 : all;
+    // What went where, since nothing else says so once the dialog is gone.
+    EXPECT_TRUE(Pattern().Status().startsWith(
+        QStringLiteral("%1 pages sent to %2.pdf.").arg(expectedPages).arg(c.name)))
+        << Pattern().Status().toStdString();
     const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
     ASSERT_EQ(static_cast<int>(sizes.size()), expectedPages) << c.name;
     const double points = 72 / kMmPerInch;
@@ -637,7 +640,6 @@ TEST_F(FrmPatternTest, APrinterPaperTooSmallForPageOnesBlockPrintsNothing) {
   QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
   EXPECT_EQ(messages_,
             (std::vector<std::string>{
-                kActualSizeMessage,
                 "The pattern cannot be made because the paper, 30 by 50 mm, cannot hold the 10 mm "
                 "overlap band and the 170 by 120 mm information block within its 10 mm margins.  "
                 "The smallest paper that works is 160 by 210 mm."}));
@@ -746,14 +748,15 @@ TEST_F(FrmPatternTest, ACancelledOrImpossiblePrintPrintsNothing) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {PrintAnswer::kCancel, {kActualSizeMessage}},
-      {PrintAnswer::kNoPrinter, {kActualSizeMessage, kPatternNoPrinterMessage}},
+      {PrintAnswer::kCancel, {}},
+      {PrintAnswer::kNoPrinter, {kPatternNoPrinterMessage}},
   };
   for (const Case& c : cases) {
     messages_.clear();
     askPrinter_ = [&c](QPrinter&) { return c.answer; };
     QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
     EXPECT_EQ(messages_, c.messages);
+    EXPECT_EQ(Pattern().Status(), QString::fromLatin1(kActualSizeMessage)) << "nothing was sent";
     EXPECT_TRUE(Pattern().isVisible());
   }
 }
@@ -767,7 +770,7 @@ TEST_F(FrmPatternTest, APrinterThatCannotBeWrittenShowsTheFailure) {
     return PrintAnswer::kPrint;
   };
   QTest::mouseClick(Control<QPushButton>("cmdPrint"), Qt::LeftButton);
-  EXPECT_EQ(messages_, (std::vector<std::string>{kActualSizeMessage, kPatternPrintFailedMessage}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{kPatternPrintFailedMessage}));
 }
 
 TEST_F(FrmPatternTest, PrintAndSaveReadTheEntriesFirst) {

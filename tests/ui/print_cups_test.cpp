@@ -491,7 +491,14 @@ TEST_F(PatternPrintCupsTest, ThePatternPrintsAtActualSizeOnThePaperItIsPrintedOn
 
     QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
     EXPECT_EQ(dialogs_, 1);
-    EXPECT_EQ(messages_, std::vector<std::string>{kActualSizeMessage});
+    EXPECT_TRUE(messages_.empty()) << "no box before the dialog or after the job";
+    const int sent = static_cast<int>(sheets->tiles.size());
+    EXPECT_TRUE(
+        pattern.Status().startsWith(QStringLiteral("%1 page%2 sent to %3.")
+                                        .arg(sent)
+                                        .arg(sent == 1 ? "" : "s")
+                                        .arg(QString::fromLatin1(PrivateCupsScheduler::kQueue))))
+        << pattern.Status().toStdString();
 
     // 254 dots an inch: ten pixels a millimetre.
     const QImage page = PrintedPage(before, 254, kPatternDocumentName);
@@ -522,8 +529,7 @@ TEST_F(PatternPrintCupsTest, AQueueThatRefusesThePatternShowsTheMessage) {
   FrmPattern& pattern = Pattern(record);
   const PdfListing before = PdfFiles(output_);
   QTest::mouseClick(Child<QPushButton>(pattern, "cmdPrint"), Qt::LeftButton);
-  EXPECT_THAT(messages_, ElementsAre(kActualSizeMessage,
-                                     AllOf(StartsWith("The pattern could not be printed: "),
+  EXPECT_THAT(messages_, ElementsAre(AllOf(StartsWith("The pattern could not be printed: "),
                                            HasSubstr(PrivateCupsScheduler::kQueue))));
   EXPECT_TRUE(pattern.isVisible());
   EXPECT_TRUE(NewPdf(output_, before, kPatternDocumentName).empty());
