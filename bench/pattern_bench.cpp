@@ -51,8 +51,23 @@ void BM_BuildAndTilePattern(benchmark::State& state) {
   }
 }
 
+// A family's pattern at its default size (D0 100 cm, the default gores and
+// parameters, the default allowances), built and tiled on A4.
+void BM_CanopyPattern(benchmark::State& state) {
+  CanopyParameters parameters;
+  parameters.family = static_cast<CanopyFamily>(state.range(0));
+  state.SetLabel(std::string(FamilyName(parameters.family)));
+  const ShowMessage ignore = [](const std::string&) {};
+  for (auto _ : state) {
+    const GorePattern pattern = BuildCanopyPattern(parameters, PatternOptions{});
+    std::optional<PatternTiling> tiling = TilePattern(pattern, PaperKind::A4, ignore);
+    benchmark::DoNotOptimize(tiling->tiles.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CanopyPattern)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPattern)->Arg(10)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TilePattern)->Arg(10)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndTilePattern)->Arg(10)->Arg(32767)->Unit(benchmark::kMicrosecond);

@@ -247,6 +247,7 @@ CanopyShape BuildCanopy(const CanopyParameters& p) {
   s.dDpMax = s.drag.dpMax * d0;
   s.dNaturalSize = NaturalSizeAtUnitD0(p) * d0;
   const int n = p.nGores;
+  s.dVentDiameter = p.dVentDiameter;
   switch (p.family) {
     case CanopyFamily::Flat: {
       const double r = FlatCornerRadius(d0, n);
@@ -329,6 +330,7 @@ CanopyShape BuildCanopy(const CanopyParameters& p) {
                          {-vent / 2, h, 0, PieceEdge::Seam, true}};
       s.piece.count = n;
       s.dSkirtDiameter = kAnnularSkirt * d0;
+      s.dVentDiameter = kAnnularVent * d0;
       // The vent pulled down below the skirt by the inner lines: the gore's
       // height less its run from skirt to vent, as a cone turned inward.
       const double run = (kAnnularSkirt - kAnnularVent) * d0 / 2;

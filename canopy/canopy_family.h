@@ -82,6 +82,7 @@ struct CanopyShape {
   double dClothArea = 0;      // what is cut: the pieces, a vent left out
   double dNaturalSize = 0;    // see NaturalSizeName
   double dSkirtDiameter = 0;  // across the skirt's corners, as built
+  double dVentDiameter = 0;   // across the vent's corners; 0 without one
   double dHeight = 0;         // of the canopy as built (side view): apex over skirt
   double dDpMin = 0;          // inflated diameter estimate; 0 where none is published
   double dDpMax = 0;

@@ -615,7 +615,149 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   }
 }
 
+// ---- A family's piece ----
+
+SewOutline PieceSewOutline(const CanopyPiece& piece) {
+  SewOutline out;
+  SewBuilder sew;
+  for (const PieceVertex& v : piece.outline) {
+    EdgeKind kind = EdgeKind::Seam;
+    if (v.edge == PieceEdge::Hem) {
+      kind = EdgeKind::Hem;
+    } else if (v.edge == PieceEdge::Vent) {
+      kind = EdgeKind::Vent;
+    }
+    sew.Add({v.x * kMmPerCm, v.y * kMmPerCm}, kind, v.bulge);
+  }
+  out.vertices = sew.Close();
+  out.bottomY = out.topY = out.vertices.empty() ? 0 : out.vertices.front().p.y;
+  for (const SewVertex& v : out.vertices) {
+    out.bottomY = std::min(out.bottomY, v.p.y);
+    out.topY = std::max(out.topY, v.p.y);
+  }
+  return out;
+}
+
+// The piece's half-width at a height: the nearest crossing of its outline
+// right of the centre line (chords for arcs, which no family has on its sides).
+double PieceHalfWidthAt(const std::vector<SewVertex>& v, double y) {
+  double best = 0;
+  bool found = false;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const PatternPoint a = v[i].p;
+    const PatternPoint b = v[(i + 1) % v.size()].p;
+    if ((y < a.y && y < b.y) || (y > a.y && y > b.y) || a.y == b.y) {
+      continue;
+    }
+    const double x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+    if (x > 0 && (!found || x < best)) {
+      best = x;
+      found = true;
+    }
+  }
+  return best;
+}
+
+void AddPieceMarks(GorePattern& g, const CanopyPiece& piece, const SewOutline& sew) {
+  const std::vector<SewVertex>& v = sew.vertices;
+  const double bottom = sew.bottomY;
+  const double top = sew.topY;
+  const double length = top - bottom;
+  g.dCentreLineLengthMm = length;
+  g.dHemWidthMm = Length(v[1].p - v[0].p);
+  g.dHemLengthMm = g.dHemWidthMm;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i].kind == EdgeKind::Vent) {
+      g.dVentWidthMm = Length(v[(i + 1) % v.size()].p - v[i].p);
+    }
+  }
+  const double grainTop = top - 0.3 * length;
+  const double grainX = PieceHalfWidthAt(v, grainTop) / 3;
+  g.grainLine = {{grainX, bottom + 0.2 * length}, {grainX, grainTop}};
+  for (const bool up : {true, false}) {
+    const PatternPoint tip = up ? g.grainLine.to : g.grainLine.from;
+    const double angle = up ? kGeometryPi / 2 : -kGeometryPi / 2;
+    for (const double side : {-1.0, 1.0}) {
+      const double a = angle + kGeometryPi + side * kGrainHeadAngle;
+      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
+    }
+  }
+  const double tick = std::min(kGrainHeadMm / 2, std::max(PieceHalfWidthAt(v, top - 1), 0.5));
+  g.centreDimension = {
+      {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+
+  // A line point: a stroke from the corner into the piece along the corner's
+  // bisector, with a tick across its inner end, so that it reads apart from
+  // a notch and stays inside the cut line whatever the allowances.
+  const std::size_t n = piece.outline.size();
+  for (std::size_t i = 0; i < n && n == v.size(); ++i) {
+    if (!piece.outline[i].linePoint) {
+      continue;
+    }
+    const PatternPoint at = v[i].p;
+    const PatternPoint before = v[(i + n - 1) % n].p;
+    const PatternPoint after = v[(i + 1) % n].p;
+    const PatternPoint across = Bisector(before, at, after);
+    const PatternPoint inward = (-1 / Length(across)) * across;
+    const double shortest = std::min(Length(at - before), Length(after - at));
+    const double reach = std::min(6.0, shortest / 4);
+    const PatternPoint end = at + reach * inward;
+    const PatternPoint side{-inward.y, inward.x};
+    g.linePoints.push_back(at);
+    g.notches.push_back({at, end});
+    g.notches.push_back({end - (reach / 3) * side, end + (reach / 3) * side});
+  }
+
+  const double gap = 3;
+  g.labels.push_back(
+      {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
+  g.labels.push_back({LabelKind::Grain,
+                      {grainX + gap + kLabelTextHeightMm, (g.grainLine.from.y + grainTop) / 2},
+                      90,
+                      0});
+  g.labels.push_back(
+      {LabelKind::HemWidth,
+       {(v[0].p.x + v[1].p.x) / 2 + std::fabs(v[1].p.x - v[0].p.x) / 4, bottom + 2 * gap},
+       0,
+       g.dHemWidthMm});
+  if (g.dVentWidthMm > 0) {
+    g.labels.push_back(
+        {LabelKind::VentWidth, {0, top - gap - kLabelTextHeightMm}, 0, g.dVentWidthMm});
+  }
+}
+
 }  // namespace
+
+GorePattern BuildCanopyPattern(const CanopyParameters& parameters, const PatternOptions& options) {
+  const CanopyShape shape = BuildCanopy(parameters);
+  GorePattern g;
+  g.options = options;
+  g.canopy = parameters;
+  g.nPanels = static_cast<int16_t>(shape.piece.count);
+  const SewOutline sew = PieceSewOutline(shape.piece);
+  if (sew.vertices.size() < 3) {
+    return g;
+  }
+  for (const SewVertex& v : sew.vertices) {
+    g.sewLine.push_back({v.p, v.bulge});
+  }
+  const bool noAllowance =
+      options.dSeamAllowance == 0 && options.dHemAllowance == 0 && options.dVentAllowance == 0;
+  g.cutLine = noAllowance ? g.sewLine : CutOutline(sew, options);
+  SetBounds(g);
+  AddPieceMarks(g, shape.piece, sew);
+  // A gore whose sides meet at the top: one vertex there, the sides' mitre
+  // (or their step) above it.
+  int atTop = 0;
+  for (const SewVertex& v : sew.vertices) {
+    atTop += v.p.y == sew.topY ? 1 : 0;
+  }
+  g.hasApex = atTop == 1;
+  if (g.hasApex) {
+    g.dApexCutMm = g.bounds.maxY - sew.topY;
+  }
+  return g;
+}
 
 GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& options) {
   GorePattern g;
@@ -635,6 +777,7 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   g.cutLine = noAllowance ? g.sewLine : CutOutline(sew, options);
   SetBounds(g);
   AddMarks(g, record, sew);
+  g.hasApex = sew.hasApex;
   if (sew.hasApex && !g.cutLine.empty()) {
     g.dApexCutMm = g.bounds.maxY - sew.topY;
     // The cap is a straight edge across the centre line at the top.

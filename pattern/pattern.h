@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "canopy/canopy_family.h"
 #include "design/design_record.h"
 #include "design/number_locale.h"
 #include "design/show_message.h"
@@ -116,11 +117,32 @@ struct GorePattern {
   bool apexCapped = false;
   PatternOptions options;
   int16_t nPanels = 0;
+  // A family's piece (BuildCanopyPattern): the family it was built from, and
+  // the corners where its suspension lines are sewn on, each marked in
+  // `notches` by a stroke into the piece with a tick across its end. Nothing
+  // and none for the dome's gore.
+  std::optional<CanopyParameters> canopy;
+  std::vector<PatternPoint> linePoints;
+  bool hasApex = false;  // the sides meet in a point at the top
 };
 
 // Builds the pattern for a completed run. The options have passed
 // ReadPatternOptions for this record.
 GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& options);
+
+// The pattern of a canopy family's gore or piece, through the same cut line
+// as the dome's: each edge takes the seam, hem or vent allowance its kind
+// names. The parameters have passed CheckCanopyParameters; options'
+// vent diameter is the dome's and is not read.
+GorePattern BuildCanopyPattern(const CanopyParameters& parameters, const PatternOptions& options);
+
+// Reads and checks the allowances for a family's piece as ReadPatternOptions
+// does for the dome's gore, each at most the nominal diameter (and 100 cm);
+// the vent diameter text is not read (the family's parameters hold it).
+std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts,
+                                                       const CanopyParameters& parameters,
+                                                       const NumberLocale& locale,
+                                                       PatternRefusal& refusal);
 
 // The grain line's arrowhead: strokes this long, this far (radians) off the line.
 inline constexpr double kGrainHeadMm = 5;

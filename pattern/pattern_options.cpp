@@ -37,13 +37,13 @@ std::optional<double> ReadOption(const std::string& text, PatternField field, co
 }
 
 std::optional<double> ReadAllowance(const std::string& text, PatternField field, const char* what,
-                                    const DesignRecord& record, const NumberLocale& locale,
+                                    double diameter, const NumberLocale& locale,
                                     PatternRefusal& refusal) {
   const std::optional<double> value = ReadOption(text, field, what, locale, refusal);
   if (!value) {
     return std::nullopt;
   }
-  const double limit = std::min(kMaxAllowanceCm, record.dDiameter);
+  const double limit = std::min(kMaxAllowanceCm, diameter);
   if (*value > limit) {
     refusal = {field, kCannot + what + " must be at most " + NumberText(limit, locale) + " cm."};
     return std::nullopt;
@@ -83,14 +83,16 @@ std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
     return std::nullopt;
   }
   PatternOptions options;
-  const std::optional<double> seam = ReadAllowance(texts.seamAllowance, PatternField::SeamAllowance,
-                                                   "the seam allowance", record, locale, refusal);
+  const std::optional<double> seam =
+      ReadAllowance(texts.seamAllowance, PatternField::SeamAllowance, "the seam allowance",
+                    record.dDiameter, locale, refusal);
   if (!seam) {
     return std::nullopt;
   }
   options.dSeamAllowance = *seam;
-  const std::optional<double> hem = ReadAllowance(texts.hemAllowance, PatternField::HemAllowance,
-                                                  "the hem allowance", record, locale, refusal);
+  const std::optional<double> hem =
+      ReadAllowance(texts.hemAllowance, PatternField::HemAllowance, "the hem allowance",
+                    record.dDiameter, locale, refusal);
   if (!hem) {
     return std::nullopt;
   }
@@ -118,8 +120,8 @@ std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
   options.dVentDiameter = *vent;
 
   const std::optional<double> ventAllowance =
-      ReadAllowance(texts.ventAllowance, PatternField::VentAllowance, "the vent allowance", record,
-                    locale, refusal);
+      ReadAllowance(texts.ventAllowance, PatternField::VentAllowance, "the vent allowance",
+                    record.dDiameter, locale, refusal);
   if (!ventAllowance) {
     return std::nullopt;
   }
@@ -136,5 +138,33 @@ std::optional<PatternOptions> ReadPatternOptions(const PatternTexts& texts,
   if (!options) {
     show(refusal.message);
   }
+  return options;
+}
+
+std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts,
+                                                       const CanopyParameters& parameters,
+                                                       const NumberLocale& locale,
+                                                       PatternRefusal& refusal) {
+  const double d0 = parameters.dNominalDiameter;
+  PatternOptions options;
+  options.dVentDiameter = 0;
+  const std::optional<double> seam = ReadAllowance(texts.seamAllowance, PatternField::SeamAllowance,
+                                                   "the seam allowance", d0, locale, refusal);
+  if (!seam) {
+    return std::nullopt;
+  }
+  const std::optional<double> hem = ReadAllowance(texts.hemAllowance, PatternField::HemAllowance,
+                                                  "the hem allowance", d0, locale, refusal);
+  if (!hem) {
+    return std::nullopt;
+  }
+  const std::optional<double> vent = ReadAllowance(texts.ventAllowance, PatternField::VentAllowance,
+                                                   "the vent allowance", d0, locale, refusal);
+  if (!vent) {
+    return std::nullopt;
+  }
+  options.dSeamAllowance = *seam;
+  options.dHemAllowance = *hem;
+  options.dVentAllowance = *vent;
   return options;
 }

@@ -101,8 +101,64 @@ const std::vector<std::string>& AssemblySteps() {
   return steps;
 }
 
+namespace {
+
+// A family's title block: the family and what sizes it in place of the
+// dome's six inputs and algorithm.
+std::vector<std::string> CanopyTitleLines(const CanopyParameters& p, const GorePattern& pattern,
+                                          const PatternInfo& info) {
+  const NumberLocale& locale = info.locale;
+  const auto length = [&](double cm) { return LengthText(cm * kMmPerCm, info.units, locale); };
+  const CanopyShape shape = BuildCanopy(p);
+  const PatternOptions& o = pattern.options;
+  std::vector<std::string> lines = {
+      "Canopy: " + std::string(FamilyTitle(p.family)),
+      "Nominal diameter: " + length(p.dNominalDiameter),
+  };
+  std::string natural(NaturalSizeName(p));
+  natural[0] = static_cast<char>(natural[0] - 'a' + 'A');
+  lines.push_back(natural + ": " + length(shape.dNaturalSize));
+  switch (p.family) {
+    case CanopyFamily::Flat:
+    case CanopyFamily::Annular:
+      lines.push_back("Gores: " + std::to_string(p.nGores));
+      break;
+    case CanopyFamily::Conical:
+      lines.push_back("Gores: " + std::to_string(p.nGores) +
+                      ", cone angle: " + NumberText(p.dConeAngleDegrees, locale) + "\u00b0");
+      break;
+    case CanopyFamily::Parasheet:
+      lines.push_back("Sides: " + std::to_string(p.nSides));
+      break;
+    case CanopyFamily::Cross:
+      lines.push_back("Arm ratio: " + NumberText(p.dArmRatio, locale) +
+                      (p.crossCut == CrossCut::TwoStrips ? ", two strips" : ", one piece"));
+      break;
+    case CanopyFamily::Dome:
+      break;
+  }
+  lines.push_back("Seam allowance: " + length(o.dSeamAllowance) +
+                  ", hem: " + length(o.dHemAllowance));
+  if (pattern.dVentWidthMm > 0) {
+    lines.push_back("Vent: " + length(shape.dVentDiameter) +
+                    " diameter, allowance: " + length(o.dVentAllowance));
+  } else if (pattern.hasApex) {
+    lines.push_back("Vent: none");
+    lines.push_back(ApexText(pattern, info.units, locale));
+  }
+  lines.push_back("Cut " + std::to_string(pattern.nPanels));
+  lines.push_back("Centre line: " + LengthText(pattern.dCentreLineLengthMm, info.units, locale));
+  lines.push_back("Date: " + info.date);
+  return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> TitleLines(const DesignRecord& record, const GorePattern& pattern,
                                     const PatternInfo& info) {
+  if (pattern.canopy) {
+    return CanopyTitleLines(*pattern.canopy, pattern, info);
+  }
   const NumberLocale& locale = info.locale;
   const auto length = [&](double cm) { return LengthText(cm * kMmPerCm, info.units, locale); };
   const PatternOptions& o = pattern.options;

@@ -828,3 +828,45 @@ TEST_F(PatternFilesTest, FailureLeavesNoFileBehind) {
 }
 
 }  // namespace
+
+// Every family's piece goes to the files as the dome's gore does: dxflib
+// reads back its cut and sew lines, and the title block names the family;
+// poppler finds the family and the count to cut on the PDF's first page.
+TEST_F(PatternFilesTest, EveryFamilysPieceReadsBackFromTheDxfAndThePdf) {
+  const ShowMessage fail = [](const std::string& message) { ADD_FAILURE() << message; };
+  for (const CanopyFamily family :
+       {CanopyFamily::Flat, CanopyFamily::Parasheet, CanopyFamily::Conical, CanopyFamily::Cross,
+        CanopyFamily::Annular}) {
+    CanopyParameters parameters;
+    parameters.family = family;
+    const std::string title(FamilyTitle(family));
+    SCOPED_TRACE(title);
+    pattern_ = BuildCanopyPattern(parameters, PatternOptions{});
+    const std::optional<PatternTiling> tiling = TilePattern(pattern_, PaperKind::A4, fail);
+    ASSERT_TRUE(tiling);
+    tiling_ = *tiling;
+    DxfContents dxf;
+    ASSERT_TRUE(ReadDxf(Write("piece.dxf"), dxf));
+    ASSERT_EQ(dxf.polylines.size(), 2u);
+    for (const DxfPolyline& polyline : dxf.polylines) {
+      const Outline& want = polyline.layer == "CUT" ? pattern_.cutLine : pattern_.sewLine;
+      ASSERT_EQ(polyline.vertices.size(), want.size()) << polyline.layer;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(polyline.vertices[i].x, want[i].x, 0.001);
+        EXPECT_NEAR(polyline.vertices[i].y, want[i].y, 0.001);
+      }
+    }
+    bool named = false;
+    for (const DxfText& text : dxf.texts) {
+      named = named || text.text == "Canopy: " + title;
+    }
+    EXPECT_TRUE(named);
+    const std::vector<PdfWord> words = PdfWords(Write("piece.pdf"), 1);
+    std::string page;
+    for (const PdfWord& word : words) {
+      page += word.text + " ";
+    }
+    EXPECT_NE(page.find("Canopy: " + title), std::string::npos) << page;
+    EXPECT_NE(page.find("Cut " + std::to_string(pattern_.nPanels)), std::string::npos) << page;
+  }
+}
