@@ -29,6 +29,13 @@ inline constexpr double kMinLength = 0.0001;
 inline constexpr double kMaxLength = 10000;
 inline constexpr double kMinOverhang = 0.1;
 
+// Why a generated design cannot be cut or flown: a profile so coarse that
+// the panel's outline crosses its centre line, which leaves areas of no
+// sign to trust.
+inline constexpr const char* kOutlineCrossesCentreLine =
+    "the panel's outline crosses its centre line.  Generate the design again with a higher "
+    "precision factor.";
+
 // The sentence that follows "... is not a number." when the text would read
 // as a number with the other decimal separator: two spaces, then
 // Use "," as the decimal separator. (with the locale's). Empty otherwise.

@@ -1,8 +1,10 @@
 #include "flight/descent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/constants.h"
+#include "design/input_checks.h"
 
 namespace {
 
@@ -26,6 +28,15 @@ ReferenceAreas ReferenceAreasOf(const DesignRecord& record) {
   return areas;
 }
 
+std::optional<std::string> DesignAreaRefusal(const DesignRecord& record) {
+  const ReferenceAreas areas = ReferenceAreasOf(record);
+  if (areas.fabricM2 > 0 && std::isfinite(areas.fabricM2) && areas.openingM2 > 0 &&
+      std::isfinite(areas.openingM2)) {
+    return std::nullopt;
+  }
+  return std::string("The descent cannot be calculated because ") + kOutlineCrossesCentreLine;
+}
+
 double ReferenceArea(const ReferenceAreas& areas, CdArea cdArea) {
   return cdArea == CdArea::kFabric ? areas.fabricM2 : areas.openingM2;
 }
@@ -37,12 +48,24 @@ double DescentRate(double massKg, double airDensityKgM3, double dragAreaM2) {
 double TimeToGround(double descentRateMS, double dropHeightM) {
   const double v = descentRateMS;
   const double y = kStandardGravity * dropHeightM / (v * v);
+  const double freeFall = FreeFallTime(dropHeightM);
+  // For a tiny g h / v^2, arcosh(e^y) = sqrt(2y) (1 + y/6 + y^2/120 - ...):
+  // the free fall time times the series, which no rounding takes below it,
+  // where sqrt(2y) itself would sink into subnormal numbers.
+  if (y < 1e-5) {
+    return freeFall * (1 + y / 6 + y * y / 120);
+  }
   // arcosh(e^y) = y + log(1 + sqrt(1 - e^(-2y))): e^y itself overflows from
   // y = 710 on, a drop of 710 v^2 / g.
-  return v / kStandardGravity * (y + std::log1p(std::sqrt(-std::expm1(-2 * y))));
+  const double t = v / kStandardGravity * (y + std::log1p(std::sqrt(-std::expm1(-2 * y))));
+  return std::max(t, freeFall);
 }
 
 double FreeFallTime(double dropHeightM) {
+  // Far down among the subnormal numbers 2 h / g would round to 0.
+  if (dropHeightM < 1e-290) {
+    return std::sqrt(2 / kStandardGravity) * std::sqrt(dropHeightM);
+  }
   return std::sqrt(2 * dropHeightM / kStandardGravity);
 }
 

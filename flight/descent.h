@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "design/design_record.h"
 #include "flight/air.h"
@@ -33,6 +34,11 @@ struct ReferenceAreas {
 };
 
 ReferenceAreas ReferenceAreasOf(const DesignRecord& record);
+
+// Nothing, or why no descent can be worked out for the design: its fabric
+// or opening area is not a positive number, as where the panel's outline
+// crosses its centre line.
+std::optional<std::string> DesignAreaRefusal(const DesignRecord& record);
 double ReferenceArea(const ReferenceAreas& areas, CdArea cdArea);
 
 // Solid-cloth hemispherical canopies: Cd 0.62 to 0.77 on the fabric area.
@@ -87,7 +93,7 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
 // The steady rate at which drag carries the weight: v = sqrt(2 m g / (rho Cd A)), m/s.
 double DescentRate(double massKg, double airDensityKgM3, double dragAreaM2);
 // From rest at the drop height to the ground, with drag growing as v^2:
-// t = (v / g) arcosh(exp(g h / v^2)), s.
+// t = (v / g) arcosh(exp(g h / v^2)), s; never below FreeFallTime.
 double TimeToGround(double descentRateMS, double dropHeightM);
 // Without drag: sqrt(2 h / g), s. No descent is quicker.
 double FreeFallTime(double dropHeightM);

@@ -1,9 +1,12 @@
 #include "flight/sizing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "design/constants.h"
 #include "design/input_checks.h"
 #include "design/inputs.h"
 #include "design/number_text.h"
@@ -29,6 +32,22 @@ Proportions ProportionsOf(const DesignRecord& record, CdArea cdArea) {
   return {areas.fabricM2 / (d * d), ReferenceArea(areas, cdArea) / (d * d)};
 }
 
+// The smallest diameter of the design's proportions that the input checks
+// let through: every length at least
+// kMinLength and, with an overhang, one of at least kMinOverhang on panels
+// whose half width the checks round to more than kMinOverhang.
+double SmallestSizedDiameterCm(const DesignRecord& design) {
+  const double heightPerD = design.dHeight / design.dDiameter;
+  const double overhangPerD = design.dOverhang / design.dDiameter;
+  double smallest = std::max(kMinLength, kMinLength / heightPerD);
+  if (overhangPerD > 0) {
+    constexpr double kHalfHundredth = 0.005;
+    smallest = std::max({smallest, kMinOverhang / overhangPerD,
+                         2 * (kMinOverhang + kHalfHundredth) * design.nPanels / kPi});
+  }
+  return smallest;
+}
+
 }  // namespace
 
 std::string SlowestRateMessage(double slowestRateMS, const NumberLocale& locale) {
@@ -41,6 +60,10 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
                                  const FlightInputs& inputs, const SizingTarget& target,
                                  const GenerateSized& generate, const NumberLocale& locale,
                                  DesignRecord& sized, std::string& message) {
+  if (std::optional<std::string> refusal = DesignAreaRefusal(design)) {
+    message = std::move(*refusal);
+    return std::nullopt;
+  }
   const double g = kStandardGravity;
   double rate = target.value;
   if (target.kind == SizingTarget::Kind::kDescentTime) {
@@ -80,6 +103,11 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
                 " cm across, the largest that can be generated.";
       return std::nullopt;
     }
+    if (const double smallest = SmallestSizedDiameterCm(design); diameterCm < smallest) {
+      message = "The canopy for that descent would be less than " + FixedText(smallest, 2, locale) +
+                " cm across, the smallest of this design's proportions that can be generated.";
+      return std::nullopt;
+    }
     Sizing s;
     s.diameterCm = diameterCm;
     s.heightCm = diameterCm * heightPerD;
@@ -88,6 +116,10 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
     if (!generate(s.diameterCm, s.heightCm, s.overhangCm, sized, refused)) {
       message = "The canopy for that descent would be " + FixedText(diameterCm, 2, locale) +
                 " cm across, which cannot be generated: " + refused;
+      return std::nullopt;
+    }
+    if (std::optional<std::string> refusal = DesignAreaRefusal(sized)) {
+      message = std::move(*refusal);
       return std::nullopt;
     }
     const double sizedFabricMassG = fabricPerM2 * ReferenceAreasOf(sized).fabricM2 * kGPerKg;

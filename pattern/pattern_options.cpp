@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "design/number_text.h"
 #include "pattern/pattern.h"
@@ -63,9 +64,7 @@ bool CheckPatternDesign(const DesignRecord& record, const ShowMessage& show) {
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (!(record.dPanelPointArrayX[i] > 0) || !std::isfinite(record.dPanelPointArrayX[i])) {
-      show(kCannot +
-           "the panel's outline crosses its centre line.  Generate the design again with a "
-           "higher precision factor.");
+      show(kCannot + kOutlineCrossesCentreLine);
       return false;
     }
   }

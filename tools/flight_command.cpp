@@ -203,12 +203,13 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   if (record.bCancel) {
     return InterruptedStatus(*interrupted);
   }
+  if (const std::optional<std::string> flat = DesignAreaRefusal(record)) {
+    return refuse(*flat);
+  }
   const std::optional<double> fabricMassG =
       inputs->includeCanopyMass ? FabricMass(record, thickness, density, locale) : 0.0;
   if (!fabricMassG) {
-    return refuse(
-        "The volume and mass cannot be calculated because they are too large for this thickness "
-        "and density.");
+    return refuse(kMaterialTooLarge);
   }
   if (const std::optional<std::string> heavy = FabricMassRefusal(*fabricMassG, locale)) {
     return refuse(*heavy);

@@ -349,7 +349,8 @@ void FrmDescent::Refresh() {
   const bool byRate = cboSizeFor_->currentIndex() == 0;
   lblTargetUnit_->setText(byRate ? QStringLiteral("m/s") : QStringLiteral("s"));
   const bool design = host_.designComplete && host_.designComplete();
-  if (design) {
+  // A design of no positive area has no fabric to weigh.
+  if (design && !DesignAreaRefusal(record_)) {
     const auto [thickness, density] = host_.materialTexts();
     fabricMassG_ = FabricMass(record_, thickness, density, locale_);
   }
@@ -390,6 +391,8 @@ void FrmDescent::Refresh() {
     status = "Type the payload's mass in grams.";
   } else if (!inputs) {
     refuse(refusal.field, refusal.message);
+  } else if (const std::optional<std::string> flat = DesignAreaRefusal(record_)) {
+    status = *flat;
   } else if (inputs->includeCanopyMass && !fabricMassG_) {
     status =
         "The canopy's fabric mass cannot be calculated from the results window's thickness and "

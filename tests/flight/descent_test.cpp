@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tests/support/design_inputs.h"
 
@@ -55,6 +56,53 @@ TEST(TimeToGroundTest, MeetsItsLimitsWithoutOverflow) {
     EXPECT_TRUE(std::isfinite(t)) << c.name;
     EXPECT_NEAR(t, c.expected, c.tolerance) << c.name;
   }
+}
+
+// Where g h / v^2 is tiny the time is the free-fall time and a little more;
+// the closed form lost it to rounding and to subnormal numbers there, down
+// to below the free-fall time or to 0. The figures: arcosh(e^y) worked to
+// 400 digits (mpmath).
+TEST(TimeToGroundTest, NeverBelowTheFreeFallTimeAtAnyHeight) {
+  const struct {
+    double rate;
+    double height;
+    double expected;
+  } cases[] = {
+      {1, 1e-300, 4.5160075575178751965e-151},
+      {1000, 1e-6, 0.00045160075575252563474},
+      // Either side of where the series takes over, y = 1e-5.
+      {1, 1.0197e-6, 0.00045602808868281669313},
+      {1, 1.0198e-6, 0.00045605044910396637355},
+      {0.01, 1e-9, 0.000014281103225921375812},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(TimeToGround(c.rate, c.height), c.expected, 4e-16 * c.expected)
+        << c.rate << " m/s from " << c.height << " m";
+  }
+  for (const double h : {5e-324, 1e-310, 1e-300, 1e-200, 1e-20, 1e-6, 0.01, 30.0, 1e5}) {
+    for (const double v : {1e-3, 0.5, 1.0, 3.0, 100.0, 1e6}) {
+      const double t = TimeToGround(v, h);
+      EXPECT_TRUE(std::isfinite(t) && t > 0) << v << " m/s from " << h << " m";
+      EXPECT_GE(t, FreeFallTime(h)) << v << " m/s from " << h << " m";
+    }
+  }
+}
+
+// A design whose profile is too coarse for its outline has a fabric area
+// below zero: no rate, no Cd, no NaN is worked out from it.
+TEST(DesignAreaRefusalTest, RefusesAreasThatAreNotPositive) {
+  DesignRecord coarse;
+  GenerateDesign(coarse, {.overhang = 0,
+                          .points = 5,
+                          .precision = "0",
+                          .algorithm = ListIndex(ProfileAlgorithm::kAngleRepetition)});
+  ASSERT_LT(ReferenceAreasOf(coarse).fabricM2, 0);
+  EXPECT_EQ(DesignAreaRefusal(coarse),
+            "The descent cannot be calculated because the panel's outline crosses its centre "
+            "line.  Generate the design again with a higher precision factor.");
+  DesignRecord fine;
+  GenerateDesign(fine, {});
+  EXPECT_EQ(DesignAreaRefusal(fine), std::nullopt);
 }
 
 TEST(TimeToGroundTest, RateForDescentTimeInvertsIt) {

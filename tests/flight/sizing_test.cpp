@@ -146,14 +146,14 @@ TEST(SizeCanopyTest, RefusesWhatNoCanopyCanDo) {
        0.001,
        {SizingTarget::Kind::kDescentTime, 1},
        "No canopy can bring it down from 30 m in 1.00 s: falling freely takes 2.47 s."},
-      // 150 g at 1000 m/s needs a canopy of about 0.13 cm, whose panels are
-      // far too narrow for an overhang.
-      {"a canopy too small to cut",
+      // 150 g at 1000 m/s needs a canopy of about 0.13 cm. Its overhang is a
+      // tenth of the diameter and must be at least 0.1 cm: 1 cm across at
+      // the least (the panels, 8, need only 2 * 0.105 * 8 / pi = 0.53 cm).
+      {"a canopy too small to generate",
        0.001,
        {SizingTarget::Kind::kDescentRate, 1000},
-       "The canopy for that descent would be 0.13 cm across, which cannot be generated: The "
-       "parachute cannot be generated because the panels are too narrow for an overhang.  Use an "
-       "overhang of 0 or less."},
+       "The canopy for that descent would be less than 1.00 cm across, the smallest of this "
+       "design's proportions that can be generated."},
       // Payload alone at 1 cm/s: sqrt(2 g m / (rho Cd S0/D^2 v^2)) is about 134 m.
       {"a canopy too large to generate",
        0,
