@@ -115,6 +115,100 @@ qsizetype FirstInvalidUtf8(const QByteArray& bytes) {
   return -1;
 }
 
+// The bytes with every number beyond a double's range written as the
+// nearest one within it: the largest double of its sign for one too large,
+// zero of its sign for one too small. Qt's parser refuses such a number as
+// illegal; the checks then refuse the value by its field's range, as typing
+// it would. Strings are left as they are.
+QByteArray NumbersWithinRange(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  const auto digit = [&](qsizetype i) {
+    return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9';
+  };
+  bool inString = false;
+  qsizetype i = 0;
+  while (i < bytes.size()) {
+    const char c = bytes[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < bytes.size()) {
+        out += bytes[++i];
+      } else if (c == '"') {
+        inString = false;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c != '-' && !digit(i)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    // A number as JSON writes it: -?digits(.digits)?([eE][+-]?digits)?
+    const qsizetype start = i;
+    if (c == '-') {
+      ++i;
+    }
+    // The decimal exponent of its first significant digit, from the digits.
+    long long magnitude = 0;
+    bool significant = false;
+    long long before = 0;
+    while (digit(i)) {
+      if (bytes[i] != '0' || significant) {
+        significant = true;
+        ++before;
+      }
+      ++i;
+    }
+    magnitude = before;
+    if (i < bytes.size() && bytes[i] == '.') {
+      ++i;
+      while (digit(i)) {
+        if (!significant) {
+          if (bytes[i] != '0') {
+            significant = true;
+          } else {
+            --magnitude;
+          }
+        }
+        ++i;
+      }
+    }
+    long long exponent = 0;
+    if (i < bytes.size() && (bytes[i] == 'e' || bytes[i] == 'E')) {
+      ++i;
+      const bool negative = i < bytes.size() && bytes[i] == '-';
+      if (i < bytes.size() && (bytes[i] == '-' || bytes[i] == '+')) {
+        ++i;
+      }
+      while (digit(i)) {
+        exponent = std::min<long long>(exponent * 10 + (bytes[i] - '0'), 1000000);
+        ++i;
+      }
+      exponent = negative ? -exponent : exponent;
+    }
+    const QByteArray number = bytes.mid(start, i - start);
+    double value = 0;
+    const auto read =
+        std::from_chars(number.constData(), number.constData() + number.size(), value);
+    if (significant && read.ec == std::errc::result_out_of_range) {
+      const char* sign = c == '-' ? "-" : "";
+      out += sign;
+      out += magnitude + exponent > 0 ? "1.7976931348623157e308" : "0";
+    } else {
+      out += number;
+    }
+  }
+  return out;
+}
+
 constexpr std::array<const char*, 2> kCdAreaNames = {"fabric", "opening"};
 constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
 constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
@@ -467,8 +561,24 @@ std::optional<DesignEntries> ParseDesignFile(const QByteArray& bytes, const Numb
     return std::nullopt;
   }
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error == QJsonParseError::IllegalNumber) {
+    QJsonParseError within;
+    const QJsonDocument read = QJsonDocument::fromJson(NumbersWithinRange(bytes), &within);
+    if (within.error == QJsonParseError::NoError) {
+      document = read;
+      error = within;
+    }
+  }
   if (error.error != QJsonParseError::NoError) {
+    // A lone number, string, true, false or null is JSON too, which Qt's
+    // parser takes only inside an array or object.
+    QJsonParseError inArray;
+    QJsonDocument::fromJson("[" + bytes + "]", &inArray);
+    if (inArray.error == QJsonParseError::NoError) {
+      reason = "The file is not a Velgora design.";
+      return std::nullopt;
+    }
     // Qt's parser has stepped over the first character of a value it does
     // not know; its other errors stand where it stopped.
     const qsizetype offset = error.error == QJsonParseError::IllegalValue && error.offset > 0
@@ -564,14 +674,21 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   if (record.bCancel) {
     return EntriesCheck::kCancelled;
   }
-  const std::optional<PatternOptions> pattern =
-      ReadPatternOptions(entries.pattern, record, locale, show);
-  if (!pattern) {
+  // The calculator's own limits: a volume or mass beyond a double.
+  if (CalculateMaterial(record, entries.thickness, entries.density, locale).volume.empty()) {
+    show(kMaterialTooLarge);
     return EntriesCheck::kRefused;
   }
-  // The roll must hold one piece of this design's pattern.
-  if (!ReadFabricOptions(entries.fabric.texts, entries.fabric.grain, FabricWidthUnit::Centimetres,
-                         BuildPattern(record, *pattern), locale, show) ||
+  // A design the pattern cannot cut is refused by the pattern when it is
+  // asked for, not here: the file holds the choices, and the others stand.
+  const ShowMessage quiet = [](const std::string&) {};
+  if (CheckPatternDesign(record, quiet) &&
+      !ReadPatternOptions(entries.pattern, record, locale, show)) {
+    return EntriesCheck::kRefused;
+  }
+  // The fabric's own numbers; whether the roll holds a piece of this design
+  // is the layout's to say, when one is asked for.
+  if (!CheckFabricTexts(entries.fabric.texts, FabricWidthUnit::Centimetres, locale, show) ||
       !CheckFlightEntries(entries.flight, locale, show)) {
     return EntriesCheck::kRefused;
   }

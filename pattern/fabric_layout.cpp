@@ -379,6 +379,10 @@ std::string WidthText(double mm, FabricWidthUnit unit, const NumberLocale& local
   return NumberText(value, locale) + (unit == FabricWidthUnit::Inches ? " in" : " cm");
 }
 
+std::string PiecesRange() {
+  return "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) + ".";
+}
+
 }  // namespace
 
 std::optional<FabricGrain> FabricGrainNamed(const std::string& name) {
@@ -450,56 +454,91 @@ double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain) {
   return across.levels.empty() ? 0 : across.levels.back() - across.levels.front();
 }
 
-std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
-                                               FabricWidthUnit unit, const GorePattern& pattern,
-                                               const NumberLocale& locale, FabricRefusal& refusal) {
+namespace {
+
+// The texts alone, pieces 0 where they are the design's panels.
+std::optional<FabricOptions> ReadFabricTexts(const FabricTexts& texts, FabricWidthUnit unit,
+                                             const NumberLocale& locale, FabricRefusal& refusal) {
   const auto refuse = [&](FabricField field, const std::string& why) {
     refusal = {field, kCannot + why};
     return std::nullopt;
   };
   FabricOptions options;
-  options.grain = grain;
-  const std::optional<double> width = ReadNumber(texts.rollWidth, locale);
-  if (!width) {
+  // A number beyond a double is refused by the range, as too large.
+  const NumberReading width = ReadNumberOrRange(texts.rollWidth, locale);
+  if (width.outcome == NumberReading::Outcome::kNotANumber) {
     return refuse(FabricField::RollWidth, "the roll width is not a number.");
   }
-  if (!(*width > 0)) {
+  if (!(width.value > 0)) {
     return refuse(FabricField::RollWidth, "the roll width must be greater than 0.");
   }
-  options.rollWidthMm = *width * (unit == FabricWidthUnit::Inches ? kMmPerInch : kMmPerCm);
-  const std::optional<double> gap = ReadNumber(texts.gap, locale);
-  if (!gap) {
+  options.rollWidthMm = width.value * (unit == FabricWidthUnit::Inches ? kMmPerInch : kMmPerCm);
+  if (!(options.rollWidthMm <= kMaxRollWidthMm)) {
+    return refuse(FabricField::RollWidth, "the roll width must be at most " +
+                                              WidthText(kMaxRollWidthMm, unit, locale) + ".");
+  }
+  const NumberReading gap = ReadNumberOrRange(texts.gap, locale);
+  if (gap.outcome == NumberReading::Outcome::kNotANumber) {
     return refuse(FabricField::Gap, "the gap is not a number.");
   }
-  if (*gap < 0) {
+  if (gap.value < 0) {
     return refuse(FabricField::Gap, "the gap must not be negative.");
   }
-  options.gapMm = *gap + 0.0;
-  const std::string range =
-      "the number of pieces must be from 1 to " + std::to_string(kMaxFabricPieces) + ".";
-  options.pieces = pattern.nPanels;
+  if (!(gap.value <= kMaxFabricGapMm)) {
+    return refuse(FabricField::Gap,
+                  "the gap must be at most " + NumberText(kMaxFabricGapMm, locale) + " mm.");
+  }
+  options.gapMm = gap.value + 0.0;
+  options.pieces = 0;
   if (!texts.pieces.empty()) {
     const std::optional<double> pieces = ReadNumber(texts.pieces, locale);
     if (!pieces || *pieces != std::floor(*pieces)) {
       return refuse(FabricField::Pieces, "the number of pieces is not a whole number.");
     }
     if (*pieces < 1 || *pieces > kMaxFabricPieces) {
-      return refuse(FabricField::Pieces, range);
+      return refuse(FabricField::Pieces, PiecesRange());
     }
     options.pieces = static_cast<int>(*pieces);
   }
-  if (options.pieces < 1 || options.pieces > kMaxFabricPieces) {
-    return refuse(FabricField::Pieces, range);
+  return options;
+}
+
+}  // namespace
+
+bool CheckFabricTexts(const FabricTexts& texts, FabricWidthUnit unit, const NumberLocale& locale,
+                      const ShowMessage& show) {
+  FabricRefusal refusal;
+  if (!ReadFabricTexts(texts, unit, locale, refusal)) {
+    show(refusal.message);
+    return false;
+  }
+  return true;
+}
+
+std::optional<FabricOptions> ReadFabricOptions(const FabricTexts& texts, FabricGrain grain,
+                                               FabricWidthUnit unit, const GorePattern& pattern,
+                                               const NumberLocale& locale, FabricRefusal& refusal) {
+  std::optional<FabricOptions> options = ReadFabricTexts(texts, unit, locale, refusal);
+  if (!options) {
+    return std::nullopt;
+  }
+  options->grain = grain;
+  if (options->pieces == 0) {
+    options->pieces = pattern.nPanels;
+  }
+  if (options->pieces < 1 || options->pieces > kMaxFabricPieces) {
+    refusal = {FabricField::Pieces, kCannot + PiecesRange()};
+    return std::nullopt;
   }
   const double narrowest = NarrowestRollMm(pattern, grain);
-  if (options.rollWidthMm < narrowest) {
+  if (options->rollWidthMm < narrowest) {
     const char* how = grain == FabricGrain::Along    ? "along the grain"
                       : grain == FabricGrain::Across ? "across the grain"
                                                      : "on the bias";
-    return refuse(FabricField::RollWidth,
-                  std::string("the roll width is narrower than one piece ") + how +
-                      ": the narrowest roll that works is " + WidthText(narrowest, unit, locale) +
-                      ".");
+    refusal = {FabricField::RollWidth, kCannot + "the roll width is narrower than one piece " +
+                                           how + ": the narrowest roll that works is " +
+                                           WidthText(narrowest, unit, locale) + "."};
+    return std::nullopt;
   }
   return options;
 }

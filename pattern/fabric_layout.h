@@ -32,6 +32,10 @@ std::optional<FabricGrain> FabricGrainNamed(const std::string& name);
 std::string FabricGrainName(FabricGrain grain);
 
 inline constexpr int kMaxFabricPieces = 1000;
+// Far beyond any roll sold (3.2 m is a wide one) and any gap a cutter
+// leaves, well within what the layout's arithmetic and its texts carry.
+inline constexpr double kMaxRollWidthMm = 10000;
+inline constexpr double kMaxFabricGapMm = 100;
 
 struct FabricOptions {
   double rollWidthMm = 1524;
@@ -58,6 +62,13 @@ struct FabricRefusal {
   FabricField field = FabricField::RollWidth;
   std::string message;
 };
+
+// The texts' own checks, in the order roll width (above 0, at most
+// kMaxRollWidthMm), gap (0 to kMaxFabricGapMm), pieces (empty, or 1 to
+// kMaxFabricPieces), with no design: what a design file holds. Shows the
+// first refusal's message and returns false.
+bool CheckFabricTexts(const FabricTexts& texts, FabricWidthUnit unit, const NumberLocale& locale,
+                      const ShowMessage& show);
 
 // Reads and checks the texts for this pattern. On the first refusal, in the
 // order roll width, gap, pieces, then a roll narrower than one piece for the

@@ -13,6 +13,12 @@
 std::string DefaultThicknessText(const NumberLocale& locale);
 std::string DefaultDensityText(const NumberLocale& locale);
 
+// Why CalculateMaterial gives no results for texts that CheckMaterialTexts
+// passed.
+inline constexpr const char* kMaterialTooLarge =
+    "The volume and mass cannot be calculated because they are too large for this thickness and "
+    "density.";
+
 struct MaterialTexts {
   std::string volume;
   std::string mass;

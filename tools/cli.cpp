@@ -148,8 +148,7 @@ int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view comma
   if (printsMaterial) {
     const MaterialTexts fabric = CalculateMaterial(record, thickness, density, locale);
     if (fabric.volume.empty()) {
-      err << "The volume and mass cannot be calculated because they are too large for this "
-             "thickness and density.\n";
+      err << kMaterialTooLarge << "\n";
       return kExitRefused;
     }
     material = fabric.volume + kLineBreak + fabric.mass + kLineBreak;

@@ -361,6 +361,14 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
   }
   // The file's values first: a later option of the same name wins.
   OptionValues first = EntriesAsOptions(entries, command);
+  // The layout's map is printed on a paper, never on the pattern's single
+  // sheet: it takes the locale's paper instead, as the window does.
+  if (command == "layout" && entries.paper == PaperKind::Single &&
+      LastOption(tokens, "paper") == nullptr) {
+    first.erase("paper");
+    err << "velgora-cli: the layout's map is printed on the locale's paper: the file's paper, "
+           "single, is not one it takes\n";
+  }
   // A target given beside the file takes the place of the file's, of
   // either kind.
   if (LastOption(tokens, "descent-rate") != nullptr ||

@@ -276,6 +276,31 @@ TEST_F(DesignFileTest, MissingGroupsAndMembersTakeTheirDefaults) {
   ExpectSameEntries(*some.entries, expected);
 }
 
+// A file holds the choices: a design whose pieces no default roll holds,
+// more panels than the layout lays out, or a profile the pattern cannot cut,
+// is the layout's or the pattern's to refuse when asked for, not the file's.
+TEST_F(DesignFileTest, ChoicesOnlyALaterStepRefusesAreSavedAndOpened) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"wide",
+       R"({"format": "velgora-design", "version": 1,
+           "design": {"diameter": 300, "height": 150, "panels": 4}})"},
+      {"many",
+       R"({"format": "velgora-design", "version": 1, "design": {"panels": 1001, "overhang": 0}})"},
+      {"coarse",
+       R"({"format": "velgora-design", "version": 1, "design": {"algorithm": "angle",
+           "precision": 0, "points": 5, "overhang": 0}})"},
+  };
+  for (const auto& c : cases) {
+    const QString path = Write(QString::fromLatin1(c.name) + ".velgora", c.bytes);
+    const DesignFileOutcome opened = Open(path);
+    ASSERT_TRUE(opened.entries) << c.name << ": " << opened.message;
+    EXPECT_TRUE(Save(path, *opened.entries).Succeeded()) << c.name;
+  }
+}
+
 TEST_F(DesignFileTest, MembersItDoesNotKnowAreKeptOnTheNextSave) {
   const QString path = Write("future.velgora", R"({"format": "velgora-design", "version": 1,
       "comment": "for the 2027 season", "design": {"diameter": 90, "colour": "orange"},
@@ -346,6 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TrailingGarbage", R"({"format": "velgora-design", "version": 1} x)",
                 "The file is not JSON: garbage at the end of the document at line 1, column 44."},
         BadFile{"AnArray", "[100, 50, 10]", "The file is not a Velgora design."},
+        // JSON all the same, which Qt's parser takes only inside an array.
+        BadFile{"ANumber", "1", "The file is not a Velgora design."},
+        BadFile{"Null", " null\n", "The file is not a Velgora design."},
+        BadFile{"AString", "\"x\"", "The file is not a Velgora design."},
+        // Beyond a double either way: the field's range, as typing it meets.
+        BadFile{"AboveADouble",
+                R"({"format": "velgora-design", "version": 1, "note": "a \" 1e-999",
+                    "design": {"diameter": 1e400}})",
+                kDesignCannot + "the diameter must be at most 10000 cm."},
+        BadFile{"BelowADouble",
+                R"({"format": "velgora-design", "version": 1, "design": {"height": -1e-400}})",
+                kDesignCannot + "the height must be greater than zero."},
         BadFile{"AnotherProgramsJson", R"({"type": "FeatureCollection", "features": []})",
                 "The file is not a Velgora design."},
         BadFile{"NoVersion", R"({"format": "velgora-design"})",
@@ -377,9 +414,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "The payload mass must be from 0.001 to 1000000 g."},
         BadFile{"DropHeight", With("flight", "drop_height", 0),
                 "The drop height must be more than 0 and at most 100000 m."},
-        BadFile{"RollWidth", With("fabric", "roll_width", 20),
-                "The fabric layout cannot be made because the roll width is narrower than one "
-                "piece along the grain: the narrowest roll that works is 41.41 cm."},
+        BadFile{"RollWidth", With("fabric", "roll_width", 1e15),
+                "The fabric layout cannot be made because the roll width must be at most 1000 "
+                "cm."},
+        BadFile{"GapTooWide", With("fabric", "gap", 1e308),
+                "The fabric layout cannot be made because the gap must be at most 100 mm."},
+        BadFile{"MaterialBeyondADouble", With("material", "density", 1e308),
+                "The volume and mass cannot be calculated because they are too large for this "
+                "thickness and density."},
         BadFile{"Gap", With("fabric", "gap", -1),
                 "The fabric layout cannot be made because the gap must not be negative."},
         BadFile{"FabricGrain", With("fabric", "grain", "diagonal"),
