@@ -84,3 +84,29 @@ std::string ExactNumberText(double v) {
       std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
   return std::string(buffer, written.ptr);
 }
+
+std::string FixedText(double v, int decimals, const NumberLocale& locale) {
+  // to_chars, not printf: no C locale changes the separator it writes.
+  char buffer[400];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  std::string text(buffer, written.ptr);
+  // A small negative number rounded to zero is zero, not "-0.00".
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, locale.decimalSeparator);
+  }
+  return text;
+}
+
+std::string ShortestNumberText(double v, const NumberLocale& locale) {
+  char buffer[40];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, v);
+  std::string text(buffer, written.ptr);
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, locale.decimalSeparator);
+  }
+  return text;
+}

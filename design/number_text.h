@@ -18,3 +18,10 @@ std::string NumberText(double v, const NumberLocale& locale = {});
 // Every bit of v: 17 significant digits with the point, in any C locale
 // ("0.10000000000000001"), for a reader that must get this very double back.
 std::string ExactNumberText(double v);
+
+// v with exactly this many decimals, the locale's separator, and no "-0.00".
+std::string FixedText(double v, int decimals, const NumberLocale& locale = {});
+
+// The shortest text that reads back as exactly v, with the locale's decimal
+// separator: "100", "0,1", "0.30000000000000004", "1e-05".
+std::string ShortestNumberText(double v, const NumberLocale& locale);

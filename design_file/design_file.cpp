@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -538,16 +537,6 @@ DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   entries.thickness = DefaultThicknessText(locale);
   entries.density = DefaultDensityText(locale);
   return entries;
-}
-
-std::string ShortestNumberText(double v, const NumberLocale& locale) {
-  char buffer[40];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, v);
-  std::string text(buffer, written.ptr);
-  if (const std::size_t point = text.find('.'); point != std::string::npos) {
-    text.replace(point, 1, locale.decimalSeparator);
-  }
-  return text;
 }
 
 std::optional<DesignEntries> ParseDesignFile(const QByteArray& bytes, const NumberLocale& locale,

@@ -25,6 +25,7 @@
 #include "design/design_record.h"
 #include "design/inputs.h"
 #include "design/number_locale.h"
+#include "design/number_text.h"
 #include "design/show_message.h"
 #include "engine/progress_sink.h"
 #include "flight/flight_inputs.h"
@@ -81,10 +82,6 @@ struct DesignEntries {
 // A new design: the main window's starting texts and every other window's
 // defaults, the calculator's written in the locale.
 DesignEntries DefaultDesignEntries(const NumberLocale& locale);
-
-// The shortest text that reads back as exactly v, with the locale's decimal
-// separator: "100", "0,1", "0.30000000000000004", "1e-05".
-std::string ShortestNumberText(double v, const NumberLocale& locale);
 
 // The JSON of a design file, as a file holds it, into entries for the locale:
 // nothing, with the reason in `reason`, when it is not JSON (with the line and

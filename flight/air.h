@@ -2,12 +2,11 @@
 
 #include <optional>
 
+#include "design/units.h"
+
 // The air a canopy descends through: the ISA troposphere at an altitude, with
 // the ISA temperature there unless one is given, or a density given outright.
 // All in SI units.
-
-// Standard gravity, m/s^2.
-inline constexpr double kStandardGravity = 9.80665;
 
 // The ISA sea-level values and the troposphere's lapse rate.
 inline constexpr double kSeaLevelTemperatureK = 288.15;

@@ -1,6 +1,7 @@
 #include "flight/flight_inputs.h"
 
 #include <array>
+#include <cmath>
 
 #include "design/input_checks.h"
 #include "design/number_reading.h"
@@ -35,14 +36,33 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
-// "more than 0 and at most 1000000 g", "from -500 to 11000 m".
-std::string RangeText(const FlightRange& range, const NumberLocale& locale) {
-  const std::string unit = *range.unit != '\0' ? std::string(" ") + range.unit : "";
-  if (range.minIncluded) {
-    return "from " + NumberText(range.min, locale) + " to " + NumberText(range.max, locale) + unit;
+// "more than 0 and at most 1000000 g", "from -500 to 11000 m"; in another
+// unit to six significant digits ("from -1640.42 to 36089.2 ft").
+std::string RangeText(FlightField field, const NumberLocale& locale, UnitSystem shown) {
+  const FlightRange& range = RangeOf(field);
+  std::string unit = *range.unit != '\0' ? std::string(" ") + range.unit : "";
+  double min = range.min;
+  double max = range.max;
+  if (const std::optional<FieldKind> kind = KindOf(field)) {
+    const UnitPair units = UnitsFor(*kind);
+    if (&units.In(shown) != units.metric) {
+      const auto converted = [&](double v) {
+        const double c = Convert(v, *units.metric, units.In(shown));
+        if (c == 0) {
+          return c;
+        }
+        const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(c))));
+        return Round(c * scale, 0) / scale;
+      };
+      min = converted(min);
+      max = converted(max);
+      unit = std::string(" ") + units.In(shown).symbol;
+    }
   }
-  return "more than " + NumberText(range.min, locale) + " and at most " +
-         NumberText(range.max, locale) + unit;
+  if (range.minIncluded) {
+    return "from " + NumberText(min, locale) + " to " + NumberText(max, locale) + unit;
+  }
+  return "more than " + NumberText(min, locale) + " and at most " + NumberText(max, locale) + unit;
 }
 
 }  // namespace
@@ -60,11 +80,36 @@ FlightTexts DefaultFlightTexts(const NumberLocale& locale) {
   return texts;
 }
 
+std::optional<FieldKind> KindOf(FlightField field) {
+  switch (field) {
+    case FlightField::kPayloadMass:
+      return FieldKind::kPayloadMass;
+    case FlightField::kAltitude:
+    case FlightField::kDropHeight:
+      return FieldKind::kHeight;
+    case FlightField::kTemperature:
+      return FieldKind::kTemperature;
+    case FlightField::kAirDensity:
+      return FieldKind::kAirDensity;
+    case FlightField::kDeploySpeed:
+    case FlightField::kDescentRate:
+    case FlightField::kMeasuredRate:
+      return FieldKind::kSpeed;
+    case FlightField::kCd:
+    case FlightField::kCx:
+    case FlightField::kLineFactor:
+    case FlightField::kDescentTime:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::optional<double> ReadFlightNumber(FlightField field, const std::string& text,
-                                       const NumberLocale& locale, FlightRefusal& refusal) {
+                                       const NumberLocale& locale, FlightRefusal& refusal,
+                                       UnitSystem shown) {
   const FlightRange& range = RangeOf(field);
   const NumberReading reading = ReadNumberOrRange(text, locale);
-  const std::string should = " must be " + RangeText(range, locale) + ".";
+  const std::string should = " must be " + RangeText(field, locale, shown) + ".";
   if (reading.outcome == NumberReading::Outcome::kNotANumber) {
     refusal = {field, Capitalised(range.name) + " is not a number.  It" + should +
                           SeparatorAdvice(text, locale)};
@@ -80,12 +125,12 @@ std::optional<double> ReadFlightNumber(FlightField field, const std::string& tex
 }
 
 std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
-                                            FlightRefusal& refusal) {
+                                            FlightRefusal& refusal, UnitSystem shown) {
   FlightInputs in;
   in.includeCanopyMass = texts.includeCanopyMass;
   in.cdArea = texts.cdArea;
   const auto read = [&](FlightField field, const std::string& text, double& into) {
-    const std::optional<double> value = ReadFlightNumber(field, text, locale, refusal);
+    const std::optional<double> value = ReadFlightNumber(field, text, locale, refusal, shown);
     if (value) {
       into = *value;
     }
@@ -97,7 +142,7 @@ std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const Numb
       into.reset();
       return true;
     }
-    into = ReadFlightNumber(field, text, locale, refusal);
+    into = ReadFlightNumber(field, text, locale, refusal, shown);
     return into.has_value();
   };
   if (!read(FlightField::kPayloadMass, texts.payloadMass, in.payloadMassG) ||

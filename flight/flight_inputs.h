@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/number_locale.h"
+#include "design/units.h"
 #include "flight/descent.h"
 
 enum class FlightField {
@@ -65,11 +66,17 @@ struct FlightTexts {
 // The defaults above, written with the locale's decimal separator.
 FlightTexts DefaultFlightTexts(const NumberLocale& locale);
 
-// One field's text as a number within its range; nothing, with the refusal
-// filled in, otherwise.
+// The kind of value a field holds, for its units; nothing for a plain number.
+std::optional<FieldKind> KindOf(FlightField field);
+
+// One field's text (in the units above) as a number within its range;
+// nothing, with the refusal filled in, otherwise. The refusal states the
+// range in the unit the field shows in `shown`.
 std::optional<double> ReadFlightNumber(FlightField field, const std::string& text,
-                                       const NumberLocale& locale, FlightRefusal& refusal);
+                                       const NumberLocale& locale, FlightRefusal& refusal,
+                                       UnitSystem shown = UnitSystem::kMetric);
 
 // All of them, in the order of the struct; the first refused stops it.
 std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
-                                            FlightRefusal& refusal);
+                                            FlightRefusal& refusal,
+                                            UnitSystem shown = UnitSystem::kMetric);

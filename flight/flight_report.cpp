@@ -1,21 +1,11 @@
 #include "flight/flight_report.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "design/number_text.h"
 
 namespace {
-
-// The international foot, pound and ounce, and the pound-force at standard
-// gravity.
-constexpr double kMPerFt = 0.3048;
-constexpr double kGPerLb = 453.59237;
-constexpr double kGPerOz = kGPerLb / 16;
-constexpr double kNPerLbf = kGPerLb / 1000 * 9.80665;
-constexpr double kJPerFtLbf = kNPerLbf * kMPerFt;
-constexpr double kKgM3PerLbFt3 = kGPerLb / 1000 / (kMPerFt * kMPerFt * kMPerFt);
 
 std::string Shown(double v, int decimals, const NumberLocale& locale) {
   return FixedText(v, decimals, locale);
@@ -42,22 +32,6 @@ std::string LengthText(double m, FlightUnits units, const NumberLocale& locale) 
 }
 
 }  // namespace
-
-std::string FixedText(double v, int decimals, const NumberLocale& locale) {
-  // to_chars, not printf: no C locale changes the separator it writes.
-  char buffer[400];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-  std::string text(buffer, written.ptr);
-  // A small negative number rounded to zero is zero, not "-0.00".
-  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
-  }
-  if (const std::size_t point = text.find('.'); point != std::string::npos) {
-    text.replace(point, 1, locale.decimalSeparator);
-  }
-  return text;
-}
 
 double CdFigure(double cd) {
   int decimals = 3;

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "design/number_locale.h"
+#include "design/number_text.h"
+#include "design/units.h"
 #include "flight/descent.h"
 
-enum class FlightUnits { kMetric, kImperial };
-
-// v with exactly this many decimals.
-std::string FixedText(double v, int decimals, const NumberLocale& locale);
+using FlightUnits = UnitSystem;
 
 // The figure a drag coefficient is shown with: three decimals, and three
 // significant digits below 0.1 (0.00167), so that no Cd shows as 0.

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-inline constexpr double kMmPerCm = 10.0;
-inline constexpr double kMmPerInch = 25.4;
+#include "design/units.h"
 
 enum class PaperKind { A4, Letter, A3, Legal, Single };
 
