@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "design/number_text.h"
 #include "reports/material_calculator.h"
+#include "ui/unit_field.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -90,18 +92,24 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   inputs->setObjectName(QStringLiteral("fraInputs"));
   auto* grid = new QGridLayout(inputs);
   int row = 0;
-  const auto add = [&](const char* caption, QWidget* field, const QString& unit) {
+  // The unit beside a field is named after it: lblPayloadMassUnit.
+  const auto add = [&](const char* caption, QLineEdit* field, const QString& unit) {
     auto* label = new QLabel(QString::fromUtf8(caption), inputs);
     label->setBuddy(field);
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
+    QLabel* unitLabel = nullptr;
     if (!unit.isEmpty()) {
-      grid->addWidget(new QLabel(unit, inputs), row, 2);
+      unitLabel = new QLabel(unit, inputs);
+      unitLabel->setObjectName(field->objectName().replace(0, 3, QStringLiteral("lbl")) +
+                               QStringLiteral("Unit"));
+      grid->addWidget(unitLabel, row, 2);
     }
     ++row;
+    return unitLabel;
   };
   txtPayloadMass_ = Entry(inputs, "txtPayloadMass");
-  add("Pay&load mass:", txtPayloadMass_, QStringLiteral("g"));
+  QLabel* payloadUnit = add("Pay&load mass:", txtPayloadMass_, QStringLiteral("g"));
   chkCanopyMass_ = new QCheckBox(inputs);
   chkCanopyMass_->setObjectName(QStringLiteral("chkCanopyMass"));
   grid->addWidget(chkCanopyMass_, row++, 1, 1, 2);
@@ -118,18 +126,18 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   grid->addWidget(cdLabel, row, 0);
   grid->addLayout(cd, row++, 1, 1, 2);
   txtAltitude_ = Entry(inputs, "txtAltitude");
-  add("Al&titude:", txtAltitude_, QStringLiteral("m"));
+  QLabel* altitudeUnit = add("Al&titude:", txtAltitude_, QStringLiteral("m"));
   txtTemperature_ = Entry(inputs, "txtTemperature");
   txtTemperature_->setPlaceholderText(QStringLiteral("ISA"));
-  add("T&emperature:", txtTemperature_, QStringLiteral("\u00B0C"));
+  QLabel* temperatureUnit = add("T&emperature:", txtTemperature_, QStringLiteral("\u00B0C"));
   txtAirDensity_ = Entry(inputs, "txtAirDensity");
   txtAirDensity_->setPlaceholderText(QStringLiteral("from the altitude"));
-  add("Air de&nsity:", txtAirDensity_, QStringLiteral("kg/m\u00B3"));
+  QLabel* airDensityUnit = add("Air de&nsity:", txtAirDensity_, QStringLiteral("kg/m\u00B3"));
   txtDropHeight_ = Entry(inputs, "txtDropHeight");
-  add("D&rop height:", txtDropHeight_, QStringLiteral("m"));
+  QLabel* dropHeightUnit = add("D&rop height:", txtDropHeight_, QStringLiteral("m"));
   txtDeploySpeed_ = Entry(inputs, "txtDeploySpeed");
   txtDeploySpeed_->setPlaceholderText(QStringLiteral("none"));
-  add("Deplo&yment speed:", txtDeploySpeed_, QStringLiteral("m/s"));
+  QLabel* deploySpeedUnit = add("Deplo&yment speed:", txtDeploySpeed_, QStringLiteral("m/s"));
   txtCx_ = Entry(inputs, "txtCx");
   add("Opening-shock factor C&x:", txtCx_, QString());
   txtLineFactor_ = Entry(inputs, "txtLineFactor");
@@ -163,6 +171,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   txtTarget_->setMinimumWidth(
       txtTarget_->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")));
   lblTargetUnit_ = new QLabel(size);
+  lblTargetUnit_->setObjectName(QStringLiteral("lblTargetUnit"));
   auto* target = new QHBoxLayout;
   target->addWidget(cboSizeFor_);
   target->addWidget(txtTarget_, 1);
@@ -195,7 +204,9 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   cmdUseCd_->setObjectName(QStringLiteral("cmdUseCd"));
   dropRow->addWidget(measuredLabel);
   dropRow->addWidget(txtMeasuredRate_);
-  dropRow->addWidget(new QLabel(QStringLiteral("m/s"), drop));
+  auto* measuredUnit = new QLabel(QStringLiteral("m/s"), drop);
+  measuredUnit->setObjectName(QStringLiteral("lblMeasuredRateUnit"));
+  dropRow->addWidget(measuredUnit);
   dropRow->addWidget(lblMeasuredCd_, 1);
   dropRow->addWidget(cmdUseCd_);
 
@@ -227,6 +238,21 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   whole->addLayout(columns);
   whole->addLayout(bottom);
 
+  // Imperial decimals enough to show each value as closely as it is typed.
+  const auto unitField = [&](QLineEdit* edit, QLabel* unit, FieldKind kind, int decimals) {
+    auto field = std::make_unique<UnitField>(edit, unit, kind, locale_, decimals);
+    unitFields_.push_back(field.get());
+    return field;
+  };
+  payloadMass_ = unitField(txtPayloadMass_, payloadUnit, FieldKind::kPayloadMass, 3);
+  altitude_ = unitField(txtAltitude_, altitudeUnit, FieldKind::kHeight, 1);
+  temperature_ = unitField(txtTemperature_, temperatureUnit, FieldKind::kTemperature, 1);
+  airDensity_ = unitField(txtAirDensity_, airDensityUnit, FieldKind::kAirDensity, 6);
+  dropHeight_ = unitField(txtDropHeight_, dropHeightUnit, FieldKind::kHeight, 2);
+  deploySpeed_ = unitField(txtDeploySpeed_, deploySpeedUnit, FieldKind::kSpeed, 2);
+  target_ = unitField(txtTarget_, lblTargetUnit_, FieldKind::kSpeed, 3);
+  measuredRate_ = unitField(txtMeasuredRate_, measuredUnit, FieldKind::kSpeed, 3);
+
   for (QLineEdit* field :
        {txtPayloadMass_, txtCd_, txtAltitude_, txtTemperature_, txtAirDensity_, txtDropHeight_,
         txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_, txtMeasuredRate_}) {
@@ -238,9 +264,9 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
     connect(list, &QComboBox::activated, this, &FrmDescent::EntriesEdited);
   }
   connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
-  for (QComboBox* list : {cboCdArea_, cboUnits_, cboSizeFor_}) {
-    connect(list, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
-  }
+  connect(cboCdArea_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
+  connect(cboUnits_, &QComboBox::currentIndexChanged, this, &FrmDescent::UnitsChanged);
+  connect(cboSizeFor_, &QComboBox::currentIndexChanged, this, &FrmDescent::SizeForChanged);
   connect(cmdUseSize_, &QPushButton::clicked, this, &FrmDescent::UseSize);
   connect(cmdPattern_, &QPushButton::clicked, this, [this] {
     if (host_.showPattern) {
@@ -295,19 +321,30 @@ QLineEdit* FrmDescent::FieldOf(FlightField field) const {
 }
 
 FlightTexts FrmDescent::Texts() const {
-  FlightTexts texts;
-  texts.payloadMass = txtPayloadMass_->text().toStdString();
-  texts.includeCanopyMass = chkCanopyMass_->isChecked();
-  texts.cd = txtCd_->text().toStdString();
-  texts.cdArea = cboCdArea_->currentIndex() == 0 ? CdArea::kFabric : CdArea::kOpening;
-  texts.altitude = txtAltitude_->text().toStdString();
-  texts.temperature = txtTemperature_->text().toStdString();
-  texts.airDensity = txtAirDensity_->text().toStdString();
-  texts.dropHeight = txtDropHeight_->text().toStdString();
-  texts.deploySpeed = txtDeploySpeed_->text().toStdString();
-  texts.cx = txtCx_->text().toStdString();
-  texts.lineFactor = txtLineFactor_->text().toStdString();
-  return texts;
+  return Entries().texts;
+}
+
+void FrmDescent::UnitsChanged() {
+  // Every field converted first, then one refresh on them all.
+  const bool wasLoading = loading_;
+  loading_ = true;
+  for (UnitField* field : unitFields_) {
+    field->SetSystem(Units());
+  }
+  loading_ = wasLoading;
+  Refresh();
+}
+
+void FrmDescent::SizeForChanged() {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  if (cboSizeFor_->currentIndex() == 0) {
+    target_->SetKind(FieldKind::kSpeed, 3);
+  } else {
+    target_->SetKind(FieldKind::kTime, 3);
+  }
+  loading_ = wasLoading;
+  Refresh();
 }
 
 FlightUnits FrmDescent::Units() const {
@@ -347,7 +384,6 @@ void FrmDescent::Refresh() {
   measuredCd_.reset();
   fabricMassG_.reset();
   const bool byRate = cboSizeFor_->currentIndex() == 0;
-  lblTargetUnit_->setText(byRate ? QStringLiteral("m/s") : QStringLiteral("s"));
   const bool design = host_.designComplete && host_.designComplete();
   // A design of no positive area has no fabric to weigh.
   if (design && !DesignAreaRefusal(record_)) {
@@ -368,13 +404,13 @@ void FrmDescent::Refresh() {
     }
   };
   FlightRefusal refusal;
-  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal);
+  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal, Units());
   // The target and the drop test's rate each depend on the inputs only, not
   // on each other.
-  const auto readOptional = [&](FlightField field, const QLineEdit* edit) {
+  const auto readOptional = [&](FlightField field, const UnitField& edit) {
     std::optional<double> value;
-    if (!edit->text().trimmed().isEmpty()) {
-      value = ReadFlightNumber(field, edit->text().toStdString(), locale_, refusal);
+    if (!edit.Edit()->text().trimmed().isEmpty()) {
+      value = ReadFlightNumber(field, edit.KeptText(), locale_, refusal, Units());
       if (!value) {
         refuse(field, refusal.message);
       }
@@ -388,7 +424,8 @@ void FrmDescent::Refresh() {
     const std::string refusal = host_.designRefusal ? host_.designRefusal() : std::string();
     status = refusal.empty() ? kNoDesign : refusal;
   } else if (txtPayloadMass_->text().trimmed().isEmpty()) {
-    status = "Type the payload's mass in grams.";
+    status = Units() == UnitSystem::kImperial ? "Type the payload's mass in ounces."
+                                              : "Type the payload's mass in grams.";
   } else if (!inputs) {
     refuse(refusal.field, refusal.message);
   } else if (const std::optional<std::string> flat = DesignAreaRefusal(record_)) {
@@ -404,8 +441,8 @@ void FrmDescent::Refresh() {
   } else {
     inputs_ = *inputs;
     descent_ = CalcDescent(record_, *inputs, fabricMassG_.value_or(0));
-    target = readOptional(targetField, txtTarget_);
-    measured = readOptional(FlightField::kMeasuredRate, txtMeasuredRate_);
+    target = readOptional(targetField, *target_);
+    measured = readOptional(FlightField::kMeasuredRate, *measuredRate_);
   }
   ShowDescent();
   const SizingNote sizing = ShowSizing(target);
@@ -527,6 +564,15 @@ const KeptEntry kKept[] = {
 
 }  // namespace
 
+UnitField* FrmDescent::UnitFieldOf(const QLineEdit* edit) const {
+  for (UnitField* field : unitFields_) {
+    if (field->Edit() == edit) {
+      return field;
+    }
+  }
+  return nullptr;
+}
+
 std::array<QLineEdit*, 11> FrmDescent::KeptFields() const {
   return {txtPayloadMass_, txtCd_, txtAltitude_,   txtTemperature_, txtAirDensity_,  txtDropHeight_,
           txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_,      txtMeasuredRate_};
@@ -549,7 +595,8 @@ FlightEntries FrmDescent::Entries() const {
   const std::array<QLineEdit*, 11> fields = KeptFields();
   const std::array<std::string*, 11> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    *texts[i] = fields[i]->text().toStdString();
+    const UnitField* unit = UnitFieldOf(fields[i]);
+    *texts[i] = unit != nullptr ? unit->KeptText() : fields[i]->text().toStdString();
   }
   entries.texts.includeCanopyMass = chkCanopyMass_->isChecked();
   entries.texts.cdArea = cboCdArea_->currentIndex() == 1 ? CdArea::kOpening : CdArea::kFabric;
@@ -563,13 +610,23 @@ void FrmDescent::ShowEntries(const FlightEntries& shown) {
   FlightEntries entries = shown;
   const std::array<QLineEdit*, 11> fields = KeptFields();
   const std::array<std::string*, 11> texts = KeptTexts(entries);
+  // The units and the target's kind first, so that each value is shown in
+  // the unit it is read in.
+  cboUnits_->setCurrentIndex(entries.units == "imperial" ? 1 : 0);
+  cboSizeFor_->setCurrentIndex(entries.sizeFor == "time" ? 1 : 0);
+  for (UnitField* field : unitFields_) {
+    field->SetSystem(Units());
+  }
+  target_->SetKind(entries.sizeFor == "time" ? FieldKind::kTime : FieldKind::kSpeed, 3);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    fields[i]->setText(FromStd(*texts[i]));
+    if (UnitField* unit = UnitFieldOf(fields[i])) {
+      unit->SetKeptText(*texts[i]);
+    } else {
+      fields[i]->setText(FromStd(*texts[i]));
+    }
   }
   chkCanopyMass_->setChecked(entries.texts.includeCanopyMass);
   cboCdArea_->setCurrentIndex(entries.texts.cdArea == CdArea::kOpening ? 1 : 0);
-  cboUnits_->setCurrentIndex(entries.units == "imperial" ? 1 : 0);
-  cboSizeFor_->setCurrentIndex(entries.sizeFor == "time" ? 1 : 0);
   loading_ = false;
 }
 

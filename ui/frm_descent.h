@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
+#include "ui/unit_field.h"
 
 class QCheckBox;
 class QComboBox;
@@ -103,6 +105,9 @@ class FrmDescent : public QWidget {
   QLineEdit* FieldOf(FlightField field) const;
   std::array<QLineEdit*, 11> KeptFields() const;
   FlightUnits Units() const;
+  void UnitsChanged();
+  void SizeForChanged();
+  UnitField* UnitFieldOf(const QLineEdit* edit) const;
 
   const DesignRecord& record_;
   DescentHost host_;
@@ -142,4 +147,16 @@ class FrmDescent : public QWidget {
   QPushButton* cmdUseCd_;
   QLabel* lblStatus_;
   QPushButton* cmdClose_;
+
+  // The fields with a unit, each converting between the unit it shows and
+  // the one the entries keep.
+  std::unique_ptr<UnitField> payloadMass_;
+  std::unique_ptr<UnitField> altitude_;
+  std::unique_ptr<UnitField> temperature_;
+  std::unique_ptr<UnitField> airDensity_;
+  std::unique_ptr<UnitField> dropHeight_;
+  std::unique_ptr<UnitField> deploySpeed_;
+  std::unique_ptr<UnitField> target_;
+  std::unique_ptr<UnitField> measuredRate_;
+  std::vector<UnitField*> unitFields_;
 };

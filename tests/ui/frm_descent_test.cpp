@@ -395,13 +395,129 @@ TEST_F(FrmDescentTest, EntriesAreKeptForTheNextWindow) {
   main_.reset();
   Generate();
   FrmDescent& again = Open();
-  EXPECT_EQ(In<QLineEdit>(again, "txtPayloadMass")->text(), "62,5");
-  EXPECT_EQ(In<QLineEdit>(again, "txtDeploySpeed")->text(), "20");
+  // Shown in the imperial units kept with them; kept as the grams typed.
+  EXPECT_EQ(In<QLineEdit>(again, "txtPayloadMass")->text(), "2,205");
+  EXPECT_EQ(In<QLabel>(again, "lblPayloadMassUnit")->text(), "oz");
+  EXPECT_EQ(In<QLineEdit>(again, "txtDeploySpeed")->text(), "65,62");
   EXPECT_EQ(In<QLineEdit>(again, "txtAltitude")->text(), "0");
+  EXPECT_EQ(again.Entries().texts.payloadMass, "62,5");
+  EXPECT_EQ(again.Entries().texts.deploySpeed, "20");
   EXPECT_FALSE(In<QCheckBox>(again, "chkCanopyMass")->isChecked());
   EXPECT_EQ(In<QComboBox>(again, "cboCdArea")->currentIndex(), 1);
   EXPECT_EQ(In<QComboBox>(again, "cboUnits")->currentIndex(), 1);
   EXPECT_EQ(In<QComboBox>(again, "cboSizeFor")->currentIndex(), 1);
+  In<QComboBox>(again, "cboUnits")->setCurrentIndex(0);
+  EXPECT_EQ(In<QLineEdit>(again, "txtPayloadMass")->text(), "62,5");
+}
+
+// Every field with a unit reads what is typed in the unit shown beside it,
+// in both systems and with either separator.
+TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
+  struct Case {
+    const char* field;
+    const char* unitLabel;
+    const char* metricUnit;
+    const char* imperialUnit;
+    const char* typed;     // with the point; the comma locale gets a comma
+    double imperialMeant;  // in the program's unit, worked by hand
+    double metricMeant;
+  };
+  const Case cases[] = {
+      {"txtPayloadMass", "lblPayloadMassUnit", "g", "oz", "5.3", 5.3 * 28.349523125, 5.3},
+      {"txtAltitude", "lblAltitudeUnit", "m", "ft", "1000", 304.8, 1000},
+      {"txtTemperature", "lblTemperatureUnit", "\u00B0C", "\u00B0F", "59", 15, 59},
+      {"txtAirDensity", "lblAirDensityUnit", "kg/m\u00B3", "lb/ft\u00B3", "0.075",
+       0.075 * 0.45359237 / (0.3048 * 0.3048 * 0.3048), 0.075},
+      {"txtDropHeight", "lblDropHeightUnit", "m", "ft", "100", 30.48, 100},
+      {"txtDeploySpeed", "lblDeploySpeedUnit", "m/s", "ft/s", "50", 15.24, 50},
+      {"txtTarget", "lblTargetUnit", "m/s", "ft/s", "15", 4.572, 15},
+      {"txtMeasuredRate", "lblMeasuredRateUnit", "m/s", "ft/s", "12.5", 3.81, 12.5},
+      {"txtCd", nullptr, "", "", "0.8", 0.8, 0.8},
+      {"txtCx", nullptr, "", "", "1.4", 1.4, 1.4},
+      {"txtLineFactor", nullptr, "", "", "1.5", 1.5, 1.5},
+  };
+  const auto kept = [](const FlightEntries& e, const std::string& field) {
+    const FlightTexts& t = e.texts;
+    return field == "txtPayloadMass"    ? t.payloadMass
+           : field == "txtAltitude"     ? t.altitude
+           : field == "txtTemperature"  ? t.temperature
+           : field == "txtAirDensity"   ? t.airDensity
+           : field == "txtDropHeight"   ? t.dropHeight
+           : field == "txtDeploySpeed"  ? t.deploySpeed
+           : field == "txtTarget"       ? e.target
+           : field == "txtMeasuredRate" ? e.measuredRate
+           : field == "txtCd"           ? t.cd
+           : field == "txtCx"           ? t.cx
+                                        : t.lineFactor;
+  };
+  for (const QLocale& qtLocale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    const ScopedQtLocale scoped(qtLocale);
+    main_.reset();
+    Generate();
+    FrmDescent& window = Open();
+    for (const int system : {1, 0}) {
+      In<QComboBox>(window, "cboUnits")->setCurrentIndex(system);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (system == 1 ? " imperial " : " metric ") +
+                     qtLocale.name().toStdString());
+        if (c.unitLabel != nullptr) {
+          EXPECT_EQ(In<QLabel>(window, c.unitLabel)->text().toStdString(),
+                    system == 1 ? c.imperialUnit : c.metricUnit);
+        }
+        Retype(In<QLineEdit>(window, c.field),
+               QString::fromLatin1(c.typed).replace(QLatin1Char('.'), qtLocale.decimalPoint()));
+        const std::string text = kept(window.Entries(), c.field);
+        EXPECT_DOUBLE_EQ(qtLocale.toDouble(QString::fromStdString(text)),
+                         system == 1 ? c.imperialMeant : c.metricMeant)
+            << text;
+      }
+      Retype(In<QLineEdit>(window, "txtAirDensity"), QString());
+    }
+  }
+}
+
+// A value nobody edited keeps its exact digits however often the units flip;
+// an edited one is converted from what is shown.
+TEST_F(FrmDescentTest, FlippingTheUnitsKeepsAnUneditedValueExactly) {
+  Generate();
+  FrmDescent& window = Open();
+  QLineEdit* payload = In<QLineEdit>(window, "txtPayloadMass");
+  QComboBox* units = In<QComboBox>(window, "cboUnits");
+  Retype(payload, QStringLiteral("62.3"));
+  for (int i = 0; i < 3; ++i) {
+    units->setCurrentIndex(1);
+    EXPECT_EQ(payload->text(), "2.198");  // 62.3 / 28.349523125
+    EXPECT_EQ(window.Entries().texts.payloadMass, "62.3");
+    units->setCurrentIndex(0);
+    EXPECT_EQ(payload->text(), "62.3");
+  }
+  units->setCurrentIndex(1);
+  Retype(payload, QStringLiteral("2"));
+  units->setCurrentIndex(0);
+  EXPECT_EQ(payload->text(), "56.69904625");
+  // Fractions of a unit that no field shows, typed with their suffix.
+  Retype(payload, QStringLiteral("1 lb"));
+  EXPECT_EQ(window.Entries().texts.payloadMass, "453.59237");
+}
+
+// The target typed in feet per second sizes the canopy for feet per second:
+// 15 ft/s is 4.572 m/s, and 150 g under the default canopy's fabric (10 g/m²
+// on 1.78678 m² per square metre of diameter) at Cd 0.75 in ISA sea-level
+// air needs D² = m g / (k (ρ v² Cd / 2 - w g)), 29.4313 cm or 11.587 in.
+// Read as 15 m/s it gave 8.93 cm (3.52 in).
+TEST_F(FrmDescentTest, AnImperialTargetSizesForFeetPerSecond) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("15"));
+  ASSERT_TRUE(window.SizingResult().has_value()) << window.Status().toStdString();
+  EXPECT_EQ(In<QLabel>(window, "lblSizedDiameter")->text(), "11.59 in");
+  EXPECT_NEAR(window.SizingResult()->diameterCm, 29.4313, 1e-4);
+  EXPECT_EQ(In<QLabel>(window, "lblTargetUnit")->text(), "ft/s");
+  // A time is a time in both systems.
+  In<QComboBox>(window, "cboSizeFor")->setCurrentIndex(1);
+  EXPECT_EQ(In<QLabel>(window, "lblTargetUnit")->text(), "s");
 }
 
 TEST_F(FrmDescentTest, MenuBarSitsAboveTheClientArea) {
