@@ -470,6 +470,25 @@ Outline CutOutline(const SewOutline& sew, const PatternOptions& options) {
   return cut;
 }
 
+}  // namespace
+
+Outline OffsetOutline(const Outline& outline, double distanceMm) {
+  if (outline.size() < 3 || !(distanceMm > 0)) {
+    return outline;
+  }
+  // The cut line's own builder, every edge a seam of this allowance: the
+  // same mitres, steps and overtaken edges as the cut line itself.
+  SewOutline edges;
+  for (const OutlineVertex& v : outline) {
+    edges.vertices.push_back({v, v.bulge, EdgeKind::Seam, false});
+  }
+  PatternOptions options;
+  options.dSeamAllowance = distanceMm / kMmPerCm;
+  return CutOutline(edges, options);
+}
+
+namespace {
+
 // ---- Bounds ----
 
 void Extend(GorePattern& g, PatternPoint p) {

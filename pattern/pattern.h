@@ -144,6 +144,11 @@ std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts
                                                        const NumberLocale& locale,
                                                        PatternRefusal& refusal);
 
+// The outline moved outward by distanceMm on every edge, arcs as arcs about
+// their own centres, corners mitred as the cut line's are: a laser's path
+// that leaves the piece its size after a kerf of twice the distance.
+Outline OffsetOutline(const Outline& outline, double distanceMm);
+
 // The grain line's arrowhead: strokes this long, this far (radians) off the line.
 inline constexpr double kGrainHeadMm = 5;
 inline constexpr double kGrainHeadAngle = 0.45;

@@ -4,6 +4,7 @@
 #include <dl_entities.h>
 #include <dl_writer_ascii.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -39,14 +40,14 @@ class DxfOut {
 
   // Text whose base line is centred on (x, y), turned by angle degrees.
   void Text(double x, double y, double heightMm, double angleDegrees, bool centred,
-            const std::string& text) {
+            const std::string& text, const DxfLayer& layer = kTextLayer) {
     // Horizontal justification 1 (centre) places the text by its second point.
     const double px = x * scale_;
     const double py = y * scale_;
     dxf_.writeText(dw_,
                    DL_TextData(px, py, 0, px, py, 0, heightMm * scale_, 1, 0, centred ? 1 : 0, 0,
                                text, "STANDARD", angleDegrees * kGeometryPi / 180),
-                   On(kTextLayer));
+                   On(layer));
   }
 
  private:
@@ -54,6 +55,46 @@ class DxfOut {
   DL_WriterA& dw_;
   double scale_;
 };
+
+constexpr double kDxfTextMm = 5;
+
+// For a laser or a vinyl cutter: the cut path alone on its layer, every
+// other kind of line on its own, no title block.
+void CutterEntities(DxfOut& out, const GorePattern& pattern, const PatternInfo& info) {
+  const Outline cut = OffsetOutline(pattern.cutLine, info.kerfMm / 2);
+  out.Polyline(cut, kCutterCutLayer);
+  out.Polyline(pattern.sewLine, kCutterSewLayer);
+  for (const PatternLine& notch : pattern.notches) {
+    out.Line(notch, kCutterNotchLayer);
+  }
+  out.Line(pattern.grainLine, kCutterGrainLayer);
+  for (const PatternLine& stroke : pattern.grainHead) {
+    out.Line(stroke, kCutterGrainLayer);
+  }
+  for (const PatternLine& stroke : pattern.centreDimension) {
+    out.Line(stroke, kCutterMarkLayer);
+  }
+  for (const PatternLabel& label : pattern.labels) {
+    out.Text(label.at.x, label.at.y, kDxfTextMm, label.angleDegrees, true,
+             LabelText(label, info.units, info.locale), kCutterTextLayer);
+  }
+  if (info.calibrationSquare) {
+    // Left of the piece, level with its lowest point.
+    double lowest = pattern.bounds.minY;
+    double leftmost = pattern.bounds.minX;
+    for (const PatternPoint& p : SampleOutline(cut, 0.001)) {
+      lowest = std::min(lowest, p.y);
+      leftmost = std::min(leftmost, p.x);
+    }
+    const double right = leftmost - kPageMarginMm;
+    const double left = right - kCalibrationSquareMm;
+    out.Polyline({{{left, lowest}},
+                  {{right, lowest}},
+                  {{right, lowest + kCalibrationSquareMm}},
+                  {{left, lowest + kCalibrationSquareMm}}},
+                 kCalibrationLayer);
+  }
+}
 
 }  // namespace
 
@@ -65,13 +106,26 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   if (!dw) {
     return std::nullopt;
   }
-  WriteDxfTables(dxf, *dw, inches ? 1 / kMmPerInch : 1,
-                 {kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
+  const bool cutter = info.profile == PatternProfile::Cutter;
+  if (cutter) {
+    WriteDxfTables(dxf, *dw, inches ? 1 / kMmPerInch : 1,
+                   {kCutterCutLayer, kCutterSewLayer, kCutterNotchLayer, kCutterGrainLayer,
+                    kCutterMarkLayer, kCutterTextLayer, kCalibrationLayer});
+  } else {
+    WriteDxfTables(dxf, *dw, inches ? 1 / kMmPerInch : 1,
+                   {kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
+  }
   dw->sectionBlocks();
   dw->sectionEnd();
 
   dw->sectionEntities();
   DxfOut out(dxf, *dw, inches ? 1 / kMmPerInch : 1);
+  if (cutter) {
+    CutterEntities(out, pattern, info);
+    dw->sectionEnd();
+    dw->dxfEOF();
+    return dw->Text();
+  }
   out.Polyline(pattern.cutLine, kCutLayer);
   out.Polyline(pattern.sewLine, kSewLayer);
   out.Line(pattern.grainLine, kMarkLayer);
@@ -84,7 +138,7 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   for (const PatternLine& stroke : pattern.centreDimension) {
     out.Line(stroke, kMarkLayer);
   }
-  constexpr double kTextMm = 5;
+  constexpr double kTextMm = kDxfTextMm;
   for (const PatternLabel& label : pattern.labels) {
     out.Text(label.at.x, label.at.y, kTextMm, label.angleDegrees, true,
              LabelText(label, info.units, info.locale));

@@ -39,6 +39,29 @@ const PatternUnitsSpec& PatternUnitsOf(PatternUnits units);
 std::optional<PatternUnits> PatternUnitsNamed(const std::string& name);
 enum class PatternFormat { Pdf, Svg, Dxf };
 
+// What the SVG and the DXF are drawn for. Print: a plotter or a vector
+// editor, every line as the pages draw it. Cutter: a laser or a vinyl
+// cutter, which acts on colours: the cut line alone in pure red, one closed
+// hairline path per piece; the sew line and the notches in blue (score),
+// the grain line, the other marks and the labels in black (engrave), each on
+// a layer of its own. The PDF is the same for both.
+enum class PatternProfile { Print, Cutter };
+struct PatternProfileSpec {
+  PatternProfile profile;
+  const char* name;  // as the command line names it
+};
+inline constexpr std::array<PatternProfileSpec, 2> kPatternProfiles = {{
+    {PatternProfile::Print, "print"},
+    {PatternProfile::Cutter, "cutter"},
+}};
+// "print" or "cutter"; nothing for another name.
+std::optional<PatternProfile> PatternProfileNamed(const std::string& name);
+// The widest kerf a cutter file compensates, in millimetres: a laser's is a
+// few tenths, a blade's none.
+inline constexpr double kMaxKerfMm = 1;
+// The side of the cutter files' calibration square, in millimetres.
+inline constexpr double kCalibrationSquareMm = 100;
+
 // ".pdf", ".svg", ".dxf" in any case; nothing for another extension.
 std::optional<PatternFormat> PatternFormatFor(const std::string& path);
 
@@ -48,6 +71,13 @@ struct PatternInfo {
   std::string date;              // as it is to be printed, e.g. "2026-12-23"
   PatternUnits units = PatternUnits::Metric;
   NumberLocale locale;
+  // The SVG's and the DXF's profile. For a cutter, the cut path is moved
+  // outward by half the kerf (millimetres, 0 to kMaxKerfMm), so that the
+  // piece keeps its size, and a 100 mm square may stand beside the piece
+  // as a path of its own to check the cutter's scale.
+  PatternProfile profile = PatternProfile::Print;
+  double kerfMm = 0;
+  bool calibrationSquare = false;
 };
 
 // Today's date as the title block prints it, "2026-12-23"; the UTC date of

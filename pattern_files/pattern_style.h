@@ -39,3 +39,14 @@ inline constexpr const char* kPatternTitle = "Velgora cutting pattern";
 // The SVG's title block and legend stand in a column of this width left of
 // the pattern, where they cover no line of it.
 inline constexpr double kSvgTextColumnMm = 120;
+
+// What laser and vinyl cutters' software reads from a colour: pure red is
+// cut, pure blue scored, black engraved; every line a hairline (0.001 in),
+// which the software takes as a vector to follow, not an area to burn.
+inline constexpr PatternInk kCutterCutInk{255, 0, 0};
+inline constexpr PatternInk kCutterScoreInk{0, 0, 255};
+inline constexpr PatternInk kCutterEngraveInk{0, 0, 0};
+inline constexpr double kHairlineMm = 0.025;
+inline constexpr PatternStroke kCutterCutStroke{kCutterCutInk, kHairlineMm};
+inline constexpr PatternStroke kCutterScoreStroke{kCutterScoreInk, kHairlineMm};
+inline constexpr PatternStroke kCutterEngraveStroke{kCutterEngraveInk, kHairlineMm};

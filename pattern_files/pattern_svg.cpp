@@ -50,10 +50,104 @@ std::string LineData(const PatternLine& line, const Sheet& sheet) {
   return "M " + sheet.Point(line.from.x, line.from.y) + " L " + sheet.Point(line.to.x, line.to.y);
 }
 
+std::string LinesData(const std::vector<PatternLine>& lines, const Sheet& sheet) {
+  std::string d;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Piece by piece: GCC 12 warns falsely about "" + a string in Release.
+    if (i > 0) {
+      d += ' ';
+    }
+    d += LineData(lines[i], sheet);
+  }
+  return d;
+}
+
+std::string PathElement(const std::string& d) {
+  return d.empty() ? std::string() : "    <path d=\"" + d + "\"/>\n";
+}
+
+// The outline's box, arcs by their sampled points.
+MmRect OutlineBox(const Outline& outline) {
+  MmRect box{outline.front().x, outline.front().y, outline.front().x, outline.front().y};
+  for (const PatternPoint& p : SampleOutline(outline, 0.001)) {
+    box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+           std::max(box.maxY, p.y)};
+  }
+  return box;
+}
+
+// For a laser or a vinyl cutter: each kind of line on its layer in the
+// colour the cutter's software acts on, the cut layer nothing but the one
+// closed cut path; no title block or legend, which a cutter would burn.
+std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
+  const Outline cut = OffsetOutline(pattern.cutLine, info.kerfMm / 2);
+  MmRect box = cut.empty() ? pattern.bounds : OutlineBox(cut);
+  const double squareColumn = info.calibrationSquare ? kCalibrationSquareMm + kPageMarginMm : 0;
+  box.maxY = std::max(box.maxY, box.minY + (info.calibrationSquare ? kCalibrationSquareMm : 0));
+  const Sheet sheet{{box.minX - kPageMarginMm - squareColumn, box.minY - kPageMarginMm,
+                     box.maxX + kPageMarginMm, box.maxY + kPageMarginMm}};
+  std::vector<PatternLine> grain = {pattern.grainLine};
+  grain.insert(grain.end(), pattern.grainHead.begin(), pattern.grainHead.end());
+
+  std::string text;
+  for (const PatternLabel& label : pattern.labels) {
+    const std::string x = sheet.X(label.at.x);
+    const std::string y = sheet.Y(label.at.y);
+    text += "    <text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"middle\"";
+    if (label.angleDegrees != 0) {
+      text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
+    }
+    text += '>';
+    text += Escaped(LabelText(label, info.units, info.locale));
+    text += "</text>\n";
+  }
+
+  std::string svg;
+  svg.reserve((cut.size() + pattern.sewLine.size()) * 24 + 4096);
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+  svg +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+      Mm(sheet.area.Width()) + "mm\" height=\"" + Mm(sheet.area.Height()) + "mm\" viewBox=\"0 0 " +
+      Mm(sheet.area.Width()) + " " + Mm(sheet.area.Height()) + "\">\n";
+  svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
+  svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutterCutStroke),
+                  PathElement(OutlineData(cut, sheet)));
+  svg += SvgLayer("sew", "Sew (score)", StrokeAttributes(kCutterScoreStroke),
+                  PathElement(OutlineData(pattern.sewLine, sheet)));
+  svg += SvgLayer("notches", "Notches (score)", StrokeAttributes(kCutterScoreStroke),
+                  PathElement(LinesData(pattern.notches, sheet)));
+  svg += SvgLayer("grain", "Grain (engrave)", StrokeAttributes(kCutterEngraveStroke),
+                  PathElement(LinesData(grain, sheet)));
+  svg += SvgLayer("marks", "Marks (engrave)", StrokeAttributes(kCutterEngraveStroke),
+                  PathElement(LinesData(pattern.centreDimension, sheet)));
+  svg += SvgLayer("text", "Text (engrave)",
+                  "fill=\"" + Hex(kCutterEngraveInk) + "\" stroke=\"none\" font-family=\"" +
+                      std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
+                      Mm(kLabelTextMm) + "\"",
+                  text);
+  if (info.calibrationSquare) {
+    // Beside the piece, level with its lowest point: cut it and measure it.
+    const double left = box.minX - kPageMarginMm - kCalibrationSquareMm;
+    const double bottom = box.minY;
+    const Outline square = {{{left, bottom}},
+                            {{left + kCalibrationSquareMm, bottom}},
+                            {{left + kCalibrationSquareMm, bottom + kCalibrationSquareMm}},
+                            {{left, bottom + kCalibrationSquareMm}}};
+    svg += SvgLayer("calibration", "Calibration 100 mm", StrokeAttributes(kCutterCutStroke),
+                    PathElement(OutlineData(square, sheet)));
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
 }  // namespace
 
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
                        const PatternInfo& info) {
+  if (info.profile == PatternProfile::Cutter) {
+    return CutterSvg(pattern, info);
+  }
   const MmRect& box = pattern.bounds;
   const std::vector<std::string> titleLines = TitleLines(record, pattern, info);
   std::vector<std::string> legend;

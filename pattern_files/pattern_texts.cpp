@@ -17,6 +17,15 @@ std::optional<PatternUnits> PatternUnitsNamed(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<PatternProfile> PatternProfileNamed(const std::string& name) {
+  for (const PatternProfileSpec& spec : kPatternProfiles) {
+    if (name == spec.name) {
+      return spec.profile;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale) {
   const PatternUnitsSpec& spec = PatternUnitsOf(units);
   return NumberText(Round(mm / spec.mmPerLabelUnit, 2), locale) + " " + spec.labelUnit;

@@ -162,6 +162,9 @@ struct DxfLayer {
   // the reader's default), so that a print in one colour tells cut from sew.
   const char* lineType;
   int weight;
+  // Written with the weight 0: the thinnest line the reader draws, as a
+  // laser's software expects of a path to follow.
+  bool hairline = false;
 };
 inline constexpr const char* kContinuous = "CONTINUOUS";
 inline constexpr const char* kDashed = "DASHED";
@@ -173,6 +176,15 @@ inline constexpr DxfLayer kCutLayer{"CUT", 7, kContinuous, WeightOf(kCutStroke)}
 inline constexpr DxfLayer kSewLayer{"SEW", 5, kDashed, WeightOf(kSewStroke)};
 inline constexpr DxfLayer kMarkLayer{"MARK", 1, kContinuous, 0};
 inline constexpr DxfLayer kTextLayer{"TEXT", 3, kContinuous, 0};
+// The cutter profile's layers: red cut, blue score, black engrave (colour 7,
+// black on a cutter's white sheet), every line a hairline.
+inline constexpr DxfLayer kCutterCutLayer{"CUT", 1, kContinuous, 0, true};
+inline constexpr DxfLayer kCutterSewLayer{"SEW", 5, kContinuous, 0, true};
+inline constexpr DxfLayer kCutterNotchLayer{"NOTCH", 5, kContinuous, 0, true};
+inline constexpr DxfLayer kCutterGrainLayer{"GRAIN", 7, kContinuous, 0, true};
+inline constexpr DxfLayer kCutterMarkLayer{"MARK", 7, kContinuous, 0, true};
+inline constexpr DxfLayer kCutterTextLayer{"TEXT", 7, kContinuous, 0};
+inline constexpr DxfLayer kCalibrationLayer{"CALIBRATION", 1, kContinuous, 0, true};
 // The group of a layer's line weight. R12 has none of its own; readers that
 // know the later versions' (LibreCAD, QCAD, AutoCAD) take it from there.
 inline constexpr int kLineWeightCode = 370;
@@ -201,7 +213,7 @@ inline void WriteDxfTables(DL_Dxf& dxf, DL_WriterA& dw, double scale,
   for (const DxfLayer& layer : layers) {
     dxf.writeLayer(dw, DL_LayerData(layer.name, 0),
                    DL_Attributes("", layer.colour, -1, layer.lineType, 1.0));
-    if (layer.weight > 0) {
+    if (layer.weight > 0 || layer.hairline) {
       // Still within the layer's record, which ends at the next group 0.
       dw.dxfInt(kLineWeightCode, layer.weight);
     }

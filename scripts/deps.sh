@@ -8,6 +8,7 @@ velgora_packages=(
   qt6-base-dev libcups2-dev libdxflib-dev fonts-dejavu-core
   cups cups-client printer-driver-cups-pdf poppler-utils strace
   locales
+  python3-ezdxf inkscape
 )
 
 # The real-window pass (scripts/test-x11): an X server and a window manager of

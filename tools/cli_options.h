@@ -23,7 +23,8 @@ using NameSet = std::set<std::string, std::less<>>;
 
 // The options that never take a value, by name without their dashes. "h" is
 // the one option that is also written with a single dash: -h.
-inline const NameSet kFlags = {"help", "h", "json", "no-canopy-mass", "progress", "version"};
+inline const NameSet kFlags = {"calibration-square", "help",     "h",      "json",
+                               "no-canopy-mass",     "progress", "version"};
 
 struct CliToken {
   enum class Kind {

@@ -12,6 +12,7 @@
 #include "design/design_record.h"
 #include "design/input_checks.h"
 #include "design/inputs.h"
+#include "design/number_reading.h"
 #include "engine/generation.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
@@ -39,7 +40,7 @@ namespace {
 // pattern's with its defaults, and the file's.
 OptionTable PatternTable() {
   const PatternTexts pattern;
-  OptionTable table{DesignOptionDefaults(), {}};
+  OptionTable table{DesignOptionDefaults(), {"calibration-square"}};
   table.defaults.insert({{"seam-allowance", pattern.seamAllowance},
                          {"hem-allowance", pattern.hemAllowance},
                          {"vent-diameter", pattern.ventDiameter},
@@ -48,6 +49,8 @@ OptionTable PatternTable() {
                          {"output", ""},
                          {"format", ""},
                          {"paper", ""},
+                         {"profile", kPatternProfiles.front().name},
+                         {"kerf", "0"},
                          {"locale", ""}});
   return table;
 }
@@ -61,6 +64,9 @@ struct PatternRequest {
   std::optional<PaperKind> paper;  // unset: the locale's
   std::optional<std::string> localeName;
   PatternUnits units = PatternUnits::Metric;
+  PatternProfile profile = PatternProfile::Print;
+  std::string kerf = "0";  // read in the design's locale, once that is known
+  bool calibrationSquare = false;
 };
 
 // The options read and checked as far as they can be before any work.
@@ -111,6 +117,23 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
     return std::nullopt;
   }
   request.units = *units;
+  const std::optional<PatternProfile> profile = PatternProfileNamed(v.at("profile"));
+  if (!profile) {
+    err << "velgora-cli: --profile takes print or cutter\n";
+    return std::nullopt;
+  }
+  request.profile = *profile;
+  request.kerf = v.at("kerf");
+  request.calibrationSquare = options->flags.contains("calibration-square");
+  const bool cutterOnly = options->given.contains("kerf") || request.calibrationSquare;
+  if (cutterOnly && request.profile != PatternProfile::Cutter) {
+    err << "velgora-cli: --kerf and --calibration-square need --profile cutter\n";
+    return std::nullopt;
+  }
+  if (request.profile == PatternProfile::Cutter && request.format == PatternFormat::Pdf) {
+    err << "velgora-cli: --profile cutter is for .svg and .dxf\n";
+    return std::nullopt;
+  }
   if (options->given.contains("locale")) {
     request.localeName = v.at("locale");
   }
@@ -216,6 +239,11 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
       return kExitRefused;
     }
   }
+  const std::optional<double> kerf = ReadNumber(request->kerf, design->locale);
+  if (!kerf || !(*kerf >= 0 && *kerf <= kMaxKerfMm)) {
+    show("The pattern cannot be made because the kerf must be a number from 0 to 1 mm.");
+    return kExitRefused;
+  }
   if (const std::optional<std::string> refusal = FolderRefusal(request->path)) {
     return cannotWrite(*refusal);
   }
@@ -235,6 +263,9 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   info.date = PatternDate();
   info.units = request->units;
   info.locale = design->locale;
+  info.profile = request->profile;
+  info.kerfMm = *kerf + 0.0;
+  info.calibrationSquare = request->calibrationSquare;
 
   const ToolQtMessages quiet;
   std::optional<GuiApplicationIfNone> application;

@@ -87,31 +87,53 @@ PrintAnswer AskPrinterWithDialog(QWidget* parent, QPrinter& printer, int lastPag
 }
 
 const char* const kSaveFilters = "PDF (*.pdf);;SVG (*.svg);;DXF (*.dxf)";
+// The pattern's filters also offer the files for a cutter.
+const char* const kCutterFilters =
+    ";;SVG for a laser or vinyl cutter (*.svg);;DXF for a laser or vinyl cutter (*.dxf)";
 
-QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QString& title) {
-  const QStringList filters = QString::fromLatin1(kSaveFilters).split(QStringLiteral(";;"));
+QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QString& title,
+                          const QString& filterList, QString* chosen = nullptr) {
+  const QStringList filters = filterList.split(QStringLiteral(";;"));
   QString filter = filters.front();
   for (const QString& f : filters) {
-    if (f.contains(QLatin1Char('.') + QFileInfo(suggested).suffix().toLower())) {
+    // The first filter of the suggested name's extension.
+    if (filter == filters.front() &&
+        f.contains(QLatin1Char('.') + QFileInfo(suggested).suffix().toLower())) {
       filter = f;
     }
   }
-  QString path =
-      AskSaveFileName(parent, title, suggested, QString::fromLatin1(kSaveFilters), &filter);
+  QString path = AskSaveFileName(parent, title, suggested, filterList, &filter);
   // A name typed without an extension takes the chosen filter's.
   if (!path.isEmpty() && !PatternFormatFor(path.toStdString())) {
     const int star = filter.indexOf(QStringLiteral("*."));
     path += filter.mid(star + 1, 4);
   }
+  if (chosen != nullptr) {
+    *chosen = filter;
+  }
   return path;
 }
 
 QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
-  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"));
+  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"),
+                           QString::fromLatin1(kSaveFilters));
+}
+
+PatternDialogs::SaveChoice AskPatternSaveWithDialog(QWidget* parent, const QString& suggested) {
+  QString filter;
+  PatternDialogs::SaveChoice choice;
+  choice.path =
+      AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"),
+                        QString::fromLatin1(kSaveFilters) + QLatin1String(kCutterFilters), &filter);
+  if (QString::fromLatin1(kCutterFilters).contains(filter)) {
+    choice.profile = PatternProfile::Cutter;
+  }
+  return choice;
 }
 
 QString AskLayoutPathWithDialog(QWidget* parent, const QString& suggested) {
-  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Fabric Layout"));
+  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Fabric Layout"),
+                           QString::fromLatin1(kSaveFilters));
 }
 
 // The grains in the order the window lists them.
@@ -121,7 +143,8 @@ constexpr std::array<FabricGrain, 3> kGrains = {FabricGrain::Along, FabricGrain:
 }  // namespace
 
 PatternDialogs StandardPatternDialogs() {
-  return {AskPrinterWithDialog, AskSavePathWithDialog, AskLayoutPathWithDialog};
+  return {AskPrinterWithDialog, AskSavePathWithDialog, AskLayoutPathWithDialog,
+          AskPatternSaveWithDialog};
 }
 
 FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCaption,
@@ -957,7 +980,10 @@ void FrmPattern::Save() {
   const QString suggested =
       QDir(SaveFolder())
           .filePath(lastSaveName_.isEmpty() ? QStringLiteral("gore.pdf") : lastSaveName_);
-  const QString path = dialogs_.askSavePath(this, suggested);
+  const PatternDialogs::SaveChoice choice =
+      dialogs_.askPatternSave ? dialogs_.askPatternSave(this, suggested)
+                              : PatternDialogs::SaveChoice{dialogs_.askSavePath(this, suggested)};
+  const QString& path = choice.path;
   if (path.isEmpty()) {
     return;
   }
@@ -965,6 +991,11 @@ void FrmPattern::Save() {
   if (!format) {
     showMessage_("The pattern can be saved as .pdf, .svg or .dxf.");
     return;
+  }
+  PatternInfo info = Info();
+  // A cutter's file only where it is an SVG or a DXF.
+  if (*format != PatternFormat::Pdf) {
+    info.profile = choice.profile;
   }
   if (const std::optional<std::string> refusal = TiledPageRefusal(tiling_);
       refusal && *format == PatternFormat::Pdf) {
@@ -974,7 +1005,7 @@ void FrmPattern::Save() {
   std::string error;
   // The file system's bytes for the name, as Qt decoded them, not UTF-8 by assumption.
   if (!WritePatternFile(QFile::encodeName(path).toStdString(), *format, record_, pattern_, tiling_,
-                        Info(), error)) {
+                        info, error)) {
     showMessage_("The pattern could not be saved: " + error);
     return;
   }

@@ -56,10 +56,21 @@ struct PatternDialogs {
   // The save dialog; the chosen path, or empty when cancelled.
   using AskSavePath = std::function<QString(QWidget* parent, const QString& suggested)>;
 
+  // The pattern's save dialog, whose filters also choose the profile: the
+  // path (empty when cancelled) and whether a cutter's SVG or DXF was asked for.
+  struct SaveChoice {
+    QString path;
+    PatternProfile profile = PatternProfile::Print;
+  };
+  using AskPatternSave = std::function<SaveChoice(QWidget* parent, const QString& suggested)>;
+
   AskPrinter askPrinter;
   AskSavePath askSavePath;
   // The save dialog for the fabric layout; askSavePath when not given.
   AskSavePath askLayoutPath = {};
+  // The pattern's save dialog with its profiles; askSavePath, for print, when
+  // not given.
+  AskPatternSave askPatternSave = {};
 };
 // QPrintDialog and QFileDialog.
 PatternDialogs StandardPatternDialogs();

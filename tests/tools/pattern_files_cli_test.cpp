@@ -148,6 +148,43 @@ TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
   EXPECT_EQ(svg.layerIds, (std::vector<std::string>{"cut", "sew", "marks", "text"}));
 }
 
+// The cutter profile from the command line: the cut polyline alone on CUT,
+// moved out by half the kerf as typed in the locale's form; the square on a
+// layer of its own only when asked for.
+TEST_F(PatternCliTest, CutterProfileTakesTheKerfAndTheSquare) {
+  const DefaultGore gore;
+  for (const auto& [args, square] :
+       {std::pair{std::vector<std::string>{"--profile", "cutter", "--kerf", "0.5"}, false},
+        std::pair{std::vector<std::string>{"--profile", "cutter", "--kerf", "0.5",
+                                           "--calibration-square"},
+                  true}}) {
+    const ToolResult r = Pattern("gore.dxf", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    DxfContents dxf;
+    ASSERT_TRUE(ReadDxf(PathOf("gore.dxf"), dxf));
+    int cut = 0;
+    int squares = 0;
+    for (const DxfPolyline& polyline : dxf.polylines) {
+      if (polyline.layer == "CUT") {
+        ++cut;
+        // Each corner moves out by half the kerf, or by its mitre, which
+        // is at most four times that.
+        ASSERT_EQ(polyline.vertices.size(), gore.pattern.cutLine.size());
+        for (std::size_t i = 0; i < polyline.vertices.size(); ++i) {
+          const double moved = std::hypot(polyline.vertices[i].x - gore.pattern.cutLine[i].x,
+                                          polyline.vertices[i].y - gore.pattern.cutLine[i].y);
+          EXPECT_GE(moved, 0.25 - 1e-9) << i;
+          EXPECT_LE(moved, 1.0) << i;
+        }
+      }
+      squares += polyline.layer == "CALIBRATION" ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(squares, square ? 1 : 0);
+    EXPECT_EQ(dxf.layerColours["CUT"], 1);
+  }
+}
+
 // What the window's Save writes: WritePatternFile with the same inputs.
 TEST_F(PatternCliTest, FilesAreTheBytesWritePatternFileGives) {
   const DefaultGore gore;
@@ -245,6 +282,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--output", "DIR/gore.dxf", "--units", "cm"},
                     64,
                     "velgora-cli: --units takes mm or in"},
+        RefusalCase{"UnknownProfile",
+                    {"--output", "DIR/gore.svg", "--profile", "laser"},
+                    64,
+                    "velgora-cli: --profile takes print or cutter"},
+        RefusalCase{"KerfWithoutTheCutterProfile",
+                    {"--output", "DIR/gore.svg", "--kerf", "0.2"},
+                    64,
+                    "velgora-cli: --kerf and --calibration-square need --profile cutter"},
+        RefusalCase{"SquareWithoutTheCutterProfile",
+                    {"--output", "DIR/gore.dxf", "--calibration-square"},
+                    64,
+                    "velgora-cli: --kerf and --calibration-square need --profile cutter"},
+        RefusalCase{"CutterProfileForThePdf",
+                    {"--output", "DIR/gore.pdf", "--profile", "cutter"},
+                    64,
+                    "velgora-cli: --profile cutter is for .svg and .dxf"},
+        RefusalCase{"KerfAboveAMillimetre",
+                    {"--output", "DIR/gore.svg", "--profile", "cutter", "--kerf", "1.5"},
+                    2,
+                    "The pattern cannot be made because the kerf must be a number from 0 to 1 mm."},
+        RefusalCase{"KerfNotANumber",
+                    {"--output", "DIR/gore.dxf", "--profile", "cutter", "--kerf", "x"},
+                    2,
+                    "The pattern cannot be made because the kerf must be a number from 0 to 1 mm."},
         RefusalCase{"UnknownOption",
                     {"--output", "DIR/gore.pdf", "--thickness", "1"},
                     64,

@@ -68,7 +68,11 @@ class FrmPatternTest : public testing::Test {
                                lastPage_ = lastPage;
                                return askPrinter_ ? askPrinter_(printer) : PrintAnswer::kCancel;
                              },
-                             [this](QWidget*, const QString&) { return savePath_; }};
+                             [this](QWidget*, const QString&) { return savePath_; },
+                             {},
+                             [this](QWidget*, const QString&) {
+                               return PatternDialogs::SaveChoice{savePath_, saveProfile_};
+                             }};
       results_ = std::make_unique<FrmResults>(
           record_, [] { return std::string(AlgorithmCaption(ProfileAlgorithm::kTangentPoints)); },
           locale_, [this](const std::string& m) { messages_.push_back(m); },
@@ -102,6 +106,7 @@ class FrmPatternTest : public testing::Test {
   std::function<PrintAnswer(QPrinter&)> askPrinter_;
   int lastPage_ = 0;
   QString savePath_;
+  PatternProfile saveProfile_ = PatternProfile::Print;
   std::unique_ptr<FrmResults> results_;
 };
 
@@ -862,6 +867,30 @@ TEST_F(FrmPatternTest, SaveWritesTheBytesTheCommandLineWrites) {
     } else {
       EXPECT_EQ(window, command) << c.file;
     }
+  }
+}
+
+// The save dialog's cutter filters give the command line's --profile cutter.
+TEST_F(FrmPatternTest, TheCutterFiltersSaveTheCommandLinesCutterFiles) {
+  const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1766448000");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Retype(Control<QLineEdit>("txtVentDiameter"), "6");
+  saveProfile_ = PatternProfile::Cutter;
+  for (const char* file : {"gore.svg", "gore.dxf"}) {
+    savePath_ = folder.filePath(QStringLiteral("window-") + file);
+    QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << file << ": " << messages_.front();
+    const QString cliPath = folder.filePath(QStringLiteral("cli-") + file);
+    QProcess cli;
+    cli.start(QStringLiteral(VELGORA_CLI), {"pattern", "--output", cliPath, "--vent-diameter", "6",
+                                            "--profile", "cutter", "--locale", "C"});
+    ASSERT_TRUE(cli.waitForFinished(60000)) << file;
+    ASSERT_EQ(cli.exitCode(), 0) << file << ": " << cli.readAllStandardError().toStdString();
+    const QByteArray window = Contents(savePath_);
+    EXPECT_EQ(window, Contents(cliPath)) << file;
+    // The cutter's own layers, which the print profile has not.
+    EXPECT_TRUE(window.contains("Notches (score)") || window.contains("\nNOTCH\n")) << file;
   }
 }
 
