@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
 
 #ifdef VELGORA_WITH_QT
@@ -17,6 +18,7 @@
 #include "pattern_files/layout_files.h"
 #include "pattern_files/pattern_files.h"
 #include "tools/cli_files.h"
+#include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 #include "tools/gui_application.h"
 #include "tools/qt_messages.h"
@@ -51,10 +53,12 @@ OptionTable LayoutTable() {
                          {"format", ""},
                          {"paper", ""},
                          {"locale", ""}});
+  table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
 
 struct LayoutRequest {
+  CommandOptions options;
   OptionValues values;
   FabricGrain grain = FabricGrain::Along;
   std::optional<std::string> path;
@@ -73,6 +77,7 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
     return std::nullopt;
   }
   LayoutRequest request;
+  request.options = *options;
   request.values = options->values;
   const auto& v = request.values;
   request.json = options->flags.contains("json");
@@ -164,35 +169,69 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   // What needs no generated design is checked before the generation, as the
   // pattern command does.
   int status = 0;
-  const std::optional<CheckedDesign> design = CheckDesign(v, request->localeName, err, status);
-  if (!design) {
+  std::optional<CanopyParameters> canopy;
+  std::optional<NumberLocale> familyLocale;
+  if (request->options.given.contains("family")) {
+    familyLocale = CliLocale(request->localeName);
+    if (!familyLocale) {
+      err << "velgora-cli: unknown locale " << *request->localeName << "\n";
+      return kExitUsage;
+    }
+  }
+  if (!ReadCanopyOptions(request->options, familyLocale.value_or(NumberLocale{}), canopy, err,
+                         status)) {
     return status;
   }
-  {
-    DesignRecord typed;
-    SetTypedDesign(*design, typed);
-    if (!ReadPatternOptions(patternTexts, typed, design->locale, show)) {
+  GorePattern pattern;
+  NumberLocale locale;
+  std::string algorithmCaption;
+  if (canopy) {
+    locale = *familyLocale;
+    PatternRefusal refusal;
+    const std::optional<PatternOptions> patternOptions =
+        ReadCanopyPatternOptions(patternTexts, *canopy, locale, refusal);
+    if (!patternOptions) {
+      show(refusal.message);
       return kExitRefused;
     }
-  }
-  if (request->path) {
-    if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
-      return cannotWrite(*refusal);
+    if (request->path) {
+      if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
+        return cannotWrite(*refusal);
+      }
     }
+    pattern = BuildCanopyPattern(*canopy, *patternOptions);
+  } else {
+    const std::optional<CheckedDesign> design = CheckDesign(v, request->localeName, err, status);
+    if (!design) {
+      return status;
+    }
+    {
+      DesignRecord typed;
+      SetTypedDesign(*design, typed);
+      if (!ReadPatternOptions(patternTexts, typed, design->locale, show)) {
+        return kExitRefused;
+      }
+    }
+    if (request->path) {
+      if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
+        return cannotWrite(*refusal);
+      }
+    }
+    DesignRecord record;
+    CliProgress sink(record, err, false, interrupted);
+    GenerateCheckedDesign(*design, record, sink);
+    if (record.bCancel) {
+      return InterruptedStatus(*interrupted);
+    }
+    locale = design->locale;
+    const std::optional<PatternOptions> patternOptions =
+        ReadPatternOptions(patternTexts, record, locale, show);
+    if (!patternOptions) {
+      return kExitRefused;
+    }
+    pattern = BuildPattern(record, *patternOptions);
+    algorithmCaption = AlgorithmCaption(design->algorithm);
   }
-  DesignRecord record;
-  CliProgress sink(record, err, false, interrupted);
-  GenerateCheckedDesign(*design, record, sink);
-  if (record.bCancel) {
-    return InterruptedStatus(*interrupted);
-  }
-  const NumberLocale& locale = design->locale;
-  const std::optional<PatternOptions> patternOptions =
-      ReadPatternOptions(patternTexts, record, locale, show);
-  if (!patternOptions) {
-    return kExitRefused;
-  }
-  const GorePattern pattern = BuildPattern(record, *patternOptions);
   const std::optional<FabricOptions> fabric =
       ReadFabricOptions({v.at("roll-width"), v.at("gap"), v.at("pieces")}, request->grain,
                         FabricWidthUnit::Centimetres, pattern, locale, show);
@@ -211,7 +250,7 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   bool toStandardOutput = false;
   if (request->path) {
     PatternInfo info;
-    info.algorithmCaption = AlgorithmCaption(design->algorithm);
+    info.algorithmCaption = algorithmCaption;
     info.date = PatternDate();
     info.units = request->units;
     info.locale = locale;

@@ -3,7 +3,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
+#include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
 
 #ifdef VELGORA_WITH_QT
@@ -52,12 +54,14 @@ OptionTable PatternTable() {
                          {"profile", kPatternProfiles.front().name},
                          {"kerf", "0"},
                          {"locale", ""}});
+  table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
 
 // What the command line asks for, once the options that need no design have
 // been checked.
 struct PatternRequest {
+  CommandOptions options;
   OptionValues values;
   std::string path;  // "-": standard output
   PatternFormat format = PatternFormat::Pdf;
@@ -78,6 +82,7 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
     return std::nullopt;
   }
   PatternRequest request;
+  request.options = *options;
   request.values = options->values;
   const auto& v = request.values;
   if (!options->given.contains("output")) {
@@ -160,16 +165,11 @@ std::optional<PatternOptions> ReadRequestedOptions(const PatternRequest& request
   return ReadPatternOptions(texts, record, locale, show);
 }
 
-// The pattern of the generated design, tiled for the request's paper; nothing
-// once a message has said why it cannot be made.
-std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
-                                             const DesignRecord& record, const NumberLocale& locale,
-                                             const ShowMessage& show) {
-  const std::optional<PatternOptions> options = ReadRequestedOptions(request, record, locale, show);
-  if (!options) {
-    return std::nullopt;
-  }
-  TiledPattern made{BuildPattern(record, *options), {}};
+// The pattern tiled for the request's paper; nothing once a message has said
+// why it cannot be.
+std::optional<TiledPattern> TileForRequest(const PatternRequest& request, GorePattern pattern,
+                                           const ShowMessage& show) {
+  TiledPattern made{std::move(pattern), {}};
   // Only the PDF is printed on paper; the SVG and the DXF are one sheet of
   // the pattern's own size, which no paper limits.
   if (request.format != PatternFormat::Pdf) {
@@ -192,6 +192,18 @@ std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
   return made;
 }
 
+// The pattern of the generated design, tiled for the request's paper; nothing
+// once a message has said why it cannot be made.
+std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
+                                             const DesignRecord& record, const NumberLocale& locale,
+                                             const ShowMessage& show) {
+  const std::optional<PatternOptions> options = ReadRequestedOptions(request, record, locale, show);
+  if (!options) {
+    return std::nullopt;
+  }
+  return TileForRequest(request, BuildPattern(record, *options), show);
+}
+
 // The line that says what was written: "gore.pdf: 12 pages, A4 portrait".
 std::string WrittenSummary(const PatternRequest& request, const PatternTiling& tiling) {
   const std::string name = ShownName(request.path);
@@ -209,6 +221,88 @@ std::string WrittenSummary(const PatternRequest& request, const PatternTiling& t
          (tiling.landscape ? " landscape" : " portrait");
 }
 
+// Writes the made pattern where the request says, with the line that says
+// what was written.
+int WriteMade(const PatternRequest& request, const DesignRecord& record, const TiledPattern& made,
+              const PatternInfo& info, std::ostream& out, std::ostream& err,
+              const volatile std::sig_atomic_t* interrupted) {
+  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+  const auto cannotWrite = [&](const std::string& reason) {
+    err << "velgora-cli: cannot write " << ShownName(request.path) << ": " << reason << "\n";
+    return kExitWriteFailed;
+  };
+  const ToolQtMessages quiet;
+  std::optional<GuiApplicationIfNone> application;
+  if (request.format == PatternFormat::Pdf) {
+    application.emplace();
+  }
+  std::string error;
+  const std::optional<QByteArray> bytes =
+      PatternFileBytes(request.format, record, made.pattern, made.tiling, info, error, stopped);
+  if (stopped()) {
+    return InterruptedStatus(*interrupted);
+  }
+  if (!bytes) {
+    return cannotWrite(error);
+  }
+  if (request.path == "-") {
+    // Standard output carries the file; the line about it goes to standard
+    // error.
+    out.write(bytes->constData(), bytes->size());
+    err << WrittenSummary(request, made.tiling) << "\n";
+    return 0;
+  }
+  const bool toStandardOutput = IsStandardOutput(request.path);
+  if (!WriteFileBytes(request.path, *bytes, error, stopped)) {
+    if (stopped()) {
+      return InterruptedStatus(*interrupted);
+    }
+    return cannotWrite(error);
+  }
+  (toStandardOutput ? err : out) << WrittenSummary(request, made.tiling) << "\n";
+  return 0;
+}
+
+// A family's pattern: no design to generate, the allowances read against
+// its nominal diameter.
+int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& canopy,
+                       const NumberLocale& locale, std::ostream& out, std::ostream& err,
+                       const volatile std::sig_atomic_t* interrupted) {
+  const auto& v = request.values;
+  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), "0",
+                           v.at("vent-allowance")};
+  PatternRefusal refusal;
+  const std::optional<PatternOptions> options =
+      ReadCanopyPatternOptions(texts, canopy, locale, refusal);
+  if (!options) {
+    err << refusal.message << "\n";
+    return kExitRefused;
+  }
+  const std::optional<double> kerf = ReadNumber(request.kerf, locale);
+  if (!kerf || !(*kerf >= 0 && *kerf <= kMaxKerfMm)) {
+    err << "The pattern cannot be made because the kerf must be a number from 0 to 1 mm.\n";
+    return kExitRefused;
+  }
+  if (const std::optional<std::string> folder = FolderRefusal(request.path)) {
+    err << "velgora-cli: cannot write " << ShownName(request.path) << ": " << *folder << "\n";
+    return kExitWriteFailed;
+  }
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  const std::optional<TiledPattern> made =
+      TileForRequest(request, BuildCanopyPattern(canopy, *options), show);
+  if (!made) {
+    return kExitRefused;
+  }
+  PatternInfo info;
+  info.date = PatternDate();
+  info.units = request.units;
+  info.locale = locale;
+  info.profile = request.profile;
+  info.kerfMm = *kerf + 0.0;
+  info.calibrationSquare = request.calibrationSquare;
+  return WriteMade(request, DesignRecord{}, *made, info, out, err, interrupted);
+}
+
 }  // namespace
 
 int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
@@ -218,15 +312,26 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
     return kExitUsage;
   }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
-  const auto cannotWrite = [&](const std::string& reason) {
-    err << "velgora-cli: cannot write " << ShownName(request->path) << ": " << reason << "\n";
-    return kExitWriteFailed;
-  };
 
   // Everything that needs no generated design is checked before the
   // generation.
   int status = 0;
+  std::optional<CanopyParameters> canopy;
+  std::optional<NumberLocale> familyLocale;
+  if (request->options.given.contains("family")) {
+    familyLocale = CliLocale(request->localeName);
+    if (!familyLocale) {
+      err << "velgora-cli: unknown locale " << *request->localeName << "\n";
+      return kExitUsage;
+    }
+  }
+  if (!ReadCanopyOptions(request->options, familyLocale.value_or(NumberLocale{}), canopy, err,
+                         status)) {
+    return status;
+  }
+  if (canopy) {
+    return WriteCanopyPattern(*request, *canopy, *familyLocale, out, err, interrupted);
+  }
   const std::optional<CheckedDesign> design =
       CheckDesign(request->values, request->localeName, err, status);
   if (!design) {
@@ -245,7 +350,8 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
     return kExitRefused;
   }
   if (const std::optional<std::string> refusal = FolderRefusal(request->path)) {
-    return cannotWrite(*refusal);
+    err << "velgora-cli: cannot write " << ShownName(request->path) << ": " << *refusal << "\n";
+    return kExitWriteFailed;
   }
 
   DesignRecord record;
@@ -266,37 +372,7 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   info.profile = request->profile;
   info.kerfMm = *kerf + 0.0;
   info.calibrationSquare = request->calibrationSquare;
-
-  const ToolQtMessages quiet;
-  std::optional<GuiApplicationIfNone> application;
-  if (request->format == PatternFormat::Pdf) {
-    application.emplace();
-  }
-  std::string error;
-  const std::optional<QByteArray> bytes =
-      PatternFileBytes(request->format, record, made->pattern, made->tiling, info, error, stopped);
-  if (stopped()) {
-    return InterruptedStatus(*interrupted);
-  }
-  if (!bytes) {
-    return cannotWrite(error);
-  }
-  if (request->path == "-") {
-    // Standard output carries the file; the line about it goes to standard
-    // error.
-    out.write(bytes->constData(), bytes->size());
-    err << WrittenSummary(*request, made->tiling) << "\n";
-    return 0;
-  }
-  const bool toStandardOutput = IsStandardOutput(request->path);
-  if (!WriteFileBytes(request->path, *bytes, error, stopped)) {
-    if (stopped()) {
-      return InterruptedStatus(*interrupted);
-    }
-    return cannotWrite(error);
-  }
-  (toStandardOutput ? err : out) << WrittenSummary(*request, made->tiling) << "\n";
-  return 0;
+  return WriteMade(*request, record, *made, info, out, err, interrupted);
 }
 
 #endif

@@ -1,0 +1,138 @@
+// velgora-cli's --family: each family's pattern and layout, read back by
+// real readers; its options refused where they do not belong.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/pattern_files/file_readers.h"
+#include "tests/tools/run_tool.h"
+
+namespace {
+
+double PolygonArea(const std::vector<OutlineVertex>& v) {
+  double twice = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    twice += v[i].x * v[(i + 1) % v.size()].y - v[i].y * v[(i + 1) % v.size()].x;
+  }
+  return twice / 2;
+}
+
+class CanopyCliTest : public testing::Test {
+ protected:
+  std::string Path(const char* name) const {
+    return QDir(dir_.path()).filePath(name).toStdString();
+  }
+  QTemporaryDir dir_;
+};
+
+// A hexagon 60.96 cm across flats holds 3218.2557 cm^2 (6 a^2 tan 30 with
+// a = 30.48); its sew line in the DXF, in millimetres, holds that area.
+TEST_F(CanopyCliTest, ParasheetSizedAcrossFlatsReadsBackFromTheDxf) {
+  const std::string dxfPath = Path("hex.dxf");
+  const ToolResult r =
+      RunTool({"pattern", "--locale", "C", "--family", "parasheet", "--sides", "6", "--across",
+               "flats", "--natural-size", "60.96", "--output", dxfPath});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dxfPath + ": 1 sheet\n");
+  DxfContents dxf;
+  ASSERT_TRUE(ReadDxf(dxfPath, dxf));
+  bool sew = false;
+  for (const DxfPolyline& polyline : dxf.polylines) {
+    if (polyline.layer == "SEW") {
+      sew = true;
+      ASSERT_EQ(polyline.vertices.size(), 6u);
+      EXPECT_NEAR(PolygonArea(polyline.vertices), 321825.57091520744, 0.5);
+    }
+  }
+  EXPECT_TRUE(sew);
+}
+
+TEST_F(CanopyCliTest, EveryFamilyWritesItsPatternAndLaysItOut) {
+  const struct {
+    const char* family;
+    int pieces;
+  } cases[] = {{"flat", 8}, {"parasheet", 1}, {"conical", 8}, {"cross", 1}, {"annular", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    const ToolResult pdf = RunTool({"pattern", "--locale", "C", "--family", c.family, "--paper",
+                                    "a4", "--output", Path("piece.pdf")});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_FALSE(PdfPageSizes(Path("piece.pdf")).empty());
+    const ToolResult layout =
+        RunTool({"layout", "--locale", "C", "--family", c.family, "--roll-width", "150", "--json"});
+    ASSERT_EQ(layout.status, 0) << layout.err;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(layout.out)).object();
+    EXPECT_EQ(json["pieces"].toInt(), c.pieces);
+  }
+  // Two strips for the cross.
+  const ToolResult strips = RunTool({"layout", "--locale", "C", "--family", "cross", "--cut",
+                                     "two-strips", "--roll-width", "150", "--json"});
+  ASSERT_EQ(strips.status, 0) << strips.err;
+  EXPECT_EQ(
+      QJsonDocument::fromJson(QByteArray::fromStdString(strips.out)).object()["pieces"].toInt(), 2);
+}
+
+TEST_F(CanopyCliTest, WithoutAFamilyTheDomeIsAsBefore) {
+  const ToolResult plain = RunTool({"pattern", "--output", "-", "--format", "svg"});
+  const ToolResult dome =
+      RunTool({"pattern", "--family", "dome", "--output", "-", "--format", "svg"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(dome.status, 0) << dome.err;
+  EXPECT_EQ(dome.out, plain.out);
+}
+
+TEST_F(CanopyCliTest, RefusesOptionsThatDoNotGoWithTheFamily) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--family", "ringsail"},
+       64,
+       "velgora-cli: --family takes dome, flat, parasheet, conical, cross or annular\n"},
+      {{"--gores", "8"}, 64, "velgora-cli: --gores does not apply to the dome canopy\n"},
+      {{"--nominal-diameter", "80"},
+       64,
+       "velgora-cli: --nominal-diameter needs --family flat, parasheet, conical, cross or "
+       "annular\n"},
+      {{"--family", "flat", "--sides", "6"},
+       64,
+       "velgora-cli: --sides does not apply to the flat canopy\n"},
+      {{"--family", "cross", "--vent-diameter", "5"},
+       64,
+       "velgora-cli: --vent-diameter does not apply to the cross canopy\n"},
+      {{"--family", "flat", "--diameter", "80"},
+       64,
+       "velgora-cli: --diameter is the dome's; the flat canopy takes --nominal-diameter or "
+       "--natural-size\n"},
+      {{"--family", "flat", "--nominal-diameter", "80", "--natural-size", "80"},
+       64,
+       "velgora-cli: give --nominal-diameter or --natural-size, not both\n"},
+      {{"--family", "flat", "--gores", "2"},
+       2,
+       "The canopy cannot be made because the number of gores must be from 3 to 64.\n"},
+      {{"--family", "conical", "--cone-angle", "35"},
+       2,
+       "The canopy cannot be made because the cone angle must be from 10 to 30 degrees.\n"},
+      {{"--family", "parasheet", "--sides", "six"},
+       2,
+       "The canopy cannot be made because the number of sides is not a number.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"pattern", "--locale", "C", "--output", Path("x.svg")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = RunTool(args);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("x.svg"))));
+  }
+}
+
+}  // namespace
