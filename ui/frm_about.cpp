@@ -1,5 +1,7 @@
 #include "ui/frm_about.h"
 
+#include "ui/tooltips.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -93,6 +95,7 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
   connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);
 
   const double scale = layout.Apply(this, QSize(5730, 3555));
+  AddTooltips(this, NumberLocale());
   // Right below the grey line at every scale, so that the two read as one.
   const int whiteLeft = TwipsLayout::Pixels(105, scale);
   white->setGeometry(whiteLeft, grey->y() + 1, grey->geometry().right() - whiteLeft + 1, 2);

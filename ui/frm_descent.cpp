@@ -21,6 +21,7 @@
 
 #include "design/number_text.h"
 #include "reports/material_calculator.h"
+#include "ui/tooltips.h"
 #include "ui/unit_field.h"
 #include "ui/window_system.h"
 
@@ -289,6 +290,8 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
 
   LoadSettings();
   Refresh();
+  KeepFieldsWhole(this);
+  AddTooltips(this, locale_);
 }
 
 QLineEdit* FrmDescent::FieldOf(FlightField field) const {

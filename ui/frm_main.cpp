@@ -24,6 +24,7 @@
 #include "flight/flight_report.h"
 #include "reports/material_calculator.h"
 #include "ui/program_icon.h"
+#include "ui/tooltips.h"
 #include "ui/twips_layout.h"
 #include "ui/window_system.h"
 
@@ -69,7 +70,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             descent->Refresh();
           }
         });
-        ShareFileActions(results);
+        ShareChainActions(results);
         WatchResults(*results);
         return results;
       }),
@@ -83,7 +84,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
                         [this] { return DesignRefusal(); }, [this] { ShowPattern(); }},
             Locale());
         connect(descent, &FrmDescent::EntriesEdited, this, &FrmMain::UpdateCaption);
-        ShareFileActions(descent);
+        ShareChainActions(descent);
         return descent;
       }) {
   setObjectName(QStringLiteral("frmMain"));
@@ -144,6 +145,7 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
 
   Load();
   WatchEntries();
+  AddTooltips(this, Locale());
 }
 
 void FrmMain::EndProgramAtOnce() {
@@ -221,8 +223,8 @@ std::string FrmMain::DesignRefusal() {
   return {};
 }
 
-void FrmMain::ShareFileActions(QWidget* window) {
-  window->addActions(fileActions_);
+void FrmMain::ShareChainActions(QWidget* window) {
+  window->addActions(chainActions_);
 }
 
 QWidget* FrmMain::DialogParent() {
@@ -232,6 +234,11 @@ QWidget* FrmMain::DialogParent() {
 
 void FrmMain::AddHelpMenu() {
   QMenu* help = AddMenu("mnuHelp", QStringLiteral("&Help"));
+  QAction* start = help->addAction(QStringLiteral("&Getting Started"));
+  start->setObjectName(QStringLiteral("actGettingStarted"));
+  start->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(start, &QAction::triggered, this, [this] { frmGettingStarted_.Show(); });
+  chainActions_.append(start);
   QAction* about = help->addAction(QStringLiteral("&About Velgora..."));
   about->setObjectName(QStringLiteral("actAbout"));
   connect(about, &QAction::triggered, this, &FrmMain::ShowAbout);

@@ -26,6 +26,7 @@
 #include "ui/design_document.h"
 #include "ui/frm_about.h"
 #include "ui/frm_descent.h"
+#include "ui/frm_getting_started.h"
 #include "ui/frm_progress.h"
 #include "ui/frm_results.h"
 #include "ui/window_system.h"
@@ -67,6 +68,8 @@ class FrmMain : public QWidget, private RunSettings {
   FrmAbout* About() { return frmAbout_.Existing(); }
   // The Descent and Size window, or null when it is not open.
   FrmDescent* Descent() { return frmDescent_.Existing(); }
+  // The Getting Started window, or null when it is not open.
+  FrmGettingStarted* GettingStarted() { return frmGettingStarted_.Existing(); }
   // What the window's size is given for: everything below the menu bar.
   QWidget* ClientArea() { return client_; }
 
@@ -109,8 +112,8 @@ class FrmMain : public QWidget, private RunSettings {
   void ShowPattern();
   // Why the fields cannot be generated, naming the field; empty when they can.
   std::string DesignRefusal();
-  // The file commands work from every window of the chain.
-  void ShareFileActions(QWidget* window);
+  // The file commands and Help's F1 work from every window of the chain.
+  void ShareChainActions(QWidget* window);
   // The window the user is in, for a dialog to stand over.
   QWidget* DialogParent();
   void UseSize(const Sizing& sizing);
@@ -152,6 +155,7 @@ class FrmMain : public QWidget, private RunSettings {
   WindowHolder<FrmResults> frmResults_;
   WindowHolder<FrmAbout> frmAbout_;
   WindowHolder<FrmDescent> frmDescent_;
+  WindowHolder<FrmGettingStarted> frmGettingStarted_{[] { return new FrmGettingStarted; }};
   bool running_ = false;
   // The record holds a completed design: the last run was not cancelled.
   bool designComplete_ = false;
@@ -162,7 +166,7 @@ class FrmMain : public QWidget, private RunSettings {
   QWidget* client_;
   QMenuBar* menuBar_ = nullptr;
   QAction* actPattern_ = nullptr;
-  QList<QAction*> fileActions_;
+  QList<QAction*> chainActions_;
 
   QLineEdit* txtDiameter_;
   QLineEdit* txtHeight_;

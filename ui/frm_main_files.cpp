@@ -57,17 +57,17 @@ void FrmMain::AddFileMenu(QMenuBar* bar) {
     return action;
   };
   add("actNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewDesign(); });
-  fileActions_.append(
+  chainActions_.append(
       add("actOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { AskOpenDesign(); }));
   mnuRecent_ = file->addMenu(QStringLiteral("Open &Recent"));
   mnuRecent_->setObjectName(QStringLiteral("mnuRecent"));
   FillRecentMenu();
   file->addSeparator();
-  fileActions_.append(
+  chainActions_.append(
       add("actSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); }));
-  fileActions_.append(add("actSaveAs", "Save &As...",
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                          [this] { SaveDesignAs(); }));
+  chainActions_.append(add("actSaveAs", "Save &As...",
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                           [this] { SaveDesignAs(); }));
   file->addSeparator();
   add("actExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
@@ -108,7 +108,7 @@ void FrmMain::WatchResults(FrmResults& results) {
   connect(&results, &FrmResults::PatternWindowMade, this, [this](FrmPattern* pattern) {
     connect(pattern, &FrmPattern::EntriesEdited, this, &FrmMain::UpdateCaption);
     connect(pattern, &FrmPattern::DescentAsked, this, &FrmMain::ShowDescent);
-    ShareFileActions(pattern);
+    ShareChainActions(pattern);
   });
 }
 

@@ -40,6 +40,7 @@
 #include "ui/fabric_layout_view.h"
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
+#include "ui/tooltips.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   Connect();
   txtSeamAllowance_->setFocus();
   LoadSettings();
+  KeepFieldsWhole(this);
+  AddTooltips(this, locale_);
   resize(980, 640);
 }
 

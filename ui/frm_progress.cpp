@@ -1,5 +1,7 @@
 #include "ui/frm_progress.h"
 
+#include "ui/tooltips.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +28,7 @@ FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent
   connect(cmdCancel, &QPushButton::clicked, this, &FrmProgress::Cancel);
   SetCancelButton(this, cmdCancel);
   layout.Apply(this, QSize(3015, 2655));
+  AddTooltips(this, NumberLocale());
 
   Load();
 }

@@ -14,6 +14,7 @@
 #include "ui/panel_view.h"
 #include "ui/picture_widget.h"
 #include "ui/side_view.h"
+#include "ui/tooltips.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
   SetTabOrder({picSideView_, txtPoints_, txtAnalysis_, picPanelView_, txtThickness_, txtDensity_,
                cmdCalculate, txtVolume_, txtMass_, cmdPrint, cmdClose, cmdPattern});
   picSideView_->setFocus();
+  AddTooltips(this, locale_);
 }
 
 void FrmResults::Redraw() {
@@ -134,13 +136,16 @@ void FrmResults::Redraw() {
 void FrmResults::Calculate() {
   const MaterialTexts material = CalculateMaterial(record_, txtThickness_->text().toStdString(),
                                                    txtDensity_->text().toStdString(), locale_);
-  const auto show = [](QLineEdit* box, const std::string& text) {
+  const auto show = [](QLineEdit* box, const std::string& text, const QString& what) {
     box->setText(QString::fromStdString(text));
-    // A result longer than its box shows its beginning.
+    // A result longer than its box shows its beginning, and the whole of it
+    // in its tooltip.
     box->setCursorPosition(0);
+    box->setToolTip(what.arg(QString::fromStdString(text)));
   };
-  show(txtVolume_, material.volume);
-  show(txtMass_, material.mass);
+  show(txtVolume_, material.volume,
+       QStringLiteral("%1: the volume of the canopy's fabric, in cubic centimetres."));
+  show(txtMass_, material.mass, QStringLiteral("%1: the mass of the canopy's fabric, in grams."));
 }
 
 void FrmResults::Print() {

@@ -1,6 +1,7 @@
 #include "ui/window_system.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -8,13 +9,18 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -215,4 +221,28 @@ void SetDesignFolder(const QString& folder) {
 
 void NoteSavedTo(const QString& path) {
   FilesSettings().setValue(QString::fromLatin1(kLastSaveFolderKey), QFileInfo(path).absolutePath());
+}
+
+namespace {
+
+void KeepFieldWhole(QLineEdit* field) {
+  // A length of four digits and three decimals with its sign, or a time.
+  const QString sample = QStringLiteral("-0000.000");
+  const auto fit = [field, sample] {
+    const QString text = field->text().isEmpty() ? field->placeholderText() : field->text();
+    field->setMinimumWidth(std::max(WholeTextWidth(field, sample), WholeTextWidth(field, text)));
+  };
+  fit();
+  QObject::connect(field, &QLineEdit::textChanged, field, fit);
+}
+
+}  // namespace
+
+void KeepFieldsWhole(QWidget* window) {
+  for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+    // A combo box's own edit follows its box.
+    if (qobject_cast<QComboBox*>(field->parentWidget()) == nullptr) {
+      KeepFieldWhole(field);
+    }
+  }
 }

@@ -86,6 +86,11 @@ void ShowMessageBox(const std::string& text);
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
                         const QString& filters, QString* filter = nullptr);
 
+// Every text box of a window laid out by Qt's layouts keeps room for its
+// whole text: as wide as a long number at least, and wider while its text
+// needs it, so that no layout squeezes a value until it shows only its end.
+void KeepFieldsWhole(QWidget* window);
+
 // Where every save dialog starts: the open design file's folder, else the
 // last folder a file was saved to (kept in the settings), else the user's
 // documents folder.

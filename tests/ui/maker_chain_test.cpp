@@ -4,14 +4,19 @@
 // window of the chain.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +35,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_main.h"
 #include "ui/frm_pattern.h"
+#include "ui/frm_progress.h"
 #include "ui/frm_results.h"
 #include "ui/pattern_preview.h"
 
@@ -275,6 +281,98 @@ TEST_F(MainChainTest, ToolsCuttingPatternGeneratesTheFieldsFirst) {
   ASSERT_NE(main_->Results()->Pattern(), nullptr);
   EXPECT_TRUE(main_->Results()->Pattern()->isVisible());
   EXPECT_EQ(main_->Record().dDiameter, 100);
+}
+
+// The controls a user works with: fields, lists and buttons, not the parts
+// Qt makes inside them.
+std::vector<QWidget*> Controls(QWidget& window) {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                         qobject_cast<QComboBox*>(child) || qobject_cast<QPlainTextEdit*>(child);
+    if (control && !child->objectName().isEmpty() && !child->objectName().startsWith("qt_") &&
+        child->window() == &window && qobject_cast<QTabBar*>(child->parentWidget()) == nullptr) {
+      controls.push_back(child);
+    }
+  }
+  return controls;
+}
+
+TEST_F(MainChainTest, EveryFieldAndButtonOfEveryWindowSaysWhatItIs) {
+  Child<QAction>(*main_, "actPattern")->trigger();
+  Child<QAction>(*main_, "actDescent")->trigger();
+  Child<QAction>(*main_, "actAbout")->trigger();
+  Child<QAction>(*main_, "actGettingStarted")->trigger();
+  DesignRecord record;
+  FrmProgress progress(record);
+  ASSERT_NE(main_->Results(), nullptr);
+  ASSERT_NE(main_->Results()->Pattern(), nullptr);
+  ASSERT_NE(main_->Descent(), nullptr);
+  ASSERT_NE(main_->About(), nullptr);
+  ASSERT_NE(main_->GettingStarted(), nullptr);
+  QWidget* windows[] = {main_.get(),      main_->Results(), main_->Results()->Pattern(),
+                        main_->Descent(), main_->About(),   main_->GettingStarted(),
+                        &progress};
+  for (QWidget* window : windows) {
+    const std::vector<QWidget*> controls = Controls(*window);
+    EXPECT_GE(controls.size(), 1u) << window->objectName().toStdString();
+    for (const QWidget* control : controls) {
+      EXPECT_FALSE(control->toolTip().isEmpty())
+          << window->objectName().toStdString() << "." << control->objectName().toStdString();
+    }
+  }
+  // The less obvious ones say why they matter, and the flight's fields give
+  // their ranges as the checks have them.
+  const auto tip = [](QWidget* window, const char* name) {
+    return Child<QWidget>(*window, name)->toolTip().toStdString();
+  };
+  EXPECT_NE(tip(main_.get(), "txtPrecision").find("10^-p"), std::string::npos);
+  EXPECT_NE(tip(main_.get(), "txtDiameter").find("From 0.0001 to 10000 cm"), std::string::npos);
+  EXPECT_NE(tip(main_->Descent(), "txtCd").find("From 0.01 to 10."), std::string::npos);
+  EXPECT_NE(tip(main_->Descent(), "txtLineFactor").find("D0"), std::string::npos);
+  EXPECT_NE(tip(main_->Results()->Pattern(), "cboGrain").find("stretches"), std::string::npos);
+  // A result too long for its box: the whole of it in the tooltip.
+  EXPECT_NE(
+      tip(main_->Results(), "txtVolume")
+          .find(Child<QLineEdit>(*main_->Results(), "txtVolume")->text().toStdString() + ": "),
+      std::string::npos);
+}
+
+TEST_F(MainChainTest, F1FromAnyWindowOpensGettingStartedWithTheDrawingAndTheKeys) {
+  Child<QAction>(*main_, "actPattern")->trigger();
+  FrmPattern* pattern = main_->Results()->Pattern();
+  ASSERT_NE(pattern, nullptr);
+  ASSERT_TRUE(ShowActive(pattern));
+  QTest::keyClick(pattern, Qt::Key_F1);
+  FrmGettingStarted* help = main_->GettingStarted();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->windowTitle(), "Getting Started");
+  EXPECT_EQ(Child<QAction>(*main_, "actGettingStarted")->text(), "&Getting Started");
+  EXPECT_EQ(CanopyDrawing::Labels(),
+            (QStringList{"Diameter", "Height", "Bottom overhang", "Vent", "One gore"}));
+  auto* drawing = Child<CanopyDrawing>(*help, "picCanopy");
+  ASSERT_NE(drawing, nullptr);
+  // Drawn: ink on the paper.
+  const QImage look = drawing->grab().toImage();
+  const QRgb paper = look.pixel(1, 1);
+  int ink = 0;
+  for (int y = 0; y < look.height(); ++y) {
+    for (int x = 0; x < look.width(); ++x) {
+      ink += look.pixel(x, y) != paper ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ink, 1000);
+  const QString steps = help->Steps();
+  for (const char* key : {"Ctrl+D", "Alt+A", "Alt+U", "Alt+G", "Alt+P", "Alt+W", "Ctrl+S"}) {
+    EXPECT_TRUE(steps.contains(QString::fromLatin1(key))) << key;
+  }
+  for (const char* step :
+       {"Size", "Generate", "Print and check the square", "Trim and tape", "Cut", "Sew"}) {
+    EXPECT_TRUE(steps.contains(QString::fromLatin1(step) + ":")) << step;
+  }
+  QTest::keyClick(help, Qt::Key_Escape);
+  EXPECT_EQ(main_->GettingStarted(), nullptr);
 }
 
 }  // namespace

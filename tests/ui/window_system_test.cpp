@@ -244,7 +244,7 @@ TEST_F(WindowSystemTest, OnlyCaptionsThatMustFitScaleTheWindow) {
   };
   const QString wide = QStringLiteral("A caption far wider than its place");
   const Case cases[] = {
-      {"a text box", [&](QWidget* p) { return new QLineEdit(wide, p); }, Fit::kByKind},
+      {"an empty text box", [&](QWidget* p) { return new QLineEdit(p); }, Fit::kByKind},
       {"a word-wrapped label",
        [&](QWidget* p) {
          auto* label = new QLabel(wide, p);
@@ -262,6 +262,16 @@ TEST_F(WindowSystemTest, OnlyCaptionsThatMustFitScaleTheWindow) {
     EXPECT_EQ(layout.Apply(&window, QSize(600, 600)), 1.0) << c.name;
     EXPECT_EQ(window.size(), QSize(40, 40)) << c.name;
   }
+}
+
+TEST_F(WindowSystemTest, ATextBoxsStartingTextScalesTheWindowUntilItShowsWhole) {
+  QWidget window;
+  TwipsLayout layout;
+  auto* box = PlaceControl(layout, new QLineEdit(QStringLiteral("178.67807263804"), &window),
+                           "control", 120, 120, 300, 375);
+  const double scale = layout.Apply(&window, QSize(600, 600));
+  EXPECT_GT(scale, 1.0);
+  EXPECT_EQ(box->width(), WholeTextWidth(box, box->text()));
 }
 
 TEST_F(WindowSystemTest, ShowModelessRestoresAMinimisedWindow) {

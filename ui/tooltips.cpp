@@ -1,0 +1,217 @@
+#include "ui/tooltips.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+#include "design/input_checks.h"
+#include "design/number_text.h"
+#include "flight/flight_inputs.h"
+
+namespace {
+
+struct Tip {
+  const char* window;
+  const char* control;
+  const char* text;
+  // The field whose range follows the text, for the flight's fields.
+  const FlightField* range = nullptr;
+};
+
+constexpr FlightField kPayloadMass = FlightField::kPayloadMass;
+constexpr FlightField kCd = FlightField::kCd;
+constexpr FlightField kAltitude = FlightField::kAltitude;
+constexpr FlightField kTemperature = FlightField::kTemperature;
+constexpr FlightField kAirDensity = FlightField::kAirDensity;
+constexpr FlightField kDropHeight = FlightField::kDropHeight;
+constexpr FlightField kDeploySpeed = FlightField::kDeploySpeed;
+constexpr FlightField kCx = FlightField::kCx;
+constexpr FlightField kLineFactor = FlightField::kLineFactor;
+constexpr FlightField kMeasuredRate = FlightField::kMeasuredRate;
+
+// The main window's lengths take %1 and %2 for the smallest and largest length.
+const Tip kTips[] = {
+    {"frmMain", "txtDiameter",
+     "Diameter of the canopy's opening, across its rim, in cm.  From %1 to %2 cm."},
+    {"frmMain", "txtHeight",
+     "Height of the apex above the opening, in cm.  From %1 to %2 cm.  Half the diameter gives "
+     "a hemisphere; less, a flatter dome."},
+    {"frmMain", "txtOverhang",
+     "How far each gore reaches on below the rim, as an arc, in cm; 0 or less for a straight "
+     "bottom edge.  An overhang above 0 is at least 0.1 cm and shorter than the panels' width "
+     "allows."},
+    {"frmMain", "txtPanels",
+     "Number of gores sewn together, from 3 to 32767.  More gores give a rounder canopy and "
+     "narrower pieces to cut."},
+    {"frmMain", "txtPoints",
+     "Calculated Points: how many points along the side profile shape each gore's edges, from 3 "
+     "to 32767.  More points give a smoother outline and a longer run."},
+    {"frmMain", "txtPrecision",
+     "Precision Factor p, from 0 to 10: the profile is walked in steps of 10^-p.  A higher factor "
+     "places the points more exactly and takes longer; 3 is plenty for a model canopy."},
+    {"frmMain", "cboAlgorithm",
+     "How the points are placed at equal lengths along the profile: Angle Repetition steps "
+     "round the ellipse by angle, Tangent Points along its tangent.  The analysis gives each "
+     "one's percent error."},
+    {"frmMain", "cmdGenerate",
+     "Check the fields, lay out the gore and show it in the Results window (Alt+G)."},
+    {"frmMain", "cmdAbout", "The program's version, and the system's information (Alt+A)."},
+    {"frmMain", "cmdClose", "End the program (Esc)."},
+
+    {"frmResults", "picPanelView", "One gore laid flat, with its overhang arc."},
+    {"frmResults", "picSideView", "The canopy seen from the side."},
+    {"frmResults", "txtPoints", "The gore's outline: its points' coordinates, in cm."},
+    {"frmResults", "txtAnalysis",
+     "The design's dimensions, areas and volume, the profile's ellipse and the algorithm's "
+     "error."},
+    {"frmResults", "txtThickness",
+     "Thickness of the fabric, in cm (0.01 cm is a tenth of a millimetre)."},
+    {"frmResults", "txtDensity",
+     "Density of the fabric, in grams per cubic centimetre: its mass per area divided by its "
+     "thickness."},
+    {"frmResults", "cmdCalculate", "Work out the fabric's volume and mass."},
+    {"frmResults", "txtVolume", "Volume of the canopy's fabric, in cubic centimetres."},
+    {"frmResults", "txtMass", "Mass of the canopy's fabric, in grams."},
+    {"frmResults", "cmdPrint",
+     "Print this window on the default printer, without a dialog (Alt+P)."},
+    {"frmResults", "cmdClose", "Hide this window (Esc)."},
+    {"frmResults", "cmdPattern",
+     "The Cutting Pattern window: the gore at true size to print or save, and the fabric to buy "
+     "(Alt+T)."},
+
+    {"frmProgress", "prgPoint", "The point being calculated."},
+    {"frmProgress", "prgPercent", "How far the run has come."},
+    {"frmProgress", "cmdCancel", "Stop the run; no results are shown (Esc)."},
+
+    {"frmAbout", "cmdOK", "Close this window (Enter or Esc)."},
+    {"frmAbout", "cmdSysInfo", "Start the system's information tool (Alt+S)."},
+
+    {"frmDescent", "txtPayloadMass", "Mass of what hangs under the canopy, in grams.",
+     &kPayloadMass},
+    {"frmDescent", "chkCanopyMass",
+     "Add the canopy's own fabric, from the Results window's thickness and density, to the "
+     "mass that comes down."},
+    {"frmDescent", "txtCd",
+     "Drag coefficient Cd: the drag over the dynamic pressure times the area chosen beside it.  "
+     "About 0.75 for a dome on its fabric area; a Cd on the opening's area is larger for the "
+     "same canopy.",
+     &kCd},
+    {"frmDescent", "cboCdArea",
+     "The area Cd is given on: the fabric area S0, or the area of the opening.  Published "
+     "figures say which they use."},
+    {"frmDescent", "txtAltitude",
+     "Height of the ground above sea level, in m; sets the air density by the standard "
+     "atmosphere.",
+     &kAltitude},
+    {"frmDescent", "txtTemperature",
+     "Air temperature, in degrees Celsius; empty for the standard atmosphere's at the altitude.",
+     &kTemperature},
+    {"frmDescent", "txtAirDensity",
+     "Air density, in kg/m\u00B3; empty to work it out from the altitude and temperature.",
+     &kAirDensity},
+    {"frmDescent", "txtDropHeight",
+     "Height at which the canopy has opened, above the ground, in m; with the rate it gives the "
+     "descent time.",
+     &kDropHeight},
+    {"frmDescent", "txtDeploySpeed",
+     "Speed at which the canopy opens, in m/s; empty for none.  With Cx it gives the opening "
+     "shock.",
+     &kDeploySpeed},
+    {"frmDescent", "txtCx",
+     "Opening-shock factor Cx: how many times the steady drag at the deployment speed the peak "
+     "force at opening reaches; about 1.6 for a solid canopy.",
+     &kCx},
+    {"frmDescent", "txtLineFactor",
+     "Length of each suspension line as a multiple of D0, the diameter of a flat disc of the "
+     "canopy's fabric; about 1 for a model.",
+     &kLineFactor},
+    {"frmDescent", "cboUnits", "The units the results are shown in."},
+    {"frmDescent", "cboSizeFor",
+     "Size the canopy for a descent rate, or for a descent time from the drop height (Alt+A, "
+     "then the arrow keys; the choice goes on to the number)."},
+    {"frmDescent", "txtTarget",
+     "The descent rate (m/s) or time (s) to size for: the canopy keeps the design's proportions "
+     "and its size changes."},
+    {"frmDescent", "cmdUseSize",
+     "Put the sized lengths into the main window and generate the design (Alt+U)."},
+    {"frmDescent", "cmdPattern",
+     "The Cutting Pattern window of the design: the gore at true size and the fabric to buy "
+     "(Alt+P)."},
+    {"frmDescent", "txtMeasuredRate",
+     "The descent rate a drop test measured, in m/s; gives the canopy's real Cd.", &kMeasuredRate},
+    {"frmDescent", "cmdUseCd", "Take the drop test's Cd into the Cd field (Alt+I)."},
+    {"frmDescent", "cmdClose", "Close this window; its entries are kept (Esc)."},
+
+    {"frmPattern", "txtSeamAllowance",
+     "Fabric added outside the sew line along both long sides, in cm, 0 or more; the seams "
+     "take it."},
+    {"frmPattern", "txtHemAllowance",
+     "Fabric added below the bottom edge for the hem, in cm, 0 or more."},
+    {"frmPattern", "txtVentDiameter",
+     "Diameter of a vent cut out at the apex, in cm; 0 for none.  A vent steadies the descent "
+     "and lowers the drag a little."},
+    {"frmPattern", "txtVentAllowance",
+     "Fabric added around the vent for its hem, in cm, 0 or more."},
+    {"frmPattern", "cboPaper",
+     "The printer's paper; the pattern is tiled over as many sheets as it needs, or drawn on one "
+     "sheet of its own size for a plotter."},
+    {"frmPattern", "cboUnits", "The units of the pattern's lengths and of the fabric."},
+    {"frmPattern", "txtRollWidth",
+     "Usable width of the fabric roll, in the unit shown beside it, above 0; the gores are laid "
+     "across it to find the length to buy."},
+    {"frmPattern", "cboGrain",
+     "How the gores' grain line lies on the roll: along it, across it, or at 45 degrees.  The "
+     "grain decides how the fabric stretches under load."},
+    {"frmPattern", "txtGap",
+     "Space left between neighbouring pieces on the roll, in mm, 0 or more, for the scissors."},
+    {"frmPattern", "cmdPrint",
+     "Choose a printer and print the pages at actual size (Alt+P).  Check the 100 mm square on "
+     "page 1."},
+    {"frmPattern", "cmdSave", "Save the pattern as PDF pages, or as SVG or DXF (Alt+S)."},
+    {"frmPattern", "cmdSaveLayout",
+     "Save the gores on the roll, with the length to buy, as SVG, DXF or PDF (Alt+L)."},
+    {"frmPattern", "cmdDescent",
+     "The Descent and Size window: the descent of this design, and a size for a target rate or "
+     "time (Alt+D)."},
+    {"frmPattern", "cmdClose", "Close this window; its entries are kept (Esc)."},
+    {"frmPattern", "cmdFit", "Show every sheet in the view (Alt+F); the wheel zooms."},
+    {"frmPattern", "picPreview",
+     "The pages as they are taped together; the mouse wheel zooms about the pointer."},
+
+    {"frmGettingStarted", "cmdClose", "Close this window (Esc)."},
+};
+
+QString RangeText(FlightField field, const NumberLocale& locale) {
+  const FlightRange& range = RangeOf(field);
+  const QString unit =
+      *range.unit != '\0' ? QStringLiteral(" ") + QString::fromUtf8(range.unit) : QString();
+  const QString min = QString::fromStdString(NumberText(range.min, locale));
+  const QString max = QString::fromStdString(NumberText(range.max, locale));
+  return range.minIncluded ? QStringLiteral("  From %1 to %2%3.").arg(min, max, unit)
+                           : QStringLiteral("  Above %1, at most %2%3.").arg(min, max, unit);
+}
+
+}  // namespace
+
+void AddTooltips(QWidget* window, const NumberLocale& locale) {
+  const QString name = window->objectName();
+  for (const Tip& tip : kTips) {
+    if (name != QLatin1String(tip.window)) {
+      continue;
+    }
+    QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(tip.control));
+    if (control == nullptr) {
+      continue;
+    }
+    QString text = QString::fromUtf8(tip.text);
+    if (text.contains(QStringLiteral("%1"))) {
+      text = text.arg(QString::fromStdString(NumberText(kMinLength, locale)),
+                      QString::fromStdString(NumberText(kMaxLength, locale)));
+    }
+    if (tip.range != nullptr) {
+      text += RangeText(*tip.range, locale);
+    }
+    control->setToolTip(text);
+  }
+}
