@@ -87,8 +87,8 @@ const Tip kTips[] = {
     {"frmAbout", "cmdOK", "Close this window (Enter or Esc)."},
     {"frmAbout", "cmdSysInfo", "Start the system's information tool (Alt+S)."},
 
-    {"frmDescent", "txtPayloadMass", "Mass of what hangs under the canopy, in grams.",
-     &kPayloadMass},
+    {"frmDescent", "txtPayloadMass",
+     "Mass of what hangs under the canopy, in the unit shown beside it.", &kPayloadMass},
     {"frmDescent", "chkCanopyMass",
      "Add the canopy's own fabric, from the Results window's thickness and density, to the "
      "mass that comes down."},
@@ -101,21 +101,24 @@ const Tip kTips[] = {
      "The area Cd is given on: the fabric area S0, or the area of the opening.  Published "
      "figures say which they use."},
     {"frmDescent", "txtAltitude",
-     "Height of the ground above sea level, in m; sets the air density by the standard "
-     "atmosphere.",
+     "Height of the ground above sea level, in the unit shown beside it; sets the air density "
+     "by the standard atmosphere.",
      &kAltitude},
     {"frmDescent", "txtTemperature",
-     "Air temperature, in degrees Celsius; empty for the standard atmosphere's at the altitude.",
+     "Air temperature, in the unit shown beside it; empty for the standard atmosphere's at the "
+     "altitude.",
      &kTemperature},
     {"frmDescent", "txtAirDensity",
-     "Air density, in kg/m\u00B3; empty to work it out from the altitude and temperature.",
+     "Air density, in the unit shown beside it; empty to work it out from the altitude and "
+     "temperature.",
      &kAirDensity},
     {"frmDescent", "txtDropHeight",
-     "Height at which the canopy has opened, above the ground, in m; with the rate it gives the "
-     "descent time.",
+     "Height at which the canopy has opened, above the ground, in the unit shown beside it; "
+     "with the rate it gives the descent time.",
      &kDropHeight},
     {"frmDescent", "txtDeploySpeed",
-     "Speed at which the canopy opens, in m/s; empty for none.  With Cx it gives the opening "
+     "Speed at which the canopy opens, in the unit shown beside it; empty for none.  With Cx it "
+     "gives the opening "
      "shock.",
      &kDeploySpeed},
     {"frmDescent", "txtCx",
@@ -131,28 +134,31 @@ const Tip kTips[] = {
      "Size the canopy for a descent rate, or for a descent time from the drop height (Alt+A, "
      "then the arrow keys; the choice goes on to the number)."},
     {"frmDescent", "txtTarget",
-     "The descent rate (m/s) or time (s) to size for: the canopy keeps the design's proportions "
-     "and its size changes."},
+     "The descent rate or time to size for, in the unit shown beside it: the canopy keeps the "
+     "design's proportions and its size changes."},
     {"frmDescent", "cmdUseSize",
      "Put the sized lengths into the main window and generate the design (Alt+U)."},
     {"frmDescent", "cmdPattern",
      "The Cutting Pattern window of the design: the gore at true size and the fabric to buy "
      "(Alt+P)."},
     {"frmDescent", "txtMeasuredRate",
-     "The descent rate a drop test measured, in m/s; gives the canopy's real Cd.", &kMeasuredRate},
+     "The descent rate a drop test measured, in the unit shown beside it; gives the canopy's "
+     "real Cd.",
+     &kMeasuredRate},
     {"frmDescent", "cmdUseCd", "Take the drop test's Cd into the Cd field (Alt+I)."},
     {"frmDescent", "cmdClose", "Close this window; its entries are kept (Esc)."},
 
     {"frmPattern", "txtSeamAllowance",
-     "Fabric added outside the sew line along both long sides, in cm, 0 or more; the seams "
-     "take it."},
+     "Fabric added outside the sew line along both long sides, in the unit shown beside it, 0 or "
+     "more; the seams take it."},
     {"frmPattern", "txtHemAllowance",
-     "Fabric added below the bottom edge for the hem, in cm, 0 or more."},
+     "Fabric added below the bottom edge for the hem, in the unit shown beside it, 0 or more."},
     {"frmPattern", "txtVentDiameter",
-     "Diameter of a vent cut out at the apex, in cm; 0 for none.  A vent steadies the descent "
+     "Diameter of a vent cut out at the apex, in the unit shown beside it; 0 for none.  A vent "
+     "steadies the descent "
      "and lowers the drag a little."},
     {"frmPattern", "txtVentAllowance",
-     "Fabric added around the vent for its hem, in cm, 0 or more."},
+     "Fabric added around the vent for its hem, in the unit shown beside it, 0 or more."},
     {"frmPattern", "cboPaper",
      "The printer's paper; the pattern is tiled over as many sheets as it needs, or drawn on one "
      "sheet of its own size for a plotter."},
@@ -164,7 +170,8 @@ const Tip kTips[] = {
      "How the gores' grain line lies on the roll: along it, across it, or at 45 degrees.  The "
      "grain decides how the fabric stretches under load."},
     {"frmPattern", "txtGap",
-     "Space left between neighbouring pieces on the roll, in mm, 0 or more, for the scissors."},
+     "Space left between neighbouring pieces on the roll, in the unit shown beside it, 0 or "
+     "more, for the scissors."},
     {"frmPattern", "cmdPrint",
      "Choose a printer and print the pages at actual size (Alt+P).  Check the 100 mm square on "
      "page 1."},
@@ -188,6 +195,7 @@ QString RangeText(FlightField field, const NumberLocale& locale) {
       *range.unit != '\0' ? QStringLiteral(" ") + QString::fromUtf8(range.unit) : QString();
   const QString min = QString::fromStdString(NumberText(range.min, locale));
   const QString max = QString::fromStdString(NumberText(range.max, locale));
+  // The range in the program's own unit, whatever the window shows.
   return range.minIncluded ? QStringLiteral("  From %1 to %2%3.").arg(min, max, unit)
                            : QStringLiteral("  Above %1, at most %2%3.").arg(min, max, unit);
 }
