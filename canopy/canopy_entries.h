@@ -27,21 +27,22 @@ struct CanopyTexts {
 };
 
 struct CanopyField {
-  const char* key;  // the file's member and the command line's option
+  const char* key;  // the command line's option; the file's member with "_" for "-"
+  const char* member;
   std::string CanopyTexts::*text;
-  const char* what;  // as a message names it
+  bool number;  // a number (the file's JSON number), else a word
 };
 inline const std::array<CanopyField, 10> kCanopyFields{{
-    {"family", &CanopyTexts::family, "the family"},
-    {"size-by", &CanopyTexts::sizeBy, "the size's kind"},
-    {"size", &CanopyTexts::size, "the size"},
-    {"gores", &CanopyTexts::gores, "the number of gores"},
-    {"sides", &CanopyTexts::sides, "the number of sides"},
-    {"across", &CanopyTexts::across, "the polygon's measure"},
-    {"cone-angle", &CanopyTexts::coneAngle, "the cone angle"},
-    {"arm-ratio", &CanopyTexts::armRatio, "the arm ratio"},
-    {"cut", &CanopyTexts::cut, "the cross's cut"},
-    {"vent-diameter", &CanopyTexts::ventDiameter, "the vent diameter"},
+    {"family", "family", &CanopyTexts::family, false},
+    {"size-by", "size_by", &CanopyTexts::sizeBy, false},
+    {"size", "size", &CanopyTexts::size, true},
+    {"gores", "gores", &CanopyTexts::gores, true},
+    {"sides", "sides", &CanopyTexts::sides, true},
+    {"across", "across", &CanopyTexts::across, false},
+    {"cone-angle", "cone_angle", &CanopyTexts::coneAngle, true},
+    {"arm-ratio", "arm_ratio", &CanopyTexts::armRatio, true},
+    {"cut", "cut", &CanopyTexts::cut, false},
+    {"vent-diameter", "vent_diameter", &CanopyTexts::ventDiameter, true},
 }};
 
 // The entries a family reads besides family, size-by and size.

@@ -26,6 +26,7 @@ const char* const kMaterialGroup = "material";
 const char* const kPatternGroup = "pattern";
 const char* const kFlightGroup = "flight";
 const char* const kFabricGroup = "fabric";
+const char* const kCanopyGroup = "canopy";
 
 QString Key(const char* name) {
   return QString::fromLatin1(name);
@@ -357,6 +358,31 @@ bool ReadFabric(const QJsonObject& group, const NumberLocale& locale, FabricEntr
   return true;
 }
 
+// The canopy's members: numbers into their texts, words as they are (the
+// check that follows refuses an unknown family by its name).
+bool ReadCanopy(const QJsonObject& group, const NumberLocale& locale, CanopyTexts& canopy,
+                std::string& reason) {
+  for (const CanopyField& field : kCanopyFields) {
+    std::string& text = canopy.*field.text;
+    if (field.number) {
+      if (!ReadNumberMember(group, kCanopyGroup, field.member, locale, text, reason)) {
+        return false;
+      }
+      continue;
+    }
+    const QJsonValue value = group.value(Key(field.member));
+    if (value.isUndefined()) {
+      continue;
+    }
+    if (!value.isString()) {
+      reason = MemberName(kCanopyGroup, field.member) + " must be a word in quotes.";
+      return false;
+    }
+    text = value.toString().toStdString();
+  }
+  return true;
+}
+
 bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
                  std::string& reason) {
   QJsonObject design;
@@ -413,8 +439,11 @@ bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntr
   if (!ReadChoiceMember(pattern, kPatternGroup, "units", kUnitNames, entries.units, reason)) {
     return false;
   }
+  QJsonObject canopy;
   return ReadFlight(flight, locale, entries.flight, reason) &&
-         ReadFabric(fabric, locale, entries.fabric, reason);
+         ReadFabric(fabric, locale, entries.fabric, reason) &&
+         ReadGroup(root, kCanopyGroup, canopy, reason) &&
+         ReadCanopy(canopy, locale, entries.canopy, reason);
 }
 
 // The file's format and version: a design of this version or an older one.
@@ -593,7 +622,6 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
                                           std::string& reason) {
   QJsonObject root = entries.source;
   root.insert(QStringLiteral("format"), Key(kDesignFileFormat));
-  root.insert(QStringLiteral("version"), kDesignFileVersion);
   // Each group over the one the file had, so that its unknown members stay.
   const auto group = [&](const char* name) { return root.value(Key(name)).toObject(); };
   QJsonObject design = group(kDesignGroup);
@@ -645,6 +673,24 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
   fabric.insert(QStringLiteral("grain"),
                 QString::fromStdString(FabricGrainName(entries.fabric.grain)));
   root.insert(Key(kFabricGroup), fabric);
+  // Only a family needs the canopy group and version 2; a dome's file stays
+  // as one written before families, readable by an older Velgora.
+  const bool family = entries.canopy.family != "dome";
+  if (family || root.contains(Key(kCanopyGroup))) {
+    QJsonObject canopy = group(kCanopyGroup);
+    for (const CanopyField& field : kCanopyFields) {
+      const std::string& text = entries.canopy.*field.text;
+      if (field.number) {
+        if (!WriteNumberMember(canopy, kCanopyGroup, field.member, text, locale, reason)) {
+          return std::nullopt;
+        }
+      } else {
+        canopy.insert(Key(field.member), QString::fromStdString(text));
+      }
+    }
+    root.insert(Key(kCanopyGroup), canopy);
+  }
+  root.insert(QStringLiteral("version"), family ? kDesignFileVersion : 1);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -681,6 +727,20 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   if (!CheckFabricTexts(entries.fabric.texts, FabricWidthUnit::Centimetres, locale, show) ||
       !CheckFlightEntries(entries.flight, locale, show)) {
     return EntriesCheck::kRefused;
+  }
+  // The family, and the allowances against its own size.
+  std::string refusal;
+  const std::optional<CanopyParameters> canopy = ReadCanopyTexts(entries.canopy, locale, refusal);
+  if (!canopy) {
+    show(refusal);
+    return EntriesCheck::kRefused;
+  }
+  if (canopy->family != CanopyFamily::Dome) {
+    PatternRefusal allowances;
+    if (!ReadCanopyPatternOptions(entries.pattern, *canopy, locale, allowances)) {
+      show(allowances.message);
+      return EntriesCheck::kRefused;
+    }
   }
   return EntriesCheck::kAccepted;
 }

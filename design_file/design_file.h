@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "canopy/canopy_entries.h"
 #include "design/design_record.h"
 #include "design/inputs.h"
 #include "design/number_locale.h"
@@ -33,7 +34,9 @@
 #include "pattern/pattern.h"
 
 inline constexpr const char* kDesignFileFormat = "velgora-design";
-inline constexpr int kDesignFileVersion = 1;
+// Version 2 files hold a canopy family (group canopy); a file of the dome
+// alone is written as version 1, as before families.
+inline constexpr int kDesignFileVersion = 2;
 inline constexpr const char* kDesignFileSuffix = ".velgora";
 // Far above any design this version writes (a few kilobytes); a larger file
 // is not read into memory at all.
@@ -75,6 +78,9 @@ struct DesignEntries {
   std::string units = "mm";
   FlightEntries flight;
   FabricEntries fabric;
+  // The canopy the pattern and the flight work on: the dome of the design
+  // entries, or a family (the Canopy Family window's entries).
+  CanopyTexts canopy;
   // The whole object as the file had it; empty for a new design.
   QJsonObject source;
 };

@@ -45,7 +45,7 @@ const char* const kUsage =
 const char* const kHelpUsage =
     "       velgora-cli save --output FILE.velgora [the options of every command]\n"
     "       every command also takes --design FILE.velgora: its values, the options over them\n"
-    "       pattern and layout take, for a family other than the dome,\n"
+    "       pattern, layout and save take, for a family other than the dome,\n"
     "                   --family flat|parasheet|conical|cross|annular\n"
     "                   [--nominal-diameter CM | --natural-size CM] [--gores N]\n"
     "                   [--sides 6|8] [--across flats|corners] [--cone-angle DEGREES]\n"

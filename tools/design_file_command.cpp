@@ -14,6 +14,7 @@
 #include "design_file/design_file.h"
 #include "pattern/pattern.h"
 #include "tools/cli.h"
+#include "tools/cli_canopy.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 #include "tools/flight_command.h"
@@ -111,6 +112,23 @@ std::string& TextOf(DesignEntries& entries, const EntryOption& option) {
 // the fabric's and the flight's as the command takes them (all for save).
 // The paper only when one is chosen: without it the command takes the
 // locale's.
+// A family's own options: --family, its size, and those it reads, in place
+// of the dome's design options.
+void AddCanopyOptions(const CanopyTexts& canopy, OptionValues& values) {
+  values["family"] = canopy.family;
+  values[canopy.sizeBy == "natural" ? "natural-size" : "nominal-diameter"] = canopy.size;
+  const std::optional<CanopyFamily> family = FamilyFromName(canopy.family);
+  for (const CanopyField& field : kCanopyFields) {
+    if (family && FamilyReads(*family, field.key)) {
+      values[field.key] = canopy.*field.text;
+    }
+  }
+}
+
+bool HasFamily(const DesignEntries& entries) {
+  return entries.canopy.family != "dome";
+}
+
 OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
   OptionValues values;
   const auto add = [&](std::span<const EntryOption> options) {
@@ -118,8 +136,12 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
       values[option.name] = TextOf(entries, option);
     }
   };
-  add(kDesignOptions);
-  values["algorithm"] = std::to_string(ListIndex(entries.algorithm));
+  // save keeps both: the dome's entries stay in the file beside a family.
+  const bool family = HasFamily(entries) && command != "save";
+  if (!family) {
+    add(kDesignOptions);
+    values["algorithm"] = std::to_string(ListIndex(entries.algorithm));
+  }
   const bool save = command == "save";
   // The commands that cut take the pattern's options and no material.
   const bool cuts = command == "pattern" || command == "layout";
@@ -132,6 +154,11 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
     if (entries.paper) {
       values["paper"] = PaperOf(*entries.paper).name;
     }
+  }
+  // The commands that make a canopy take the family (save keeps it apart).
+  if (family && (cuts || command == "descent" || command == "size")) {
+    values.erase("vent-diameter");
+    AddCanopyOptions(entries.canopy, values);
   }
   if (save || command == "layout") {
     const FabricTexts& fabric = entries.fabric.texts;
@@ -209,6 +236,7 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     table.defaults[option.name] = entries.flight.texts.*option.text;
   }
   table.defaults["cd-area"] = CdAreaName(entries.flight.texts.cdArea);
+  table.defaults.merge(CanopyOptionDefaults());
   const std::optional<CommandOptions> options = ReadCommandOptions(tokens, "save", table, err);
   if (!options) {
     err << kSaveUsage;
@@ -220,9 +248,50 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
       TextOf(entries, option) = v.at(option.name);
     }
   };
+  const std::string domeVent = entries.pattern.ventDiameter;
   take(kDesignOptions);
   take(kMaterialOptions);
   take(kPatternOptions);
+  // The family's options over the file's canopy; --vent-diameter is the
+  // family's where it takes one, else the dome's pattern's.
+  CanopyTexts& canopy = entries.canopy;
+  const auto given = [&](const char* name) { return options->given.contains(name); };
+  if (given("family")) {
+    canopy.family = v.at("family");
+    if (!FamilyFromName(canopy.family)) {
+      err << "velgora-cli: --family takes dome, flat, parasheet, conical, cross or annular\n";
+      return kExitUsage;
+    }
+  }
+  if (given("nominal-diameter") && given("natural-size")) {
+    err << "velgora-cli: give --nominal-diameter or --natural-size, not both\n";
+    return kExitUsage;
+  }
+  for (const char* size : {"nominal-diameter", "natural-size"}) {
+    if (given(size)) {
+      canopy.sizeBy = std::string_view(size) == "natural-size" ? "natural" : "nominal";
+      canopy.size = v.at(size);
+    }
+  }
+  const CanopyFamily family = *FamilyFromName(canopy.family);
+  for (const CanopyField& field : kCanopyFields) {
+    const std::string_view key(field.key);
+    if (key == "family" || key == "size-by" || key == "size" || !given(field.key)) {
+      continue;
+    }
+    if (key == "vent-diameter" && !FamilyReads(family, field.key)) {
+      continue;
+    }
+    if (!FamilyReads(family, field.key)) {
+      err << "velgora-cli: --" << key << " does not apply to the " << FamilyName(family)
+          << " canopy\n";
+      return kExitUsage;
+    }
+    canopy.*field.text = v.at(field.key);
+    if (key == "vent-diameter") {
+      entries.pattern.ventDiameter = domeVent;
+    }
+  }
   const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
   if (!algorithm) {
     err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";

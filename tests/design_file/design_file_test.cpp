@@ -206,6 +206,7 @@ void ExpectSameEntries(const DesignEntries& a, const DesignEntries& b) {
   EXPECT_EQ(a.fabric.texts.gap, b.fabric.texts.gap);
   EXPECT_EQ(a.fabric.texts.pieces, b.fabric.texts.pieces);
   EXPECT_EQ(a.fabric.grain, b.fabric.grain);
+  EXPECT_EQ(a.canopy, b.canopy);
 }
 
 TEST_F(DesignFileTest, SaveThenOpenGivesTheSameEntries) {
@@ -258,6 +259,39 @@ TEST_F(DesignFileTest, TheFileHoldsJsonNumbersInItsGroups) {
   EXPECT_TRUE(pattern.value("paper").isUndefined());
   EXPECT_TRUE(root.value("flight").isObject());
   EXPECT_TRUE(root.value("fabric").isObject());
+}
+
+// A family is kept with its parameters in a version 2 file; the dome's
+// design entries stay beside it. A version 1 file, which has no canopy,
+// opens as the dome.
+TEST_F(DesignFileTest, AFamilyIsSavedAsVersionTwoAndAVersionOneFileIsADome) {
+  DesignEntries entries = Changed(kComma);
+  entries.pattern.ventDiameter = "0";
+  entries.canopy.family = "parasheet";
+  entries.canopy.sizeBy = "natural";
+  entries.canopy.size = "60,96";
+  entries.canopy.sides = "8";
+  entries.canopy.across = "corners";
+  const QString path = PathOf("hexagon.velgora");
+  const DesignFileOutcome saved = Save(path, entries, kComma);
+  ASSERT_TRUE(saved.Succeeded()) << saved.message;
+  const QJsonObject root = QJsonDocument::fromJson(Read(path)).object();
+  EXPECT_EQ(root.value("version"), QJsonValue(2));
+  const QJsonObject canopy = root.value("canopy").toObject();
+  EXPECT_EQ(canopy.value("family"), QJsonValue("parasheet"));
+  EXPECT_EQ(canopy.value("size_by"), QJsonValue("natural"));
+  EXPECT_EQ(canopy.value("size"), QJsonValue(60.96));
+  EXPECT_EQ(canopy.value("sides"), QJsonValue(8));
+  EXPECT_EQ(canopy.value("across"), QJsonValue("corners"));
+  const DesignFileOutcome opened = Open(path, kComma);
+  ASSERT_TRUE(opened.Succeeded()) << opened.message;
+  ExpectSameEntries(*opened.entries, entries);
+
+  const DesignFileOutcome old = Open(Write(
+      "old.velgora", R"({"format": "velgora-design", "version": 1, "design": {"panels": 6}})"));
+  ASSERT_TRUE(old.Succeeded()) << old.message;
+  EXPECT_EQ(old.entries->canopy, CanopyTexts{});
+  EXPECT_EQ(old.entries->canopy.family, "dome");
 }
 
 TEST_F(DesignFileTest, MissingGroupsAndMembersTakeTheirDefaults) {
@@ -389,9 +423,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "The file is not a Velgora design: its version is not a whole number from 1."},
         BadFile{"VersionAsText", R"({"format": "velgora-design", "version": "1"})",
                 "The file is not a Velgora design: its version is not a whole number from 1."},
-        BadFile{"Version2", R"({"format": "velgora-design", "version": 2})",
-                "The file was written by a newer Velgora (design file version 2); this version "
-                "reads version 1."},
+        BadFile{"Version3", R"({"format": "velgora-design", "version": 3})",
+                "The file was written by a newer Velgora (design file version 3); this version "
+                "reads version 2."},
+        BadFile{"UnknownFamily",
+                R"({"format": "velgora-design", "version": 2, "canopy": {"family": "ringsail"}})",
+                "Velgora does not know the canopy family \"ringsail\"."},
+        BadFile{"FamilyNotAWord",
+                R"({"format": "velgora-design", "version": 2, "canopy": {"family": 3}})",
+                R"("family" in "canopy" must be a word in quotes.)"},
+        BadFile{"FamilyRefused",
+                R"({"format": "velgora-design", "version": 2,
+                    "canopy": {"family": "conical", "cone_angle": 45}})",
+                "The canopy cannot be made because the cone angle must be from 10 to 30 "
+                "degrees."},
         BadFile{"StringForANumber", With("design", "diameter", "100"),
                 R"("diameter" in "design" must be a number.)"},
         BadFile{"NullForANumber", With("material", "density", QJsonValue()),

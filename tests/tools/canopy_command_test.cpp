@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -77,6 +78,41 @@ TEST_F(CanopyCliTest, EveryFamilyWritesItsPatternAndLaysItOut) {
   ASSERT_EQ(strips.status, 0) << strips.err;
   EXPECT_EQ(
       QJsonDocument::fromJson(QByteArray::fromStdString(strips.out)).object()["pieces"].toInt(), 2);
+}
+
+// save keeps the family in the file; a command given the file works on the
+// family, and the same command with the family's options gives the same bytes.
+TEST_F(CanopyCliTest, SaveKeepsTheFamilyThatTheFileThenGivesEveryCommand) {
+  const std::string design = Path("flat.velgora");
+  const ToolResult saved =
+      RunTool({"save", "--locale", "C", "--family", "flat", "--gores", "12", "--vent-diameter",
+               "10", "--nominal-diameter", "120", "--output", design});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  QFile file(QString::fromStdString(design));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+  EXPECT_EQ(root["version"].toInt(), 2);
+  const QJsonObject canopy = root["canopy"].toObject();
+  EXPECT_EQ(canopy["family"].toString(), "flat");
+  EXPECT_EQ(canopy["gores"].toDouble(), 12);
+  EXPECT_EQ(canopy["vent_diameter"].toDouble(), 10);
+  EXPECT_EQ(canopy["size"].toDouble(), 120);
+  // The dome's own vent stays as it was.
+  EXPECT_EQ(root["pattern"].toObject()["vent_diameter"].toDouble(), 0);
+
+  const ToolResult fromFile =
+      RunTool({"pattern", "--locale", "C", "--design", design, "--output", "-", "--format", "svg"});
+  const ToolResult typed =
+      RunTool({"pattern", "--locale", "C", "--family", "flat", "--gores", "12", "--vent-diameter",
+               "10", "--nominal-diameter", "120", "--output", "-", "--format", "svg"});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_EQ(fromFile.out, typed.out);
+  EXPECT_NE(fromFile.out.find("Canopy: Flat circular"), std::string::npos);
+
+  const ToolResult strayed = RunTool({"save", "--locale", "C", "--design", design, "--sides", "6",
+                                      "--output", Path("other.velgora")});
+  EXPECT_EQ(strayed.status, 64);
+  EXPECT_EQ(strayed.err, "velgora-cli: --sides does not apply to the flat canopy\n");
 }
 
 TEST_F(CanopyCliTest, WithoutAFamilyTheDomeIsAsBefore) {
