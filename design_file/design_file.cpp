@@ -6,20 +6,35 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "design/input_checks.h"
 #include "design/number_reading.h"
+#include "design/shown_name.h"
 #include "engine/generation.h"
 #include "pattern_files/pattern_files.h"
 #include "reports/material_calculator.h"
 
 namespace {
+
+#ifdef _WIN32
+const char* const kPathSeparators = "/\\";
+#else
+const char* const kPathSeparators = "/";
+#endif
 
 const char* const kDesignGroup = "design";
 const char* const kMaterialGroup = "material";
@@ -537,12 +552,92 @@ bool CheckFlightEntries(const FlightEntries& flight, const NumberLocale& locale,
          check(FlightField::kMeasuredRate, flight.measuredRate, true);
 }
 
-std::string CannotOpen(const QString& path) {
-  return QFileInfo(path).fileName().toStdString() + " cannot be opened.  ";
+// The name a message gives the file: its last part, or all that was
+// given where that ends in a slash.
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of(kPathSeparators);
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  return ShownName(last.empty() ? path : last);
 }
 
-std::string CannotSave(const QString& path) {
-  return QFileInfo(path).fileName().toStdString() + " cannot be saved.  ";
+std::string CannotOpen(const std::string& path) {
+  return NameOf(path) + " cannot be opened.  ";
+}
+
+std::string CannotSave(const std::string& path) {
+  return NameOf(path) + " cannot be saved.  ";
+}
+
+#ifndef _WIN32
+// What a name that is no regular file leads to, as the refusal says it.
+std::string WhatItIs(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "it is a folder";
+  }
+  if (S_ISFIFO(mode)) {
+    return "it is a FIFO, not a regular file";
+  }
+  if (S_ISSOCK(mode)) {
+    return "it is a socket, not a regular file";
+  }
+  return "it is a device, not a regular file";
+}
+#endif
+
+// The file's bytes, one more than a design file may have at most; nothing,
+// with the reason, where it cannot be read. A FIFO or device is refused
+// before a read could wait for a writer that never comes.
+std::optional<QByteArray> ReadDesignBytes(const std::string& path, std::string& reason) {
+#ifdef _WIN32
+  QFile file(QString::fromStdString(path));
+  if (path.empty() || !file.open(QIODevice::ReadOnly)) {
+    reason = path.empty() ? std::string(std::strerror(ENOENT)) : file.errorString().toStdString();
+    return std::nullopt;
+  }
+  QByteArray bytes = file.read(kMaxDesignFileBytes + 1);
+  if (file.error() != QFileDevice::NoError) {
+    reason = file.errorString().toStdString();
+    return std::nullopt;
+  }
+  return bytes;
+#else
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  const auto fail = [&](const std::string& why) {
+    reason = why;
+    close(fd);
+    return std::nullopt;
+  };
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    return fail(std::strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return fail(WhatItIs(st.st_mode));
+  }
+  QByteArray bytes(kMaxDesignFileBytes + 1, Qt::Uninitialized);
+  qsizetype size = 0;
+  while (size < bytes.size()) {
+    const ssize_t got =
+        read(fd, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return fail(std::strerror(errno));
+    }
+    if (got == 0) {
+      break;
+    }
+    size += got;
+  }
+  close(fd);
+  bytes.truncate(size);
+  return bytes;
+#endif
 }
 
 // The first message a check shows, kept.
@@ -745,26 +840,21 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   return EntriesCheck::kAccepted;
 }
 
-DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale,
+DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
                                  DesignRecord& record, ProgressSink& sink) {
   DesignFileOutcome outcome;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    outcome.message =
-        CannotOpen(path) + "The file cannot be read: " + file.errorString().toStdString() + ".";
+  std::string unread;
+  const std::optional<QByteArray> read = ReadDesignBytes(path, unread);
+  if (!read) {
+    outcome.message = CannotOpen(path) + "The file cannot be read: " + unread + ".";
     return outcome;
   }
+  const QByteArray& bytes = *read;
   // One byte more than a design file may have tells a file that is too large
   // without reading it all.
-  const QByteArray bytes = file.read(kMaxDesignFileBytes + 1);
   if (bytes.size() > kMaxDesignFileBytes) {
     outcome.message = CannotOpen(path) + "The file is larger than a design file can be (" +
                       std::to_string(kMaxDesignFileBytes) + " bytes).";
-    return outcome;
-  }
-  if (file.error() != QFileDevice::NoError) {
-    outcome.message =
-        CannotOpen(path) + "The file cannot be read: " + file.errorString().toStdString() + ".";
     return outcome;
   }
   std::string reason;
@@ -787,7 +877,7 @@ DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale
   return outcome;
 }
 
-DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entries,
+DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& entries,
                                  const NumberLocale& locale, DesignRecord& record,
                                  ProgressSink& sink) {
   DesignFileOutcome outcome;
@@ -808,11 +898,12 @@ DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entri
   return outcome;
 }
 
-bool WriteDesignFile(const QString& path, const DesignEntries& entries, const NumberLocale& locale,
-                     std::string& error) {
+bool WriteDesignFile(const std::string& path, const DesignEntries& entries,
+                     const NumberLocale& locale, std::string& error,
+                     const std::function<bool()>& cancelled) {
   const std::optional<QByteArray> bytes = DesignFileBytes(entries, locale, error);
   if (!bytes) {
     return false;
   }
-  return WriteFileBytes(QFile::encodeName(path).toStdString(), *bytes, error);
+  return WriteFileBytes(path, *bytes, error, cancelled);
 }

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -123,19 +124,23 @@ struct DesignFileOutcome {
   bool Succeeded() const { return message.empty(); }
 };
 
-// Reads and checks the file at path; record holds the checked design's
-// generation afterwards.
-DesignFileOutcome OpenDesignFile(const QString& path, const NumberLocale& locale,
+// Reads and checks the file at path (the system's bytes of the name, as
+// the command line gives them); record holds the checked design's
+// generation afterwards. Reading never waits: a FIFO, a device or a folder
+// is refused with what it is, before a byte is read.
+DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
                                  DesignRecord& record, ProgressSink& sink);
 
 // Writes entries that have passed CheckDesignEntries to path, under a
 // temporary name beside it renamed over the old file only once complete,
 // which keeps the old file's permissions (WriteFileBytes). A failure leaves
 // the old file as it was and gives the reason ("Permission denied").
-bool WriteDesignFile(const QString& path, const DesignEntries& entries, const NumberLocale& locale,
-                     std::string& error);
+// `cancelled` is asked while a FIFO's reader is awaited.
+bool WriteDesignFile(const std::string& path, const DesignEntries& entries,
+                     const NumberLocale& locale, std::string& error,
+                     const std::function<bool()>& cancelled = {});
 
 // Checks the entries, then writes them (WriteDesignFile).
-DesignFileOutcome SaveDesignFile(const QString& path, const DesignEntries& entries,
+DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& entries,
                                  const NumberLocale& locale, DesignRecord& record,
                                  ProgressSink& sink);

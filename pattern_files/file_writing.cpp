@@ -45,6 +45,9 @@ bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::strin
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string>
+
+#include "sysinfo/descriptor_write.h"
 
 namespace {
 
@@ -109,21 +112,36 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 }
 
 // A FIFO, a terminal or another device is written as it is: its reader
-// waits for these bytes, and a file in its place would never reach it.
-bool WriteDirectly(const std::string& path, const QByteArray& bytes, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0 || !WriteAll(fd, bytes)) {
-    error = std::strerror(errno);
-    if (fd >= 0) {
-      close(fd);
+// waits for these bytes, and a file in its place would never reach it. A
+// reader that never comes, or stops taking bytes, does not hold the program
+// for good, and a signal ends the wait.
+bool WriteDirectly(const std::string& path, const QByteArray& bytes, std::string& error,
+                   const WriteCancel& cancelled) {
+  DescriptorWrite outcome = DescriptorWrite::kWritten;
+  int code = 0;
+  const int fd = OpenForWriting(path.c_str(), cancelled, outcome, code);
+  if (fd >= 0) {
+    outcome = WriteToDescriptor(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                cancelled, code);
+    if (close(fd) != 0 && outcome == DescriptorWrite::kWritten) {
+      outcome = DescriptorWrite::kFailed;
+      code = errno;
     }
-    return false;
   }
-  if (close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
+  switch (outcome) {
+    case DescriptorWrite::kWritten:
+      return true;
+    case DescriptorWrite::kCancelled:
+      error = "cancelled";
+      return false;
+    case DescriptorWrite::kStalled:
+      error = "nothing read it for " + std::to_string(kStalledWriteSeconds) + " seconds";
+      return false;
+    case DescriptorWrite::kFailed:
+      break;
   }
-  return true;
+  error = std::strerror(code);
+  return false;
 }
 
 // A new file beside the target with a short name of its own, made with the
@@ -160,7 +178,7 @@ bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::strin
     if (S_ISDIR(old.st_mode)) {
       code = EISDIR;
     } else if (!S_ISREG(old.st_mode)) {
-      return WriteDirectly(path, bytes, error);
+      return WriteDirectly(path, bytes, error, cancelled);
     }
   } else if (errno != ENOENT) {
     code = errno;
@@ -177,6 +195,12 @@ bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::strin
   // The folder's permissions would let the rename replace a file that its
   // own forbid to write; root, whom access() lets write anything, is held
   // back by the file's mode as well.
+  // A read-only file system is said as such, for a file there as for a new
+  // one.
+  if (replaces && access(target.c_str(), W_OK) != 0 && errno == EROFS) {
+    error = std::strerror(EROFS);
+    return false;
+  }
   if (replaces && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
     error = "the file is write-protected";
     return false;

@@ -13,6 +13,7 @@
 #include "design/design_record.h"
 #include "design/inputs.h"
 #include "design/number_locale.h"
+#include "design/shown_name.h"
 #include "engine/generation.h"
 #include "engine/progress_sink.h"
 #include "tools/cli_options.h"
@@ -29,11 +30,6 @@ int InterruptedStatus(std::sig_atomic_t signal);
 
 // The six input texts and the algorithm, as the main window starts.
 OptionValues DesignOptionDefaults();
-
-// A file's name as a message shows it: as given, unless it holds a control
-// character (a newline, a terminal's escape), when it is quoted as a shell
-// would, $'gore\npdf', so that no name can end a line or drive the terminal.
-std::string ShownName(std::string_view name);
 
 std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include "tools/cli_design.h"
 
 #ifdef VELGORA_WITH_QT
-#include <QString>
+#include <QByteArray>
 
 #include <span>
 
@@ -360,9 +360,14 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     return kExitUsage;
   }
   const std::string& output = v.at("output");
-  if (!QString::fromStdString(output).endsWith(QString::fromLatin1(kDesignFileSuffix),
-                                               Qt::CaseInsensitive)) {
-    err << "velgora-cli: " << output << ": a design is written as " << kDesignFileSuffix << "\n";
+  // The name's bytes as given: only its last eight, in any case, are looked at.
+  const std::string_view suffix = kDesignFileSuffix;
+  const bool named = output.size() >= suffix.size() &&
+                     QByteArray::fromStdString(output.substr(output.size() - suffix.size()))
+                             .compare(suffix.data(), Qt::CaseInsensitive) == 0;
+  if (!named) {
+    err << "velgora-cli: " << ShownName(output) << ": a design is written as " << kDesignFileSuffix
+        << "\n";
     return kExitUsage;
   }
 
@@ -378,8 +383,12 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
       return InterruptedStatus(*interrupted);
   }
   std::string error;
-  if (!WriteDesignFile(QString::fromStdString(output), entries, locale, error)) {
-    err << "velgora-cli: cannot write " << output << ": " << error << "\n";
+  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+  if (!WriteDesignFile(output, entries, locale, error, stopped)) {
+    if (stopped()) {
+      return InterruptedStatus(*interrupted);
+    }
+    err << "velgora-cli: cannot write " << ShownName(output) << ": " << error << "\n";
     return kExitWriteFailed;
   }
   return 0;
@@ -414,8 +423,7 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
     // check it when it is opened.
     DesignRecord record;
     CliProgress sink(record, err, false, interrupted);
-    DesignFileOutcome opened =
-        OpenDesignFile(QString::fromStdString(design->value), *locale, record, sink);
+    DesignFileOutcome opened = OpenDesignFile(design->value, *locale, record, sink);
     if (!opened.Succeeded()) {
       err << opened.message << "\n";
       return kExitRefused;

@@ -272,6 +272,10 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
     }
     if (*request->path == "-") {
       out.write(bytes->constData(), bytes->size());
+      // The line about the file only once it is written.
+      if (!out.flush()) {
+        return kExitWriteFailed;
+      }
       err << summary;
       return 0;
     }

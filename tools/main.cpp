@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +16,9 @@
 #include <unistd.h>
 #endif
 
+#include "sysinfo/descriptor_write.h"
 #include "tools/cli.h"
+#include "tools/cli_design.h"
 
 namespace {
 
@@ -44,15 +46,56 @@ void HoldClosedStandardStreams() {
 }
 #endif
 
-// Writes all of text to standard output and flushes it. Returns 0, or the
-// system's error number of the failed write.
-int WriteOutput(std::string_view text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return errno != 0 ? errno : EIO;
+// Standard output, written as the commands flush it and at the end: a file
+// given as "-" reaches it before the line about it goes to standard error.
+// A reader that takes nothing for a long time, or a signal, ends the write.
+class StandardOutput : public std::streambuf {
+ public:
+  explicit StandardOutput(const volatile std::sig_atomic_t* interrupted)
+      : interrupted_(interrupted) {}
+
+  DescriptorWrite outcome = DescriptorWrite::kWritten;
+  int error = 0;
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    pending_.append(text, static_cast<std::size_t>(size));
+    return size;
   }
-  return 0;
-}
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      pending_ += traits_type::to_char_type(c);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    if (outcome == DescriptorWrite::kWritten && !pending_.empty()) {
+      outcome = Write();
+    }
+    pending_.clear();
+    return outcome == DescriptorWrite::kWritten ? 0 : -1;
+  }
+
+ private:
+  DescriptorWrite Write() {
+#ifdef _WIN32
+    errno = 0;
+    if (std::fwrite(pending_.data(), 1, pending_.size(), stdout) != pending_.size() ||
+        std::fflush(stdout) != 0) {
+      error = errno != 0 ? errno : EIO;
+      return DescriptorWrite::kFailed;
+    }
+    return DescriptorWrite::kWritten;
+#else
+    return WriteToDescriptor(
+        STDOUT_FILENO, pending_.data(), pending_.size(), [this] { return *interrupted_ != 0; },
+        error);
+#endif
+  }
+
+  const volatile std::sig_atomic_t* interrupted_;
+  std::string pending_;
+};
 
 }  // namespace
 
@@ -72,13 +115,26 @@ int main(int argc, char** argv) {
   std::signal(SIGHUP, OnInterrupt);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
-  // The output is written in one piece at the end, so that a failed write is
-  // seen where it happens, with its reason.
-  std::ostringstream out;
+  // The output is written in one piece at the end, unless a command flushes
+  // it first, so that a failed write is seen where it happens, with its
+  // reason.
+  StandardOutput standardOutput(&interrupted);
+  std::ostream out(&standardOutput);
   const int status = RunCli(args, out, std::cerr, &interrupted);
-  if (const int error = WriteOutput(out.view()); error != 0) {
-    std::cerr << "velgora-cli: cannot write the output: " << std::strerror(error) << "\n";
-    return 1;
+  out.flush();
+  switch (standardOutput.outcome) {
+    case DescriptorWrite::kWritten:
+      return status;
+    case DescriptorWrite::kCancelled:
+      return InterruptedStatus(interrupted);
+    case DescriptorWrite::kStalled:
+      std::cerr << "velgora-cli: cannot write the output: nothing read it for "
+                << kStalledWriteSeconds << " seconds\n";
+      return kExitWriteFailed;
+    case DescriptorWrite::kFailed:
+      break;
   }
-  return status;
+  std::cerr << "velgora-cli: cannot write the output: " << std::strerror(standardOutput.error)
+            << "\n";
+  return kExitWriteFailed;
 }

@@ -249,6 +249,10 @@ int WriteMade(const PatternRequest& request, const DesignRecord& record, const T
     // Standard output carries the file; the line about it goes to standard
     // error.
     out.write(bytes->constData(), bytes->size());
+    // The line about the file only once it is written.
+    if (!out.flush()) {
+      return kExitWriteFailed;
+    }
     err << WrittenSummary(request, made.tiling) << "\n";
     return 0;
   }

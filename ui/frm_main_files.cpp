@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -233,7 +234,8 @@ bool FrmMain::OpenDesign(const QString& path) {
   // its own, so that a refused file leaves every window as it was.
   DesignRecord checked;
   NullProgressSink sink;
-  DesignFileOutcome opened = OpenDesignFile(path, Locale(), checked, sink);
+  DesignFileOutcome opened =
+      OpenDesignFile(QFile::encodeName(path).toStdString(), Locale(), checked, sink);
   if (!opened.Succeeded()) {
     showMessage_(opened.message);
     return false;
@@ -273,7 +275,8 @@ bool FrmMain::SaveTo(const QString& path) {
   const DesignEntries entries = Entries();
   DesignRecord checked;
   NullProgressSink sink;
-  const DesignFileOutcome saved = SaveDesignFile(path, entries, Locale(), checked, sink);
+  const DesignFileOutcome saved =
+      SaveDesignFile(QFile::encodeName(path).toStdString(), entries, Locale(), checked, sink);
   if (!saved.Succeeded()) {
     showMessage_(saved.message);
     return false;

@@ -127,13 +127,13 @@ class DesignFileTest : public testing::Test {
 
   DesignFileOutcome Open(const QString& path, const NumberLocale& locale = kPoint) {
     DesignRecord record;
-    return OpenDesignFile(path, locale, record, sink_);
+    return OpenDesignFile(QFile::encodeName(path).toStdString(), locale, record, sink_);
   }
 
   DesignFileOutcome Save(const QString& path, const DesignEntries& entries,
                          const NumberLocale& locale = kPoint) {
     DesignRecord record;
-    return SaveDesignFile(path, entries, locale, record, sink_);
+    return SaveDesignFile(QFile::encodeName(path).toStdString(), entries, locale, record, sink_);
   }
 
   QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files); }
