@@ -536,6 +536,23 @@ PatternPoint Bisector(PatternPoint before, PatternPoint at, PatternPoint after) 
   return (1 / (1 + Dot(d1, d2))) * (n1 + n2);
 }
 
+// The vent edge's label, turned along the centre line on its right, its
+// far end a little below the vent edge: clear of the centre line's
+// dimension line and its ticks, which a label across the top would cross.
+// Where the top is too narrow for it, lower, where the panel has widened.
+template <typename HalfWidthAt>
+PatternLabel VentLabel(double top, double edgeMm, double ventMm, const HalfWidthAt& halfWidthAt) {
+  constexpr double kGap = 3;
+  const double x = kGap + kLabelTextHeightMm;
+  double upper = top - kGap;
+  for (int step = 0; step < 200 && halfWidthAt(upper) < x + kGap; ++step) {
+    upper -= kLabelTextHeightMm;
+  }
+  PatternLabel label{LabelKind::VentWidth, {x, upper - kVentLabelRunMm / 2}, 90, edgeMm};
+  label.wholeMm = ventMm;
+  return label;
+}
+
 void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew) {
   const double bottom = sew.bottomY;
   const double top = sew.topY;
@@ -580,23 +597,25 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
 
   // Notches at evenly spaced computed points between the bottom corner and
   // the top edge, the same on both sides: where neighbouring gores line up.
+  // Each is a snip in from the cut line towards its computed point, never
+  // past half the allowance, so that no snip reaches the seam.
   const int interior = sew.lastNotchable;
   const int count = std::min(20, std::max(0, interior));
   const double seam = g.options.dSeamAllowance * kMmPerCm;
   for (int k = 1; k <= count; ++k) {
     const int i = (k * (interior + 1) + (count + 1) / 2) / (count + 1);
     const PatternPoint at = P(i);
+    // The mitre's vector: at + seam * across lies on the cut line.
     const PatternPoint across = Bisector(P(i - 1), at, P(i + 1));
-    PatternPoint end;
-    if (seam > 0) {
-      end = at + seam * across;
-    } else {
-      // Without an allowance the notch is drawn inward, so that it shows.
-      const double inward = std::min(5.0, at.x / 2);
-      end = at - (inward / Length(across)) * across;
-    }
-    g.notches.push_back({at, end});
-    g.notches.push_back({{-at.x, at.y}, {-end.x, end.y}});
+    const PatternPoint inward = (-1 / Length(across)) * across;
+    const PatternPoint from = at + seam * across;
+    // Without an allowance the cut line is the sew line, and the snip goes
+    // into the panel, short of its middle.
+    const double depth =
+        seam > 0 ? std::min(kNotchDepthMm, seam / 2) : std::min(kNotchDepthMm, at.x / 2);
+    const PatternPoint to = from + depth * inward;
+    g.notches.push_back({from, to});
+    g.notches.push_back({{-from.x, from.y}, {-to.x, to.y}});
   }
 
   const double gap = 3;
@@ -630,7 +649,7 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   g.labels.push_back({LabelKind::HemWidth, {x0 / 2, widthY}, 0, g.dHemWidthMm});
   if (g.dVentWidthMm > 0) {
     g.labels.push_back(
-        {LabelKind::VentWidth, {0, top - gap - kLabelTextHeightMm}, 0, g.dVentWidthMm});
+        VentLabel(top, g.dVentWidthMm, g.options.dVentDiameter * kMmPerCm, halfWidthAt));
   }
 }
 
@@ -741,7 +760,7 @@ void AddPieceMarks(GorePattern& g, const CanopyPiece& piece, const SewOutline& s
        g.dHemWidthMm});
   if (g.dVentWidthMm > 0) {
     g.labels.push_back(
-        {LabelKind::VentWidth, {0, top - gap - kLabelTextHeightMm}, 0, g.dVentWidthMm});
+        VentLabel(top, g.dVentWidthMm, 0, [&](double y) { return PieceHalfWidthAt(v, y); }));
   }
 }
 

@@ -93,7 +93,13 @@ struct PatternLabel {
   PatternPoint at;          // the middle of the text's base line
   double angleDegrees = 0;  // counter-clockwise from the x axis
   double lengthMm = 0;      // the length the label states
+  // VentWidth: the vent's diameter, which the edge is this gore's share of;
+  // 0 where the label names none.
+  double wholeMm = 0;
 };
+// How far along the centre line the vent edge's label reaches at most, its
+// middle half that below its far end.
+inline constexpr double kVentLabelRunMm = 100;
 
 struct GorePattern {
   Outline sewLine;                     // the finished edge: the record's panel points, mirrored
@@ -103,7 +109,9 @@ struct GorePattern {
   // A dimension line along the centre line, from the bottom edge (or the
   // arc's lowest point) to the top edge, with a tick across each end.
   std::vector<PatternLine> centreDimension;
-  std::vector<PatternLine> notches;  // short marks across the seam allowance
+  // Snips from the cut line into the seam allowance, kNotchDepthMm deep or
+  // half the allowance where that is less; from: on the cut line.
+  std::vector<PatternLine> notches;
   std::vector<PatternLabel> labels;
   double dCentreLineLengthMm = 0;  // bottom edge (or arc's lowest point) to the top edge
   double dHemWidthMm = 0;          // width of the sew line's bottom corners
@@ -148,6 +156,10 @@ std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts
 // their own centres, corners mitred as the cut line's are: a laser's path
 // that leaves the piece its size after a kerf of twice the distance.
 Outline OffsetOutline(const Outline& outline, double distanceMm);
+
+// How deep a notch is snipped from the cut line, where the allowance is
+// twice as wide or more: sewing patterns snip 3 to 5 mm.
+inline constexpr double kNotchDepthMm = 4;
 
 // The grain line's arrowhead: strokes this long, this far (radians) off the line.
 inline constexpr double kGrainHeadMm = 5;

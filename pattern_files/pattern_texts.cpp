@@ -43,7 +43,13 @@ std::string LabelText(const PatternLabel& label, PatternUnits units, const Numbe
       name = "Hem ";
       break;
     case LabelKind::VentWidth:
-      name = "Vent ";
+      // This gore's share of the vent's edge, which a reader would
+      // otherwise take for the vent.
+      if (label.wholeMm > 0) {
+        return "vent edge " + LengthText(label.lengthMm, units, locale) + " (vent " +
+               LengthText(label.wholeMm, units, locale) + ")";
+      }
+      name = "vent edge ";
       break;
     case LabelKind::CentreLineLength:
       break;

@@ -12,8 +12,8 @@
 // A length in the units' label unit, two decimals: "78.54 cm", "30.92 in".
 std::string LengthText(double mm, PatternUnits units, const NumberLocale& locale);
 
-// "Centre line 88.54 cm", "Bottom width 39.27 cm", "Hem 45.74 cm", "Vent 3.93 cm",
-// "Grain".
+// "Centre line 88.54 cm", "Bottom width 39.27 cm", "Hem 45.74 cm", "vent edge
+// 2.36 cm (vent 6 cm)", "Grain".
 std::string LabelText(const PatternLabel& label, PatternUnits units, const NumberLocale& locale);
 
 // Without a vent, what the cut line does at the apex: "Apex: cut straight

@@ -358,7 +358,7 @@ TEST_P(PatternGeometryTest, VentEdgesMakeTheVentsCircumference) {
   }
 }
 
-TEST_P(PatternGeometryTest, NotchesCrossTheSeamAllowanceAtComputedPoints) {
+TEST_P(PatternGeometryTest, NotchesSnipFromTheCutLineTowardsComputedPoints) {
   const double seam = Mm(GetParam().options.dSeamAllowance);
   ASSERT_EQ(pattern_.notches.size() % 2, 0U);
   EXPECT_LE(pattern_.notches.size(), 40U);
@@ -373,22 +373,37 @@ TEST_P(PatternGeometryTest, NotchesCrossTheSeamAllowanceAtComputedPoints) {
     const PatternLine& left = pattern_.notches[k + 1];
     EXPECT_EQ(left.from.x, -right.from.x);
     EXPECT_EQ(left.from.y, right.from.y);
-    bool atPoint = false;
+    EXPECT_EQ(left.to.x, -right.to.x);
+    // Its line runs through a computed point, at the seam allowance's
+    // mitre from its start on the cut line.
+    const P from = Of(right.from);
+    const P to = Of(right.to);
+    const double depth = outline_checks::Dist(from, to);
+    bool towardsPoint = false;
     for (int i = 1; i + 1 < record_.nPoints; ++i) {
-      atPoint = atPoint || (right.from.x == Mm(record_.dPanelPointArrayX[i]) &&
-                            right.from.y == Mm(record_.dPanelPointArrayY[i]));
+      const P point{Mm(record_.dPanelPointArrayX[i]), Mm(record_.dPanelPointArrayY[i])};
+      const double cross =
+          (to.x - from.x) * (point.y - from.y) - (to.y - from.y) * (point.x - from.x);
+      const double along =
+          (to.x - from.x) * (point.x - from.x) + (to.y - from.y) * (point.y - from.y);
+      const double reach = outline_checks::Dist(from, point);
+      // Without an allowance the snip starts at the point itself.
+      towardsPoint =
+          towardsPoint || (seam == 0 && reach == 0) ||
+          (std::fabs(cross) <= 1e-9 * depth * (1 + reach) && along > 0 && reach >= seam - 1e-9);
     }
-    EXPECT_TRUE(atPoint);
+    EXPECT_TRUE(towardsPoint);
     if (seam > 0 && seam < 100) {
-      // It ends on the cut line.
       double nearest = 1e300;
       for (std::size_t i = 0; i < pattern_.cutLine.size(); ++i) {
-        nearest =
-            std::min(nearest, outline_checks::EdgeDistance(pattern_.cutLine, i, Of(right.to)));
+        nearest = std::min(nearest, outline_checks::EdgeDistance(pattern_.cutLine, i, from));
       }
       EXPECT_LT(nearest, 1e-6 * (1 + seam));
-      EXPECT_GE(outline_checks::Dist(Of(right.from), Of(right.to)), seam - 1e-9);
     }
+    // 4 mm deep, never past half the allowance: a snip stops short of the
+    // seam. Without an allowance, 4 mm into the panel.
+    EXPECT_NEAR(depth, seam > 0 ? std::min(4.0, seam / 2) : std::min(4.0, right.from.x / 2),
+                1e-9 * (1 + seam));
   }
 }
 
@@ -465,7 +480,12 @@ TEST_P(PatternGeometryTest, GrainLineAndLabelsLieOnThePanel) {
       }
       case LabelKind::VentWidth:
         EXPECT_EQ(label.lengthMm, pattern_.dVentWidthMm);
-        EXPECT_EQ(label.angleDegrees, 0);
+        EXPECT_EQ(label.wholeMm, GetParam().options.dVentDiameter * 10);
+        // Along the centre line on its right, its glyphs clear of the line
+        // and of the dimension line's ticks, its far end below the top.
+        EXPECT_EQ(label.angleDegrees, 90);
+        EXPECT_GE(label.at.x - kLabelTextHeightMm, 2.5);
+        EXPECT_LE(label.at.y + kVentLabelRunMm / 2, TopOf(pattern_.sewLine));
         break;
       case LabelKind::Grain:
         EXPECT_EQ(label.angleDegrees, 90);

@@ -141,6 +141,19 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
       ASSERT_TRUE(outline_checks::Contains(cut, sew));
     }
     CheckCorners(g, *options);
+    // Every notch a snip of at most 5 mm, and never past half the seam
+    // allowance, where there is one.
+    const double seam = options->dSeamAllowance * kMmPerCm;
+    for (const PatternLine& notch : g.notches) {
+      const double depth =
+          outline_checks::Dist({notch.from.x, notch.from.y}, {notch.to.x, notch.to.y});
+      EXPECT_LE(depth, 5.0);
+      if (seam > 0) {
+        // Far from the origin the coordinates' rounding shows in the length.
+        const double rounding = 1e-12 * (std::fabs(notch.from.x) + std::fabs(notch.from.y));
+        EXPECT_LE(depth, seam / 2 + rounding);
+      }
+    }
     ASSERT_TRUE(std::isfinite(g.bounds.minX) && std::isfinite(g.bounds.maxY));
     // Tiling the largest of them takes long; a metre and a half is plenty.
     if (g.bounds.maxX - g.bounds.minX < 1500 && g.bounds.maxY - g.bounds.minY < 1500) {

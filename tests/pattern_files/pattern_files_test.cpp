@@ -123,13 +123,18 @@ TEST(PatternTextsTest, LabelsNameWhatTheyMeasure) {
       {LabelKind::CentreLineLength, 885.4, "Centre line 88.54 cm"},
       {LabelKind::HemWidth, 392.7, "Bottom width 39.27 cm"},
       {LabelKind::HemLength, 457.4, "Hem 45.74 cm"},
-      {LabelKind::VentWidth, 39.3, "Vent 3.93 cm"},
+      {LabelKind::VentWidth, 39.3, "vent edge 3.93 cm"},
       {LabelKind::Grain, 0, "Grain"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LabelText({c.kind, {}, 0, c.lengthMm}, PatternUnits::Metric, {}), c.text);
   }
   EXPECT_EQ(LabelText({LabelKind::HemLength, {}, 0, 457.2}, PatternUnits::Inches, {}), "Hem 18 in");
+  // The gore's share of the vent, with the vent it is a share of.
+  EXPECT_EQ(LabelText({LabelKind::VentWidth, {}, 90, 23.6, 60}, PatternUnits::Metric, {}),
+            "vent edge 2.36 cm (vent 6 cm)");
+  EXPECT_EQ(LabelText({LabelKind::VentWidth, {}, 90, 23.6, 60}, PatternUnits::Metric, {","}),
+            "vent edge 2,36 cm (vent 6 cm)");
 }
 
 TEST(PatternTextsTest, TitleSaysWhatTheCutLineDoesAtTheApex) {
@@ -523,6 +528,88 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
     pattern_ = BuildPattern(record_, c.options);
     tiling_ = *TilePattern(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
     check(c.name + " on " + PaperOf(c.paper).caption);
+  }
+}
+
+TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
+  // The labels beside what they measure, as poppler finds their words: none
+  // crossed by the cut, sew or grain line, a notch or the centre line's
+  // dimension line (the vent edge's label lay across the centre line).
+  struct Case {
+    std::string name;
+    DesignInputs design;
+    PatternOptions options;
+  };
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  const Case cases[] = {{"default", {}, {}},
+                        {"6 cm vent", {}, {1, 2, 6, 1}},
+                        {"20 cm vent", {}, {1, 2, 20, 1}},
+                        {"300 cm, 30 cm vent", wide, {1, 2, 30, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateDesign(record_, c.design);
+    pattern_ = BuildPattern(record_, c.options);
+    tiling_ =
+        *TilePattern(pattern_, PaperKind::A4, [](const std::string& m) { ADD_FAILURE() << m; });
+    const std::string path = Write("gore.pdf");
+    int words = 0;
+    for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+      const PatternTile& tile = tiling_.tiles[page];
+      if (!tile.holdsPattern) {
+        continue;
+      }
+      const auto onPage = [&](PatternPoint p) {
+        return P2{kPageMarginMm + p.x - tile.left, kPageMarginMm + tile.top - p.y};
+      };
+      std::vector<std::pair<P2, P2>> lines;
+      for (const Outline* outline : {&pattern_.cutLine, &pattern_.sewLine}) {
+        const std::vector<PatternPoint> points = SampleOutline(*outline, 0.05);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          lines.emplace_back(onPage(points[i]), onPage(points[(i + 1) % points.size()]));
+        }
+      }
+      lines.emplace_back(onPage(pattern_.grainLine.from), onPage(pattern_.grainLine.to));
+      for (const std::vector<PatternLine>* marks :
+           {&pattern_.grainHead, &pattern_.centreDimension, &pattern_.notches}) {
+        for (const PatternLine& line : *marks) {
+          lines.emplace_back(onPage(line.from), onPage(line.to));
+        }
+      }
+      for (const PdfWord& word : PdfWords(path, static_cast<int>(page) + 1)) {
+        bool ofALabel = false;
+        for (const PatternLabel& label : pattern_.labels) {
+          // The hem's length follows its arc: its words' upright boxes
+          // take in the arc's turn.
+          if (label.kind == LabelKind::HemLength) {
+            continue;
+          }
+          const std::string text = LabelText(label, info_.units, info_.locale);
+          const P2 at = onPage(label.at);
+          ofALabel = ofALabel || (text.find(word.text) != std::string::npos &&
+                                  std::hypot(at.x - (word.left + word.right) / 2,
+                                             at.y - (word.top + word.bottom) / 2) < 60);
+        }
+        if (!ofALabel) {
+          continue;
+        }
+        ++words;
+        const double l = word.left + 0.2, t = word.top + 0.2;
+        const double r = word.right - 0.2, b = word.bottom - 0.2;
+        for (const auto& [a, e] : lines) {
+          if (SegmentMeetsBox(a, e, l, t, r, b)) {
+            ADD_FAILURE() << "page " << page + 1 << " \"" << word.text << "\" at " << word.left
+                          << ", " << word.top;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GE(words, 6);
   }
 }
 
