@@ -228,6 +228,7 @@ QByteArray NumbersWithinRange(const QByteArray& bytes) {
 constexpr std::array<const char*, 2> kCdAreaNames = {"fabric", "opening"};
 constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
 constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
+constexpr std::array<const char*, 2> kWindProfileNames = {"uniform", "power"};
 constexpr std::array<const char*, 3> kGrainNames = {"along", "across", "bias"};
 
 // The Descent and Size window's numbers, as velgora-cli's options name them;
@@ -237,10 +238,16 @@ struct FlightNumber {
   std::string FlightTexts::*text;
   FlightField field;
   bool mayBeEmpty;  // null in the file
+  // A member that older files lack is left out of a file that lacks it while
+  // it has its default (empty, or this number), so that saving such a file
+  // unedited keeps its bytes.
+  bool leftOutAtDefault = false;
+  double defaultValue = 0;
 };
 constexpr FlightNumber kFlightNumbers[] = {
     {"payload_mass", &FlightTexts::payloadMass, FlightField::kPayloadMass, true},
-    {"cd", &FlightTexts::cd, FlightField::kCd, false},
+    // null: the default Cd, on the area cd_area names.
+    {"cd", &FlightTexts::cd, FlightField::kCd, true},
     {"altitude", &FlightTexts::altitude, FlightField::kAltitude, false},
     {"temperature", &FlightTexts::temperature, FlightField::kTemperature, true},
     {"air_density", &FlightTexts::airDensity, FlightField::kAirDensity, true},
@@ -248,7 +255,21 @@ constexpr FlightNumber kFlightNumbers[] = {
     {"deploy_speed", &FlightTexts::deploySpeed, FlightField::kDeploySpeed, true},
     {"cx", &FlightTexts::cx, FlightField::kCx, false},
     {"line_factor", &FlightTexts::lineFactor, FlightField::kLineFactor, false},
+    {"wind_speed", &FlightTexts::windSpeed, FlightField::kWindSpeed, false, true, 0},
+    {"wind_height", &FlightTexts::windHeight, FlightField::kWindHeight, false, true,
+     kDefaultWindHeightM},
+    {"max_energy", &FlightTexts::maxLandingEnergy, FlightField::kMaxLandingEnergy, true, true},
+    {"max_drift", &FlightTexts::maxDrift, FlightField::kMaxDrift, true, true},
+    {"min_time_aloft", &FlightTexts::minTimeAloft, FlightField::kMinTimeAloft, true, true},
+    {"max_time_aloft", &FlightTexts::maxTimeAloft, FlightField::kMaxTimeAloft, true, true},
 };
+
+bool AtDefault(const FlightNumber& number, const std::string& text, const NumberLocale& locale) {
+  if (number.mayBeEmpty) {
+    return text.find_first_not_of(' ') == std::string::npos;
+  }
+  return ReadNumber(text, locale) == number.defaultValue;
+}
 
 // The member that holds the target: the rate or the time to size for.
 const char* TargetMember(const FlightEntries& flight) {
@@ -347,12 +368,17 @@ bool ReadFlight(const QJsonObject& group, const NumberLocale& locale, FlightEntr
   }
   flight.texts.includeCanopyMass = canopyMass.toBool(flight.texts.includeCanopyMass);
   std::string cdArea = flight.texts.cdArea == CdArea::kOpening ? "opening" : "fabric";
+  std::string windProfile = WindProfileName(flight.texts.windProfile);
   if (!ReadChoiceMember(group, kFlightGroup, "cd_area", kCdAreaNames, cdArea, reason) ||
+      !ReadChoiceMember(group, kFlightGroup, "wind_profile", kWindProfileNames, windProfile,
+                        reason) ||
       !ReadChoiceMember(group, kFlightGroup, "units", kFlightUnitNames, flight.units, reason) ||
       !ReadChoiceMember(group, kFlightGroup, "size_for", kSizeForNames, flight.sizeFor, reason)) {
     return false;
   }
   flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  flight.texts.windProfile =
+      windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
   return ReadNumberOrNull(group, kFlightGroup, TargetMember(flight), locale, flight.target,
                           reason) &&
          ReadNumberOrNull(group, kFlightGroup, "measured_rate", locale, flight.measuredRate,
@@ -514,6 +540,10 @@ bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonO
                  std::string& reason) {
   for (const FlightNumber& number : kFlightNumbers) {
     const std::string& text = flight.texts.*number.text;
+    if (number.leftOutAtDefault && !group.contains(Key(number.name)) &&
+        AtDefault(number, text, locale)) {
+      continue;
+    }
     if (!(number.mayBeEmpty ? WriteNumberOrNull : WriteNumberMember)(
             group, kFlightGroup, number.name, text, locale, reason)) {
       return false;
@@ -521,6 +551,10 @@ bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonO
   }
   group.insert(QStringLiteral("canopy_mass"), flight.texts.includeCanopyMass);
   group.insert(QStringLiteral("cd_area"), Key(CdAreaName(flight.texts.cdArea)));
+  if (flight.texts.windProfile != WindProfile::kUniform ||
+      group.contains(QStringLiteral("wind_profile"))) {
+    group.insert(QStringLiteral("wind_profile"), Key(WindProfileName(flight.texts.windProfile)));
+  }
   group.insert(QStringLiteral("units"), QString::fromStdString(flight.units));
   group.insert(QStringLiteral("size_for"), QString::fromStdString(flight.sizeFor));
   return WriteNumberOrNull(group, kFlightGroup, TargetMember(flight), flight.target, locale,

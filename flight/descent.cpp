@@ -5,6 +5,7 @@
 
 #include "design/constants.h"
 #include "design/input_checks.h"
+#include "flight/trajectory.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr double kGPerKg = 1000;
 
 const char* CdAreaName(CdArea area) {
   return area == CdArea::kFabric ? "fabric" : "opening";
+}
+
+const char* WindProfileName(WindProfile profile) {
+  return profile == WindProfile::kUniform ? "uniform" : "power";
 }
 
 ReferenceAreas ReferenceAreasOf(const DesignRecord& record) {
@@ -45,37 +50,54 @@ double DescentRate(double massKg, double airDensityKgM3, double dragAreaM2) {
   return std::sqrt(2 * massKg * kStandardGravity / (airDensityKgM3 * dragAreaM2));
 }
 
-double TimeToGround(double descentRateMS, double dropHeightM) {
-  const double v = descentRateMS;
-  const double y = kStandardGravity * dropHeightM / (v * v);
-  const double freeFall = FreeFallTime(dropHeightM);
-  // For a tiny g h / v^2, arcosh(e^y) = sqrt(2y) (1 + y/6 + y^2/120 - ...):
-  // the free fall time times the series, which no rounding takes below it,
-  // where sqrt(2y) itself would sink into subnormal numbers.
-  if (y < 1e-5) {
+double TimeToGround(double descentRateMS, double dropHeightM, double deploySpeedMS) {
+  const double vt = descentRateMS;
+  const double y = kStandardGravity * dropHeightM / (vt * vt);
+  const double r = deploySpeedMS / vt;
+  const double freeFall = FreeFallTime(dropHeightM, deploySpeedMS);
+  // From rest and for a tiny g h / vt^2, arcosh(e^y) = sqrt(2y) (1 + y/6 +
+  // y^2/120 - ...): the free fall time times the series, which no rounding
+  // takes below it, where sqrt(2y) itself would sink into subnormal numbers.
+  if (r == 0 && y < 1e-5) {
     return freeFall * (1 + y / 6 + y * y / 120);
   }
-  // arcosh(e^y) = y + log(1 + sqrt(1 - e^(-2y))): e^y itself overflows from
-  // y = 710 on, a drop of 710 v^2 / g.
-  const double t = v / kStandardGravity * (y + std::log1p(std::sqrt(-std::expm1(-2 * y))));
+  // The four forms are one: cosh^2 phi = 1 / (1 - r^2) below vt and
+  // sinh^2 phi = 1 / (r^2 - 1) above it turn each into
+  //   g t / vt = y + ln((1 + s) / (1 + r)),  s^2 = (1 - e^(-2y)) + r^2 e^(-2y),
+  // which holds at r = 0 and r = 1 too. As y + log1p((1 - r) (1 - e^(-2y)) /
+  // (s + r)) it takes no e^y, which overflows from y = 710 on, and keeps its
+  // digits for a short drop.
+  const double settled = -std::expm1(-2 * y);
+  const double s = std::sqrt(settled + r * r * std::exp(-2 * y));
+  const double t = vt / kStandardGravity * (y + std::log1p((1 - r) * settled / (s + r)));
   return std::max(t, freeFall);
 }
 
-double FreeFallTime(double dropHeightM) {
-  // Far down among the subnormal numbers 2 h / g would round to 0.
-  if (dropHeightM < 1e-290) {
-    return std::sqrt(2 / kStandardGravity) * std::sqrt(dropHeightM);
+double FreeFallTime(double dropHeightM, double deploySpeedMS) {
+  const double v0 = deploySpeedMS;
+  if (v0 == 0) {
+    // Far down among the subnormal numbers 2 h / g would round to 0.
+    if (dropHeightM < 1e-290) {
+      return std::sqrt(2 / kStandardGravity) * std::sqrt(dropHeightM);
+    }
+    return std::sqrt(2 * dropHeightM / kStandardGravity);
   }
-  return std::sqrt(2 * dropHeightM / kStandardGravity);
+  // (sqrt(v0^2 + 2 g h) - v0) / g without the difference of near equals.
+  return 2 * dropHeightM / (std::sqrt(v0 * v0 + 2 * kStandardGravity * dropHeightM) + v0);
 }
 
-double RateForDescentTime(double timeS, double dropHeightM) {
-  // TimeToGround falls as the rate grows, from h / v (slow) towards the free
-  // fall time (fast). At v = h / t the time is at least t; doubling the rate
-  // reaches one below t, and halving the bracket then finds it to the last bit.
+double RateForDescentTime(double timeS, double dropHeightM, double deploySpeedMS) {
+  const auto time = [&](double rate) { return TimeToGround(rate, dropHeightM, deploySpeedMS); };
+  // TimeToGround falls as the rate grows, from more than h / v (slow)
+  // towards the free fall time (fast). From rest the time at v = h / t is at
+  // least t; a faster start may need a slower rate. Doubling the rate then
+  // reaches one below t, and halving the bracket finds it to the last bit.
   double slow = dropHeightM / timeS;
+  while (time(slow) < timeS && slow > 1e-300) {
+    slow /= 2;
+  }
   double fast = slow;
-  while (TimeToGround(fast, dropHeightM) >= timeS && fast < 1e300) {
+  while (time(fast) >= timeS && fast < 1e300) {
     slow = fast;
     fast *= 2;
   }
@@ -84,17 +106,14 @@ double RateForDescentTime(double timeS, double dropHeightM) {
     if (middle <= slow || middle >= fast) {
       break;
     }
-    if (TimeToGround(middle, dropHeightM) >= timeS) {
+    if (time(middle) >= timeS) {
       slow = middle;
     } else {
       fast = middle;
     }
   }
   // The rate of the two whose time is nearer.
-  return std::abs(TimeToGround(slow, dropHeightM) - timeS) <=
-                 std::abs(TimeToGround(fast, dropHeightM) - timeS)
-             ? slow
-             : fast;
+  return std::abs(time(slow) - timeS) <= std::abs(time(fast) - timeS) ? slow : fast;
 }
 
 double OpeningForce(double cx, double dragAreaM2, double airDensityKgM3, double deploySpeedMS) {
@@ -108,6 +127,60 @@ double DragCoefficientFromRate(double massKg, double airDensityKgM3, double refe
   return 2 * massKg * kStandardGravity / (airDensityKgM3 * referenceAreaM2 * rateMS * rateMS);
 }
 
+double CdOf(const FlightInputs& inputs, const ReferenceAreas& areas) {
+  if (inputs.cd) {
+    return *inputs.cd;
+  }
+  // The same drag area on whichever area is asked for.
+  return kDefaultCd * ReferenceArea(areas, kDefaultCdArea) / ReferenceArea(areas, inputs.cdArea);
+}
+
+namespace {
+
+DescentAt DescentAtCd(double cd, double referenceAreaM2, double massKg, double airDensityKgM3,
+                      const FlightInputs& inputs) {
+  DescentAt at;
+  at.cd = cd;
+  at.descentRateMS = DescentRate(massKg, airDensityKgM3, cd * referenceAreaM2);
+  const double v0 = inputs.deploySpeedMS.value_or(0);
+  at.timeToGroundS = TimeToGround(at.descentRateMS, inputs.dropHeightM, v0);
+  at.landingEnergyJ = 0.5 * massKg * at.descentRateMS * at.descentRateMS;
+  at.driftM = WindDrift(at.descentRateMS, inputs.dropHeightM, v0, inputs.wind);
+  return at;
+}
+
+// Each given limit at the chosen Cd and at the worse of the range's ends;
+// every quantity checked is monotonic in the Cd, so the ends bound the range.
+std::vector<LimitCheck> CheckLimits(const FlightLimits& limits, const DescentAt& chosen,
+                                    const DescentAt& slow, const DescentAt& fast) {
+  std::vector<LimitCheck> checks;
+  const auto check = [&](LimitKind kind, const std::optional<double>& limit,
+                         double DescentAt::*value, bool isMax) {
+    if (!limit) {
+      return;
+    }
+    LimitCheck c;
+    c.kind = kind;
+    c.limit = *limit;
+    c.value = chosen.*value;
+    const double sign = isMax ? 1 : -1;
+    c.margin = sign * (c.limit - c.value);
+    c.met = c.margin >= 0;
+    c.worstOverRange =
+        isMax ? std::max(slow.*value, fast.*value) : std::min(slow.*value, fast.*value);
+    c.marginOverRange = sign * (c.limit - c.worstOverRange);
+    c.metOverRange = c.marginOverRange >= 0;
+    checks.push_back(c);
+  };
+  check(LimitKind::kMaxLandingEnergy, limits.maxLandingEnergyJ, &DescentAt::landingEnergyJ, true);
+  check(LimitKind::kMaxDrift, limits.maxDriftM, &DescentAt::driftM, true);
+  check(LimitKind::kMinTimeAloft, limits.minTimeAloftS, &DescentAt::timeToGroundS, false);
+  check(LimitKind::kMaxTimeAloft, limits.maxTimeAloftS, &DescentAt::timeToGroundS, true);
+  return checks;
+}
+
+}  // namespace
+
 Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, double fabricMassG) {
   Descent d;
   d.payloadMassG = inputs.payloadMassG;
@@ -119,14 +192,23 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
         inputs.air.temperatureC.value_or(IsaTemperatureK(inputs.air.altitudeM) - kCelsiusZeroK);
   }
   d.areas = ReferenceAreasOf(record);
-  d.cd = inputs.cd;
+  d.cd = CdOf(inputs, d.areas);
   d.cdArea = inputs.cdArea;
-  d.dragAreaM2 = inputs.cd * ReferenceArea(d.areas, inputs.cdArea);
+  d.dragAreaM2 = d.cd * ReferenceArea(d.areas, inputs.cdArea);
   const double massKg = d.totalMassG / kGPerKg;
-  d.descentRateMS = DescentRate(massKg, d.airDensityKgM3, d.dragAreaM2);
+  const DescentAt chosen =
+      DescentAtCd(d.cd, ReferenceArea(d.areas, d.cdArea), massKg, d.airDensityKgM3, inputs);
+  d.descentRateMS = chosen.descentRateMS;
   d.dropHeightM = inputs.dropHeightM;
-  d.timeToGroundS = TimeToGround(d.descentRateMS, d.dropHeightM);
-  d.landingEnergyJ = 0.5 * massKg * d.descentRateMS * d.descentRateMS;
+  d.timeToGroundS = chosen.timeToGroundS;
+  d.landingEnergyJ = chosen.landingEnergyJ;
+  d.wind = inputs.wind;
+  d.driftM = chosen.driftM;
+  d.cdRange = inputs.cdRange;
+  const double rangeAreaM2 = ReferenceArea(d.areas, inputs.cdRange.area);
+  d.slowEnd = DescentAtCd(inputs.cdRange.high, rangeAreaM2, massKg, d.airDensityKgM3, inputs);
+  d.fastEnd = DescentAtCd(inputs.cdRange.low, rangeAreaM2, massKg, d.airDensityKgM3, inputs);
+  d.limits = CheckLimits(inputs.limits, chosen, d.slowEnd, d.fastEnd);
   d.deploySpeedMS = inputs.deploySpeedMS;
   if (inputs.deploySpeedMS) {
     d.openingForceN =

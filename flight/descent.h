@@ -3,8 +3,10 @@
 //
 //   DesignRecord -> ReferenceAreasOf (fabric area S0, nominal diameter D0,
 //   opening area) -> drag area = Cd * the area the Cd is given on
-//   -> CalcDescent: rate, time from the drop height, landing energy,
-//   opening force, suspension lines.
+//   -> CalcDescent: rate, time from the drop height at the deployment speed,
+//   landing energy, opening force, suspension lines, the drift in the wind
+//   (trajectory.h), the same at both ends of the canopy's Cd range, and the
+//   team's limits checked on them.
 //
 // Sizing (sizing.h) runs this backwards; flight_inputs.h reads the user's
 // texts into FlightInputs.
@@ -12,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/design_record.h"
 #include "flight/air.h"
@@ -41,26 +44,94 @@ ReferenceAreas ReferenceAreasOf(const DesignRecord& record);
 std::optional<std::string> DesignAreaRefusal(const DesignRecord& record);
 double ReferenceArea(const ReferenceAreas& areas, CdArea cdArea);
 
-// Solid-cloth hemispherical canopies: Cd 0.62 to 0.77 on the fabric area.
+// A canopy family's published drag coefficients, on the area they are given
+// on.
+struct CdRange {
+  double low = 0;
+  double high = 0;
+  CdArea area = CdArea::kFabric;
+};
+
+// Solid-cloth hemispherical canopies: Cd 0.62 to 0.77 on the fabric area
+// (Knacke, Parachute Recovery Systems Design Manual, 1992, table 5-1).
+inline constexpr CdRange kDomeCdRange = {0.62, 0.77, CdArea::kFabric};
+// The default Cd is given on the fabric area, whatever area the user picks.
 inline constexpr double kDefaultCd = 0.75;
 inline constexpr CdArea kDefaultCdArea = CdArea::kFabric;
 // The opening-shock factor of a solid-cloth hemispherical canopy.
 inline constexpr double kDefaultCx = 1.6;
 inline constexpr double kDefaultLineFactor = 1.0;
 inline constexpr double kDefaultDropHeightM = 30;
+// Where a wind is usually measured, m above the ground.
+inline constexpr double kDefaultWindHeightM = 10;
+
+// A uniform wind blows at its speed at every height; a power-law wind at
+// U(z) = U * (z / zRef)^(1/7), the neutral atmosphere's surface layer, from
+// the speed U measured at zRef above the ground.
+enum class WindProfile { kUniform, kPowerLaw };
+
+// "uniform" or "power", as the command line and the design file name them.
+const char* WindProfileName(WindProfile profile);
+
+struct Wind {
+  double speedMS = 0;
+  double heightM = kDefaultWindHeightM;
+  WindProfile profile = WindProfile::kUniform;
+};
+
+// What a team must meet; each unset is not checked.
+struct FlightLimits {
+  std::optional<double> maxLandingEnergyJ;
+  std::optional<double> maxDriftM;
+  std::optional<double> minTimeAloftS;
+  std::optional<double> maxTimeAloftS;
+};
 
 struct FlightInputs {
   double payloadMassG = 0;
   // The canopy's own fabric counts unless excluded.
   bool includeCanopyMass = true;
-  double cd = kDefaultCd;
+  // Unset: kDefaultCd on the fabric area, converted to cdArea.
+  std::optional<double> cd;
   CdArea cdArea = kDefaultCdArea;
+  // The range of the design's canopy family.
+  CdRange cdRange = kDomeCdRange;
   AirChoice air;
   double dropHeightM = kDefaultDropHeightM;
-  // Unset: no opening force.
+  // The downward speed at deployment, where the descent starts; unset: from
+  // rest, and no opening force.
   std::optional<double> deploySpeedMS;
   double cx = kDefaultCx;
   double lineFactor = kDefaultLineFactor;
+  Wind wind;
+  FlightLimits limits;
+};
+
+// The Cd the inputs mean on their area.
+double CdOf(const FlightInputs& inputs, const ReferenceAreas& areas);
+
+// The descent at one drag coefficient.
+struct DescentAt {
+  double cd = 0;  // on the area it is given on
+  double descentRateMS = 0;
+  double timeToGroundS = 0;
+  double landingEnergyJ = 0;
+  double driftM = 0;
+};
+
+enum class LimitKind { kMaxLandingEnergy, kMaxDrift, kMinTimeAloft, kMaxTimeAloft };
+
+// One limit checked at the chosen Cd and at the worse end of the range. The
+// margin is how far the value is inside the limit: negative when not met.
+struct LimitCheck {
+  LimitKind kind = LimitKind::kMaxLandingEnergy;
+  double limit = 0;
+  double value = 0;
+  double margin = 0;
+  bool met = false;
+  double worstOverRange = 0;
+  double marginOverRange = 0;
+  bool metOverRange = false;
 };
 
 struct Descent {
@@ -84,6 +155,14 @@ struct Descent {
   int suspensionLines = 0;
   double suspensionLineLengthM = 0;
   double totalLineLengthM = 0;
+  Wind wind;
+  double driftM = 0;
+  CdRange cdRange;
+  // At the range's high Cd, the slowest end, and at its low Cd.
+  DescentAt slowEnd;
+  DescentAt fastEnd;
+  // The limits given, in the order of LimitKind.
+  std::vector<LimitCheck> limits;
 };
 
 // fabricMassG is the material calculator's mass of this design's fabric; it
@@ -92,14 +171,17 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
 
 // The steady rate at which drag carries the weight: v = sqrt(2 m g / (rho Cd A)), m/s.
 double DescentRate(double massKg, double airDensityKgM3, double dragAreaM2);
-// From rest at the drop height to the ground, with drag growing as v^2:
-// t = (v / g) arcosh(exp(g h / v^2)), s; never below FreeFallTime.
-double TimeToGround(double descentRateMS, double dropHeightM);
-// Without drag: sqrt(2 h / g), s. No descent is quicker.
-double FreeFallTime(double dropHeightM);
+// From the drop height at the downward speed v0 to the ground, with drag
+// growing as v^2 towards the rate vt, s; never below FreeFallTime. With
+// y = g h / vt^2: from rest (vt / g) arcosh(e^y); faster than vt,
+// phi = artanh(vt / v0) and (vt / g) (arsinh(sinh(phi) e^y) - phi); slower,
+// phi = artanh(v0 / vt) and (vt / g) (arcosh(cosh(phi) e^y) - phi); at vt, h / vt.
+double TimeToGround(double descentRateMS, double dropHeightM, double deploySpeedMS = 0);
+// Without drag: (sqrt(v0^2 + 2 g h) - v0) / g, s. No descent is quicker.
+double FreeFallTime(double dropHeightM, double deploySpeedMS = 0);
 // The descent rate whose TimeToGround is timeS; timeS must exceed the free
 // fall time.
-double RateForDescentTime(double timeS, double dropHeightM);
+double RateForDescentTime(double timeS, double dropHeightM, double deploySpeedMS = 0);
 // F = Cx * X1 * (Cd A) * q at the deployment speed, N, with X1 = 1 (the
 // payload does not slow down while the canopy fills: the conservative case).
 double OpeningForce(double cx, double dragAreaM2, double airDensityKgM3, double deploySpeedMS);

@@ -14,7 +14,7 @@ namespace {
 // beyond any canopy Velgora designs: a milligram to a tonne of payload, the
 // speed of sound three times over, a day's descent. A lower bound above zero
 // keeps the squares of rates and the drag area away from underflow.
-constexpr std::array<FlightRange, 12> kRanges = {{
+constexpr std::array<FlightRange, 18> kRanges = {{
     {"the payload mass", "g", 0.001, true, kMaxMassG},
     {"the drag coefficient", "", 0.01, true, 10},
     {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
@@ -27,6 +27,12 @@ constexpr std::array<FlightRange, 12> kRanges = {{
     {"the descent rate", "m/s", 0.01, true, 1000},
     {"the descent time", "s", 0, false, 86400},
     {"the measured descent rate", "m/s", 0.01, true, 1000},
+    {"the wind speed", "m/s", 0, true, 100},
+    {"the wind's measuring height", "m", 0, false, 1000},
+    {"the landing energy limit", "J", 0, false, 1e9},
+    {"the drift limit", "m", 0, false, 1e7},
+    {"the shortest time aloft", "s", 0, true, 1e6},
+    {"the longest time aloft", "s", 0, false, 1e6},
 }};
 
 std::string Capitalised(std::string text) {
@@ -77,6 +83,7 @@ FlightTexts DefaultFlightTexts(const NumberLocale& locale) {
   texts.dropHeight = NumberText(kDefaultDropHeightM, locale);
   texts.cx = NumberText(kDefaultCx, locale);
   texts.lineFactor = NumberText(kDefaultLineFactor, locale);
+  texts.windHeight = NumberText(kDefaultWindHeightM, locale);
   return texts;
 }
 
@@ -124,11 +131,35 @@ std::optional<double> ReadFlightNumber(FlightField field, const std::string& tex
   return v;
 }
 
+namespace {
+
+char TimeWindowSeparator(const NumberLocale& locale) {
+  return locale.decimalSeparator == "," ? ';' : ',';
+}
+
+}  // namespace
+
+std::string TimeWindowText(const FlightTexts& texts, const NumberLocale& locale) {
+  return texts.minTimeAloft + TimeWindowSeparator(locale) + texts.maxTimeAloft;
+}
+
+bool SplitTimeWindow(const std::string& text, const NumberLocale& locale, FlightTexts& texts) {
+  const char separator = TimeWindowSeparator(locale);
+  const std::size_t at = text.find(separator);
+  if (at == std::string::npos || text.find(separator, at + 1) != std::string::npos) {
+    return false;
+  }
+  texts.minTimeAloft = text.substr(0, at);
+  texts.maxTimeAloft = text.substr(at + 1);
+  return true;
+}
+
 std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
                                             FlightRefusal& refusal, UnitSystem shown) {
   FlightInputs in;
   in.includeCanopyMass = texts.includeCanopyMass;
   in.cdArea = texts.cdArea;
+  in.wind.profile = texts.windProfile;
   const auto read = [&](FlightField field, const std::string& text, double& into) {
     const std::optional<double> value = ReadFlightNumber(field, text, locale, refusal, shown);
     if (value) {
@@ -146,14 +177,28 @@ std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const Numb
     return into.has_value();
   };
   if (!read(FlightField::kPayloadMass, texts.payloadMass, in.payloadMassG) ||
-      !read(FlightField::kCd, texts.cd, in.cd) ||
+      !readOptional(FlightField::kCd, texts.cd, in.cd) ||
       !read(FlightField::kAltitude, texts.altitude, in.air.altitudeM) ||
       !readOptional(FlightField::kTemperature, texts.temperature, in.air.temperatureC) ||
       !readOptional(FlightField::kAirDensity, texts.airDensity, in.air.densityKgM3) ||
       !read(FlightField::kDropHeight, texts.dropHeight, in.dropHeightM) ||
       !readOptional(FlightField::kDeploySpeed, texts.deploySpeed, in.deploySpeedMS) ||
       !read(FlightField::kCx, texts.cx, in.cx) ||
-      !read(FlightField::kLineFactor, texts.lineFactor, in.lineFactor)) {
+      !read(FlightField::kLineFactor, texts.lineFactor, in.lineFactor) ||
+      !read(FlightField::kWindSpeed, texts.windSpeed, in.wind.speedMS) ||
+      !read(FlightField::kWindHeight, texts.windHeight, in.wind.heightM) ||
+      !readOptional(FlightField::kMaxLandingEnergy, texts.maxLandingEnergy,
+                    in.limits.maxLandingEnergyJ) ||
+      !readOptional(FlightField::kMaxDrift, texts.maxDrift, in.limits.maxDriftM) ||
+      !readOptional(FlightField::kMinTimeAloft, texts.minTimeAloft, in.limits.minTimeAloftS) ||
+      !readOptional(FlightField::kMaxTimeAloft, texts.maxTimeAloft, in.limits.maxTimeAloftS)) {
+    return std::nullopt;
+  }
+  if (in.limits.minTimeAloftS && in.limits.maxTimeAloftS &&
+      *in.limits.minTimeAloftS > *in.limits.maxTimeAloftS) {
+    refusal = {FlightField::kMaxTimeAloft,
+               "The longest time aloft must be at least the shortest, " +
+                   NumberText(*in.limits.minTimeAloftS, locale) + " s."};
     return std::nullopt;
   }
   return in;

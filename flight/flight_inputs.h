@@ -23,6 +23,12 @@ enum class FlightField {
   kDescentRate,
   kDescentTime,
   kMeasuredRate,
+  kWindSpeed,
+  kWindHeight,
+  kMaxLandingEnergy,
+  kMaxDrift,
+  kMinTimeAloft,
+  kMaxTimeAloft,
 };
 
 struct FlightRange {
@@ -47,8 +53,8 @@ struct FlightRefusal {
 };
 
 // The texts in the units of the command line: grams, metres, m/s, degrees
-// Celsius, kg/m^3. An empty temperature, air density or deployment speed is
-// not given.
+// Celsius, kg/m^3, joules, seconds. An empty temperature, air density,
+// deployment speed or limit is not given; an empty Cd is the default's.
 struct FlightTexts {
   std::string payloadMass;
   bool includeCanopyMass = true;
@@ -61,6 +67,13 @@ struct FlightTexts {
   std::string deploySpeed;
   std::string cx = "1.6";
   std::string lineFactor = "1";
+  std::string windSpeed = "0";
+  std::string windHeight = "10";
+  WindProfile windProfile = WindProfile::kUniform;
+  std::string maxLandingEnergy;
+  std::string maxDrift;
+  std::string minTimeAloft;
+  std::string maxTimeAloft;
 };
 
 // The defaults above, written with the locale's decimal separator.
@@ -76,7 +89,15 @@ std::optional<double> ReadFlightNumber(FlightField field, const std::string& tex
                                        const NumberLocale& locale, FlightRefusal& refusal,
                                        UnitSystem shown = UnitSystem::kMetric);
 
-// All of them, in the order of the struct; the first refused stops it.
+// A time window as one text, "MIN,MAX" (either may be empty), and back; in
+// a locale whose decimal separator is the comma, "MIN;MAX". Nothing for a
+// text without exactly one separator.
+std::string TimeWindowText(const FlightTexts& texts, const NumberLocale& locale);
+bool SplitTimeWindow(const std::string& text, const NumberLocale& locale, FlightTexts& texts);
+
+// All of them, in the order of the struct; the first refused stops it. A
+// time window whose shortest time exceeds its longest is refused on the
+// longest.
 std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const NumberLocale& locale,
                                             FlightRefusal& refusal,
                                             UnitSystem shown = UnitSystem::kMetric);

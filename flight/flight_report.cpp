@@ -1,7 +1,9 @@
 #include "flight/flight_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "design/number_text.h"
 
@@ -12,10 +14,13 @@ std::string Shown(double v, int decimals, const NumberLocale& locale) {
 }
 
 constexpr std::array<const char*, kDescentLineCount> kLabels = {
-    "Payload mass",   "Canopy mass",      "Total mass",       "Air density",      "Fabric area",
-    "Opening area",   "Nominal diameter", "Drag coefficient", "Drag area",        "Descent rate",
-    "Time to ground", "Landing energy",   "Opening force",    "Suspension lines",
+    "Payload mass", "Canopy mass",   "Total mass",       "Air density",
+    "Fabric area",  "Opening area",  "Nominal diameter", "Drag coefficient",
+    "Drag area",    "Descent rate",  "Time to ground",   "Landing energy",
+    "Drift",        "Opening force", "Suspension lines",
 };
+
+// The smallest and largest of two, low to high: "3.83 to 4.27".
 
 std::string AreaText(double m2, FlightUnits units, const NumberLocale& locale) {
   if (units == FlightUnits::kImperial) {
@@ -74,6 +79,44 @@ std::string RateText(double metresPerSecond, FlightUnits units, const NumberLoca
   return Shown(metresPerSecond, 2, locale) + " m/s";
 }
 
+std::string DistanceText(double metres, FlightUnits units, const NumberLocale& locale) {
+  const ShownUnit unit = DistanceUnit(units);
+  return Shown(metres * unit.perSi, 2, locale) + " " + unit.name;
+}
+
+std::string EnergyText(double joules, FlightUnits units, const NumberLocale& locale) {
+  return units == FlightUnits::kImperial ? Shown(joules / kJPerFtLbf, 3, locale) + " ft\u00B7lbf"
+                                         : Shown(joules, 3, locale) + " J";
+}
+
+ShownUnit DistanceUnit(FlightUnits units) {
+  return units == FlightUnits::kImperial ? ShownUnit{"ft", 1 / kMPerFt} : ShownUnit{"m", 1};
+}
+
+ShownUnit RateUnit(FlightUnits units) {
+  return units == FlightUnits::kImperial ? ShownUnit{"ft/s", 1 / kMPerFt} : ShownUnit{"m/s", 1};
+}
+
+namespace {
+
+// " (3.83 to 4.27 over the Cd range)": the two ends, smaller first, each
+// shown as text shows it without its unit.
+std::string OverRange(double a, double b, const std::function<std::string(double)>& text,
+                      const std::string& over) {
+  std::string low = text(std::min(a, b));
+  std::string high = text(std::max(a, b));
+  // The unit once, after the second figure.
+  if (const std::size_t space = low.find(' '); space != std::string::npos) {
+    low.erase(space);
+  }
+  if (const std::size_t space = high.find(' '); space != std::string::npos) {
+    high.erase(space);
+  }
+  return " (" + low + " to " + high + " over " + over + ")";
+}
+
+}  // namespace
+
 std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
                                      const NumberLocale& locale) {
   const bool imperial = units == FlightUnits::kImperial;
@@ -96,15 +139,40 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
   set(DescentLine::kNominalDiameter, LengthText(d.areas.nominalDiameterM, units, locale));
   set(DescentLine::kDragCoefficient, CdText(d.cd, d.cdArea, locale));
   set(DescentLine::kDragArea, AreaText(d.dragAreaM2, units, locale));
-  set(DescentLine::kDescentRate, RateText(d.descentRateMS, units, locale));
+  // The rate's range names the Cds, the slow end's first; the others' say
+  // only that it is the same range.
+  const auto rate = [&](double v) { return RateText(v, units, locale); };
+  set(DescentLine::kDescentRate,
+      rate(d.descentRateMS) + OverRange(d.slowEnd.descentRateMS, d.fastEnd.descentRateMS, rate,
+                                        "Cd " + NumberText(CdFigure(d.slowEnd.cd), locale) +
+                                            " to " + NumberText(CdFigure(d.fastEnd.cd), locale) +
+                                            " on the " + CdAreaName(d.cdRange.area) + " area"));
+  const std::string overCdRange = "the Cd range";
   // The drop height as typed, where it can be: "from 30 m".
   const double dropHeight = imperial ? d.dropHeightM / kMPerFt : d.dropHeightM;
-  set(DescentLine::kTimeToGround, Shown(d.timeToGroundS, 2, locale) + " s from " +
-                                      NumberText(Round(dropHeight, 2), locale) +
-                                      (imperial ? " ft" : " m"));
+  const auto seconds = [&](double t) { return Shown(t, 2, locale) + " s"; };
+  const double v0 = d.deploySpeedMS.value_or(0);
+  set(DescentLine::kTimeToGround,
+      seconds(d.timeToGroundS) + " from " + NumberText(Round(dropHeight, 2), locale) +
+          (imperial ? " ft" : " m") + (v0 > 0 ? " at " + RateText(v0, units, locale) : "") +
+          OverRange(d.slowEnd.timeToGroundS, d.fastEnd.timeToGroundS, seconds, overCdRange));
+  const auto energy = [&](double j) { return EnergyText(j, units, locale); };
   set(DescentLine::kLandingEnergy,
-      imperial ? Shown(d.landingEnergyJ / kJPerFtLbf, 3, locale) + " ft\u00B7lbf"
-               : Shown(d.landingEnergyJ, 3, locale) + " J");
+      energy(d.landingEnergyJ) +
+          OverRange(d.slowEnd.landingEnergyJ, d.fastEnd.landingEnergyJ, energy, overCdRange));
+  if (d.wind.speedMS > 0) {
+    const auto distance = [&](double m) { return DistanceText(m, units, locale); };
+    const std::string wind =
+        d.wind.profile == WindProfile::kUniform
+            ? " in a uniform " + RateText(d.wind.speedMS, units, locale) + " wind"
+            : " in a " + RateText(d.wind.speedMS, units, locale) + " wind at " +
+                  DistanceText(d.wind.heightM, units, locale) + ", by the 1/7 power law";
+    set(DescentLine::kDrift,
+        distance(d.driftM) + wind +
+            OverRange(d.slowEnd.driftM, d.fastEnd.driftM, distance, overCdRange));
+  } else {
+    set(DescentLine::kDrift, "no wind given");
+  }
   if (d.openingForceN && d.deploySpeedMS) {
     set(DescentLine::kOpeningForce,
         (imperial ? Shown(*d.openingForceN / kNPerLbf, 1, locale) + " lbf"
@@ -121,4 +189,64 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
     lines.push_back({kLabels[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)]});
   }
   return lines;
+}
+
+std::vector<ReportLine> LimitLines(const Descent& d, FlightUnits units,
+                                   const NumberLocale& locale) {
+  std::vector<ReportLine> lines;
+  for (const LimitCheck& c : d.limits) {
+    std::function<std::string(double)> text;
+    const char* label = "";
+    const char* bound = "at most ";
+    switch (c.kind) {
+      case LimitKind::kMaxLandingEnergy:
+        label = "Landing energy limit";
+        text = [&](double j) { return EnergyText(j, units, locale); };
+        break;
+      case LimitKind::kMaxDrift:
+        label = "Drift limit";
+        text = [&](double m) { return DistanceText(m, units, locale); };
+        break;
+      case LimitKind::kMinTimeAloft:
+        label = "Shortest time aloft";
+        bound = "at least ";
+        text = [&](double t) { return Shown(t, 2, locale) + " s"; };
+        break;
+      case LimitKind::kMaxTimeAloft:
+        label = "Longest time aloft";
+        text = [&](double t) { return Shown(t, 2, locale) + " s"; };
+        break;
+    }
+    const auto outcome = [&](bool met, double margin) {
+      return met ? "met with " + text(margin) + " to spare" : "not met by " + text(-margin);
+    };
+    lines.push_back({label, bound + text(c.limit) + ": " + outcome(c.met, c.margin) +
+                                "; over the Cd range, " +
+                                outcome(c.metOverRange, c.marginOverRange)});
+  }
+  return lines;
+}
+
+std::optional<std::string> ImplausibleCdWarning(double cd, CdArea cdArea,
+                                                const ReferenceAreas& areas, const CdRange& range,
+                                                const NumberLocale& locale) {
+  constexpr double kLowest = 0.01;
+  constexpr double kHighest = 10;
+  constexpr double kFactor = 2;
+  const double onRangeArea = cd * ReferenceArea(areas, cdArea) / ReferenceArea(areas, range.area);
+  std::string why;
+  if (!(cd >= kLowest && cd <= kHighest)) {
+    why = "outside " + NumberText(kLowest, locale) + " to " + NumberText(kHighest, locale) +
+          ", where every canopy's is";
+  } else if (onRangeArea > range.high * kFactor) {
+    why = "more than twice the highest of this canopy's kind, " +
+          CdText(range.high, range.area, locale);
+  } else if (onRangeArea < range.low / kFactor) {
+    why =
+        "less than half the lowest of this canopy's kind, " + CdText(range.low, range.area, locale);
+  } else {
+    return std::nullopt;
+  }
+  return "The measured rate is implausible for this canopy: it gives " +
+         CdText(cd, cdArea, locale) + ", " + why + ".";
 }

@@ -3,6 +3,7 @@
 // Descent and Size window shows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,11 @@ enum class DescentLine {
   kDescentRate,
   kTimeToGround,
   kLandingEnergy,
+  kDrift,
   kOpeningForce,
   kSuspensionLines,
 };
-inline constexpr int kDescentLineCount = 14;
+inline constexpr int kDescentLineCount = 15;
 
 struct ReportLine {
   std::string label;  // "Descent rate"
@@ -50,7 +52,31 @@ std::string DescentLineLabel(DescentLine line);
 std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
                                      const NumberLocale& locale);
 
+// One line for each limit given, in the order of Descent::limits: the
+// limit, whether it is met and by how much, at the chosen Cd and over the
+// Cd range.
+std::vector<ReportLine> LimitLines(const Descent& d, FlightUnits units, const NumberLocale& locale);
+
+// A drop test's Cd that no canopy of this family gives: outside 0.01 to 10,
+// or outside the family's range by more than a factor of 2. The warning
+// that says so, or nothing.
+std::optional<std::string> ImplausibleCdWarning(double cd, CdArea cdArea,
+                                                const ReferenceAreas& areas, const CdRange& range,
+                                                const NumberLocale& locale);
+
 // Lengths, rates and masses as these lines show them.
 std::string MassText(double grams, FlightUnits units, const NumberLocale& locale);
 std::string LengthCmText(double cm, FlightUnits units, const NumberLocale& locale);
 std::string RateText(double metresPerSecond, FlightUnits units, const NumberLocale& locale);
+// Heights and drifts: "426.72 m", "1400.00 ft".
+std::string DistanceText(double metres, FlightUnits units, const NumberLocale& locale);
+std::string EnergyText(double joules, FlightUnits units, const NumberLocale& locale);
+
+// The unit a quantity of the window's units is shown in, and the factor
+// from SI to it.
+struct ShownUnit {
+  const char* name;
+  double perSi;
+};
+ShownUnit DistanceUnit(FlightUnits units);
+ShownUnit RateUnit(FlightUnits units);

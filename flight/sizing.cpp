@@ -19,17 +19,18 @@ namespace {
 constexpr double kGPerKg = 1000;
 constexpr double kCmPerM = 100;
 
-// The design's own a = S0 / D^2 and c = A / D^2, with D in metres, and its
-// fabric's mass per area, kg/m^2.
+// The design's own a = S0 / D^2 and Cd c = Cd A / D^2, with D in metres.
+// The default Cd follows the design's fabric area, so Cd c is taken whole.
 struct Proportions {
   double fabricPerD2;
-  double referencePerD2;
+  double dragPerD2;
 };
 
-Proportions ProportionsOf(const DesignRecord& record, CdArea cdArea) {
+Proportions ProportionsOf(const DesignRecord& record, const FlightInputs& inputs) {
   const ReferenceAreas areas = ReferenceAreasOf(record);
   const double d = record.dDiameter / kCmPerM;
-  return {areas.fabricM2 / (d * d), ReferenceArea(areas, cdArea) / (d * d)};
+  return {areas.fabricM2 / (d * d),
+          CdOf(inputs, areas) * ReferenceArea(areas, inputs.cdArea) / (d * d)};
 }
 
 // The smallest diameter of the design's proportions that the input checks
@@ -67,14 +68,15 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
   const double g = kStandardGravity;
   double rate = target.value;
   if (target.kind == SizingTarget::Kind::kDescentTime) {
-    const double freeFall = FreeFallTime(inputs.dropHeightM);
+    const double v0 = inputs.deploySpeedMS.value_or(0);
+    const double freeFall = FreeFallTime(inputs.dropHeightM, v0);
     if (!(target.value > freeFall)) {
       message = "No canopy can bring it down from " + NumberText(inputs.dropHeightM, locale) +
                 " m in " + FixedText(target.value, 2, locale) + " s: falling freely takes " +
                 FixedText(freeFall, 2, locale) + " s.";
       return std::nullopt;
     }
-    rate = RateForDescentTime(target.value, inputs.dropHeightM);
+    rate = RateForDescentTime(target.value, inputs.dropHeightM, v0);
   }
 
   const double rho = AirDensity(inputs.air);
@@ -86,15 +88,14 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
   const double fabricPerM2 =
       inputs.includeCanopyMass ? fabricMassG / kGPerKg / designAreas.fabricM2 : 0;
 
-  Proportions p = ProportionsOf(design, inputs.cdArea);
+  Proportions p = ProportionsOf(design, inputs);
   // A few rounds: each moves a and c by the profile's step only.
   for (int round = 0; round < 30; ++round) {
-    const double drag = rho * inputs.cd * p.referencePerD2 * rate * rate;
+    const double drag = rho * p.dragPerD2 * rate * rate;
     const double fabric = 2 * g * fabricPerM2 * p.fabricPerD2;
     if (!(drag > fabric)) {
       message = SlowestRateMessage(
-          std::sqrt(2 * g * fabricPerM2 * p.fabricPerD2 / (rho * inputs.cd * p.referencePerD2)),
-          locale);
+          std::sqrt(2 * g * fabricPerM2 * p.fabricPerD2 / (rho * p.dragPerD2)), locale);
       return std::nullopt;
     }
     const double diameterCm = std::sqrt(2 * g * payloadKg / (drag - fabric)) * kCmPerM;
@@ -127,7 +128,7 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
     if (std::abs(s.descent.descentRateMS - rate) <= kSizingRateTolerance * rate) {
       return s;
     }
-    p = ProportionsOf(sized, inputs.cdArea);
+    p = ProportionsOf(sized, inputs);
   }
   message = "The canopy for that descent could not be sized: its areas do not settle.";
   return std::nullopt;

@@ -92,6 +92,10 @@ const FlightOption kFlightOptions[] = {
     {"deploy-speed", &FlightTexts::deploySpeed, false},
     {"cx", &FlightTexts::cx, false},
     {"line-factor", &FlightTexts::lineFactor, false},
+    {"wind", &FlightTexts::windSpeed, false},
+    {"wind-height", &FlightTexts::windHeight, false},
+    {"max-energy", &FlightTexts::maxLandingEnergy, false},
+    {"max-drift", &FlightTexts::maxDrift, false},
 };
 
 const char* TargetOption(const FlightEntries& flight) {
@@ -129,7 +133,8 @@ bool HasFamily(const DesignEntries& entries) {
   return entries.canopy.family != "dome";
 }
 
-OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
+OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
+                              const NumberLocale& locale) {
   OptionValues values;
   const auto add = [&](std::span<const EntryOption> options) {
     for (const EntryOption& option : options) {
@@ -181,6 +186,12 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command) {
     }
     values["cd-area"] = CdAreaName(flight.texts.cdArea);
     values["units"] = flight.units;
+    if (command != "cd") {
+      values["wind-profile"] = WindProfileName(flight.texts.windProfile);
+      if (!flight.texts.minTimeAloft.empty() || !flight.texts.maxTimeAloft.empty()) {
+        values["time-window"] = TimeWindowText(flight.texts, locale);
+      }
+    }
     if (command == "size" && !flight.target.empty()) {
       values[TargetOption(flight)] = flight.target;
     }
@@ -227,7 +238,7 @@ const char* const kSaveUsage =
 // options over them, checked as opening the file will check them, written.
 int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
             std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
-  OptionTable table{EntriesAsOptions(entries, "save"), {"no-canopy-mass"}};
+  OptionTable table{EntriesAsOptions(entries, "save", locale), {"no-canopy-mass"}};
   for (const char* name :
        {"paper", "output", "design", "locale", "descent-rate", "descent-time", "measured-rate"}) {
     table.defaults.insert({name, ""});
@@ -237,6 +248,8 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
   }
   table.defaults["cd-area"] = CdAreaName(entries.flight.texts.cdArea);
   table.defaults.merge(CanopyOptionDefaults());
+  table.defaults["wind-profile"] = WindProfileName(entries.flight.texts.windProfile);
+  table.defaults["time-window"] = TimeWindowText(entries.flight.texts, locale);
   const std::optional<CommandOptions> options = ReadCommandOptions(tokens, "save", table, err);
   if (!options) {
     err << kSaveUsage;
@@ -335,6 +348,18 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     return kExitUsage;
   }
   flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  const std::string& windProfile = v.at("wind-profile");
+  if (windProfile != "uniform" && windProfile != "power") {
+    err << "velgora-cli: --wind-profile takes uniform or power\n";
+    return kExitUsage;
+  }
+  flight.texts.windProfile =
+      windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
+  if (!SplitTimeWindow(v.at("time-window"), locale, flight.texts)) {
+    err << "velgora-cli: --time-window takes MIN" << (locale.decimalSeparator == "," ? ";" : ",")
+        << "MAX in seconds, either may be left out\n";
+    return kExitUsage;
+  }
   entries.fabric.texts = {v.at("roll-width"), v.at("gap"), v.at("pieces")};
   const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
   if (!grain) {
@@ -437,7 +462,7 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
     return RunSave(tokens, std::move(entries), *locale, err, interrupted);
   }
   // The file's values first: a later option of the same name wins.
-  OptionValues first = EntriesAsOptions(entries, command);
+  OptionValues first = EntriesAsOptions(entries, command, *locale);
   // The layout's map is printed on a paper, never on the pattern's single
   // sheet: it takes the locale's paper instead, as the window does.
   if (command == "layout" && entries.paper == PaperKind::Single &&

@@ -1,5 +1,6 @@
 #include "tools/flight_command.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
@@ -9,15 +10,25 @@
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
+#include "flight/trajectory.h"
 #include "reports/material_calculator.h"
 #include "tools/cli_design.h"
 #include "tools/cli_progress.h"
+
+#ifdef VELGORA_WITH_QT
+#include <QByteArray>
+
+#include "pattern_files/pattern_files.h"
+#endif
 
 const char* const kFlightUsage =
     "       velgora-cli descent --payload-mass G [--cd 0.75] [--cd-area fabric|opening]\n"
     "                   [--altitude M] [--temperature C] [--air-density KG_M3]\n"
     "                   [--drop-height M] [--deploy-speed M_S] [--cx 1.6] [--line-factor 1.0]\n"
+    "                   [--wind M_S [--wind-height 10] [--wind-profile uniform|power]]\n"
+    "                   [--max-energy J] [--max-drift M] [--time-window MIN,MAX]\n"
     "                   [--no-canopy-mass] [--units metric|imperial] [--json]\n"
+    "                   [--trajectory FILE.csv]\n"
     "       velgora-cli size --payload-mass G (--descent-rate M_S | --descent-time S\n"
     "                   --drop-height M) [the descent options] [--json]\n"
     "       velgora-cli cd --payload-mass G --measured-rate M_S [--cd-area fabric|opening]\n"
@@ -36,7 +47,11 @@ OptionTable FlightTable(std::string_view command) {
   if (command == "cd") {
     names.insert("measured-rate");
   } else {
-    names.insert({"cd", "drop-height", "deploy-speed", "cx", "line-factor"});
+    names.insert({"cd", "drop-height", "deploy-speed", "cx", "line-factor", "wind", "wind-height",
+                  "wind-profile", "max-energy", "max-drift", "time-window"});
+  }
+  if (command == "descent") {
+    names.insert("trajectory");
   }
   if (command == "size") {
     names.insert({"descent-rate", "descent-time"});
@@ -70,26 +85,103 @@ std::string Quoted(const char* text) {
   return std::string("\"") + text + "\"";
 }
 
+// A JSON string of UTF-8 text: its quotes, backslashes and control
+// characters escaped.
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[(c >> 4) & 0xf];
+      json += kHex[c & 0xf];
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// {"min": a, "max": b} of the two ends of the Cd range.
+std::string RangeJson(double a, double b) {
+  return "{\"min\": " + JsonNumber(std::min(a, b)) + ", \"max\": " + JsonNumber(std::max(a, b)) +
+         "}";
+}
+
+const char* LimitName(LimitKind kind) {
+  switch (kind) {
+    case LimitKind::kMaxLandingEnergy:
+      return "max_landing_energy_j";
+    case LimitKind::kMaxDrift:
+      return "max_drift_m";
+    case LimitKind::kMinTimeAloft:
+      return "min_time_aloft_s";
+    case LimitKind::kMaxTimeAloft:
+      return "max_time_aloft_s";
+  }
+  return "";
+}
+
+std::string JsonBool(bool b) {
+  return b ? "true" : "false";
+}
+
+std::string LimitsJson(const Descent& d, const std::string& indent) {
+  std::vector<std::pair<const char*, std::string>> members;
+  for (const LimitCheck& c : d.limits) {
+    members.emplace_back(LimitName(c.kind),
+                         JsonObject({{"limit", JsonNumber(c.limit)},
+                                     {"value", JsonNumber(c.value)},
+                                     {"margin", JsonNumber(c.margin)},
+                                     {"met", JsonBool(c.met)},
+                                     {"worst_over_range", JsonNumber(c.worstOverRange)},
+                                     {"margin_over_range", JsonNumber(c.marginOverRange)},
+                                     {"met_over_range", JsonBool(c.metOverRange)}},
+                                    indent + "    "));
+  }
+  return members.empty() ? "{}" : JsonObject(members, indent + "  ");
+}
+
 std::string DescentJson(const Descent& d, const std::string& indent = "") {
-  return JsonObject({{"payload_mass_g", JsonNumber(d.payloadMassG)},
-                     {"canopy_mass_g", JsonNumber(d.canopyMassG)},
-                     {"total_mass_g", JsonNumber(d.totalMassG)},
-                     {"air_density_kg_m3", JsonNumber(d.airDensityKgM3)},
-                     {"fabric_area_m2", JsonNumber(d.areas.fabricM2)},
-                     {"opening_area_m2", JsonNumber(d.areas.openingM2)},
-                     {"nominal_diameter_m", JsonNumber(d.areas.nominalDiameterM)},
-                     {"cd", JsonNumber(d.cd)},
-                     {"cd_area", Quoted(CdAreaName(d.cdArea))},
-                     {"drag_area_m2", JsonNumber(d.dragAreaM2)},
-                     {"descent_rate_m_s", JsonNumber(d.descentRateMS)},
-                     {"drop_height_m", JsonNumber(d.dropHeightM)},
-                     {"time_to_ground_s", JsonNumber(d.timeToGroundS)},
-                     {"landing_energy_j", JsonNumber(d.landingEnergyJ)},
-                     {"deploy_speed_m_s", JsonNumber(d.deploySpeedMS)},
-                     {"opening_force_n", JsonNumber(d.openingForceN)},
-                     {"suspension_lines", std::to_string(d.suspensionLines)},
-                     {"suspension_line_length_m", JsonNumber(d.suspensionLineLengthM)}},
-                    indent);
+  return JsonObject(
+      {{"payload_mass_g", JsonNumber(d.payloadMassG)},
+       {"canopy_mass_g", JsonNumber(d.canopyMassG)},
+       {"total_mass_g", JsonNumber(d.totalMassG)},
+       {"air_density_kg_m3", JsonNumber(d.airDensityKgM3)},
+       {"air_temperature_c", JsonNumber(d.airTemperatureC)},
+       {"fabric_area_m2", JsonNumber(d.areas.fabricM2)},
+       {"opening_area_m2", JsonNumber(d.areas.openingM2)},
+       {"nominal_diameter_m", JsonNumber(d.areas.nominalDiameterM)},
+       {"cd", JsonNumber(d.cd)},
+       {"cd_area", Quoted(CdAreaName(d.cdArea))},
+       {"drag_area_m2", JsonNumber(d.dragAreaM2)},
+       {"descent_rate_m_s", JsonNumber(d.descentRateMS)},
+       {"drop_height_m", JsonNumber(d.dropHeightM)},
+       {"time_to_ground_s", JsonNumber(d.timeToGroundS)},
+       {"landing_energy_j", JsonNumber(d.landingEnergyJ)},
+       {"deploy_speed_m_s", JsonNumber(d.deploySpeedMS)},
+       {"opening_force_n", JsonNumber(d.openingForceN)},
+       {"suspension_lines", std::to_string(d.suspensionLines)},
+       {"suspension_line_length_m", JsonNumber(d.suspensionLineLengthM)},
+       {"total_line_length_m", JsonNumber(d.totalLineLengthM)},
+       {"wind", JsonObject({{"speed_m_s", JsonNumber(d.wind.speedMS)},
+                            {"height_m", JsonNumber(d.wind.heightM)},
+                            {"profile", Quoted(WindProfileName(d.wind.profile))}},
+                           indent + "  ")},
+       {"drift_m", JsonNumber(d.driftM)},
+       {"cd_range", JsonObject({{"low", JsonNumber(d.cdRange.low)},
+                                {"high", JsonNumber(d.cdRange.high)},
+                                {"area", Quoted(CdAreaName(d.cdRange.area))}},
+                               indent + "  ")},
+       {"descent_rate_range_m_s", RangeJson(d.slowEnd.descentRateMS, d.fastEnd.descentRateMS)},
+       {"time_to_ground_range_s", RangeJson(d.slowEnd.timeToGroundS, d.fastEnd.timeToGroundS)},
+       {"landing_energy_range_j", RangeJson(d.slowEnd.landingEnergyJ, d.fastEnd.landingEnergyJ)},
+       {"drift_range_m", RangeJson(d.slowEnd.driftM, d.fastEnd.driftM)},
+       {"limits", LimitsJson(d, indent)}},
+      indent);
 }
 
 std::string LinesText(const std::vector<ReportLine>& lines) {
@@ -103,6 +195,18 @@ std::string LinesText(const std::vector<ReportLine>& lines) {
 // The value of an option as typed, or the texts' own default.
 std::string Given(const CommandOptions& options, const char* name, const std::string& fallback) {
   return options.given.contains(name) ? options.values.at(name) : fallback;
+}
+
+// Through the one checked road to a file, which needs Qt.
+bool WriteTrajectory(const std::string& path, const std::string& csv, std::string& error) {
+#ifdef VELGORA_WITH_QT
+  return WriteFileBytes(path, QByteArray::fromStdString(csv), error);
+#else
+  (void)path;
+  (void)csv;
+  error = "this build of velgora-cli writes no files";
+  return false;
+#endif
 }
 
 }  // namespace
@@ -146,6 +250,11 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   if (command == "cd" && !options.given.contains("measured-rate")) {
     return usage("cd needs --measured-rate M_S");
   }
+  const std::string windProfile =
+      Given(options, "wind-profile", WindProfileName(WindProfile::kUniform));
+  if (windProfile != "uniform" && windProfile != "power") {
+    return usage("--wind-profile takes uniform or power");
+  }
 
   int status = 0;
   const std::optional<std::string> localeName =
@@ -166,7 +275,8 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   texts.payloadMass = Given(options, "payload-mass", "");
   texts.includeCanopyMass = !options.flags.contains("no-canopy-mass");
   texts.cdArea = cdArea == "fabric" ? CdArea::kFabric : CdArea::kOpening;
-  texts.cd = Given(options, "cd", texts.cd);
+  // Without --cd, the default Cd on whichever area --cd-area names.
+  texts.cd = Given(options, "cd", "");
   texts.altitude = Given(options, "altitude", texts.altitude);
   texts.temperature = Given(options, "temperature", texts.temperature);
   texts.airDensity = Given(options, "air-density", texts.airDensity);
@@ -174,6 +284,18 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   texts.deploySpeed = Given(options, "deploy-speed", texts.deploySpeed);
   texts.cx = Given(options, "cx", texts.cx);
   texts.lineFactor = Given(options, "line-factor", texts.lineFactor);
+  texts.windSpeed = Given(options, "wind", texts.windSpeed);
+  texts.windHeight = Given(options, "wind-height", texts.windHeight);
+  texts.windProfile = windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
+  texts.maxLandingEnergy = Given(options, "max-energy", "");
+  texts.maxDrift = Given(options, "max-drift", "");
+  if (options.given.contains("time-window")) {
+    if (!SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
+      return usage(locale.decimalSeparator == ","
+                       ? "--time-window takes MIN;MAX in seconds, either may be left out"
+                       : "--time-window takes MIN,MAX in seconds, either may be left out");
+    }
+  }
   FlightRefusal refusal;
   const std::optional<FlightInputs> inputs = ReadFlightTexts(texts, locale, refusal);
   if (!inputs) {
@@ -217,7 +339,17 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
 
   if (command == "descent") {
     const Descent d = CalcDescent(record, *inputs, *fabricMassG);
-    out << (json ? DescentJson(d) + "\n" : LinesText(DescentLines(d, flightUnits, locale)));
+    if (options.given.contains("trajectory")) {
+      const std::string& path = options.values.at("trajectory");
+      std::string error;
+      if (!WriteTrajectory(path, TrajectoryCsv(Trajectory(d)), error)) {
+        err << "velgora-cli: cannot write " << path << ": " << error << "\n";
+        return kExitWriteFailed;
+      }
+    }
+    out << (json ? DescentJson(d) + "\n"
+                 : LinesText(DescentLines(d, flightUnits, locale)) +
+                       LinesText(LimitLines(d, flightUnits, locale)));
     return 0;
   }
   if (command == "cd") {
@@ -225,12 +357,15 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
     const double cd = DragCoefficientFromRate(d.totalMassG / 1000, d.airDensityKgM3,
                                               ReferenceArea(d.areas, inputs->cdArea), *target);
     const double dragAreaM2 = cd * ReferenceArea(d.areas, inputs->cdArea);
+    const std::optional<std::string> warning =
+        ImplausibleCdWarning(cd, inputs->cdArea, d.areas, inputs->cdRange, locale);
     if (json) {
       out << JsonObject({{"cd", JsonNumber(cd)},
                          {"cd_area", Quoted(CdAreaName(inputs->cdArea))},
                          {"air_density_kg_m3", JsonNumber(d.airDensityKgM3)},
                          {"drag_area_m2", JsonNumber(dragAreaM2)},
-                         {"total_mass_g", JsonNumber(d.totalMassG)}})
+                         {"total_mass_g", JsonNumber(d.totalMassG)},
+                         {"warning", warning ? JsonString(*warning) : "null"}})
           << "\n";
     } else {
       Descent measured = d;
@@ -241,6 +376,9 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
                                      DescentLine::kAirDensity, DescentLine::kTotalMass}) {
         const ReportLine& l = lines[static_cast<std::size_t>(line)];
         out << l.label << ": " << l.value << "\n";
+      }
+      if (warning) {
+        out << *warning << "\n";
       }
     }
     return 0;

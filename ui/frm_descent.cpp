@@ -319,6 +319,13 @@ QLineEdit* FrmDescent::FieldOf(FlightField field) const {
       return txtTarget_;
     case FlightField::kMeasuredRate:
       return txtMeasuredRate_;
+    case FlightField::kWindSpeed:
+    case FlightField::kWindHeight:
+    case FlightField::kMaxLandingEnergy:
+    case FlightField::kMaxDrift:
+    case FlightField::kMinTimeAloft:
+    case FlightField::kMaxTimeAloft:
+      break;
   }
   return nullptr;
 }

@@ -70,6 +70,18 @@ TEST(ReadFlightTextsTest, EachRefusalNamesItsFieldAndRange) {
        "The opening-shock factor Cx must be more than 0 and at most 10."},
       {"line factor 11", &FlightTexts::lineFactor, "11", FlightField::kLineFactor,
        "The line length factor must be more than 0 and at most 10."},
+      {"wind -1", &FlightTexts::windSpeed, "-1", FlightField::kWindSpeed,
+       "The wind speed must be from 0 to 100 m/s."},
+      {"wind height 0", &FlightTexts::windHeight, "0", FlightField::kWindHeight,
+       "The wind's measuring height must be more than 0 and at most 1000 m."},
+      {"energy limit 0", &FlightTexts::maxLandingEnergy, "0", FlightField::kMaxLandingEnergy,
+       "The landing energy limit must be more than 0 and at most 1000000000 J."},
+      {"drift limit x", &FlightTexts::maxDrift, "x", FlightField::kMaxDrift,
+       "The drift limit is not a number.  It must be more than 0 and at most 10000000 m."},
+      {"shortest time -1", &FlightTexts::minTimeAloft, "-1", FlightField::kMinTimeAloft,
+       "The shortest time aloft must be from 0 to 1000000 s."},
+      {"longest time 0", &FlightTexts::maxTimeAloft, "0", FlightField::kMaxTimeAloft,
+       "The longest time aloft must be more than 0 and at most 1000000 s."},
   };
   for (const Case& c : cases) {
     FlightTexts texts;
@@ -79,6 +91,59 @@ TEST(ReadFlightTextsTest, EachRefusalNamesItsFieldAndRange) {
     EXPECT_FALSE(ReadFlightTexts(texts, {}, refusal).has_value()) << c.name;
     EXPECT_EQ(refusal.field, c.field) << c.name;
     EXPECT_EQ(refusal.message, c.message) << c.name;
+  }
+}
+
+TEST(ReadFlightTextsTest, WindLimitsAndTheDefaultCd) {
+  FlightTexts texts;
+  texts.payloadMass = "150";
+  texts.cd = "";
+  texts.windSpeed = "4.5";
+  texts.windProfile = WindProfile::kPowerLaw;
+  texts.maxLandingEnergy = "101.69";
+  texts.maxTimeAloft = "120";
+  FlightRefusal refusal;
+  const std::optional<FlightInputs> in = ReadFlightTexts(texts, {}, refusal);
+  ASSERT_TRUE(in.has_value()) << refusal.message;
+  EXPECT_FALSE(in->cd.has_value());
+  EXPECT_EQ(in->wind.speedMS, 4.5);
+  EXPECT_EQ(in->wind.heightM, 10);
+  EXPECT_EQ(in->wind.profile, WindProfile::kPowerLaw);
+  EXPECT_EQ(in->limits.maxLandingEnergyJ, 101.69);
+  EXPECT_FALSE(in->limits.maxDriftM.has_value());
+  EXPECT_FALSE(in->limits.minTimeAloftS.has_value());
+  EXPECT_EQ(in->limits.maxTimeAloftS, 120);
+
+  // A window that no time fits.
+  texts.minTimeAloft = "121";
+  EXPECT_FALSE(ReadFlightTexts(texts, {}, refusal).has_value());
+  EXPECT_EQ(refusal.field, FlightField::kMaxTimeAloft);
+  EXPECT_EQ(refusal.message, "The longest time aloft must be at least the shortest, 121 s.");
+}
+
+TEST(TimeWindowTest, SplitsAtTheSeparatorThatIsNoDecimalPoint) {
+  struct Case {
+    const char* text;
+    bool comma;
+    bool splits;
+    const char* min;
+    const char* max;
+  };
+  const Case cases[] = {
+      {"30,120", false, true, "30", "120"}, {",120", false, true, "", "120"},
+      {"30.5,", false, true, "30.5", ""},   {"30", false, false, "", ""},
+      {"1,2,3", false, false, "", ""},      {"30,5;120", true, true, "30,5", "120"},
+      {"30,120", true, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const NumberLocale locale{c.comma ? "," : "."};
+    FlightTexts texts;
+    EXPECT_EQ(SplitTimeWindow(c.text, locale, texts), c.splits) << c.text;
+    if (c.splits) {
+      EXPECT_EQ(texts.minTimeAloft, c.min) << c.text;
+      EXPECT_EQ(texts.maxTimeAloft, c.max) << c.text;
+      EXPECT_EQ(TimeWindowText(texts, locale), c.text) << c.text;
+    }
   }
 }
 

@@ -70,7 +70,11 @@ TEST(FlightReportTest, DescentLinesAreAlwaysTheSameLines) {
   // 123.45 N is 27.75 lbf; 20 m/s is 65.62 ft/s; 15 C is 59 F.
   EXPECT_EQ(value(with, DescentLine::kOpeningForce), "27.8 lbf at 65.62 ft/s");
   EXPECT_EQ(value(with, DescentLine::kAirDensity), "0.07647 lb/ft\u00B3 at 59.0 \u00B0F");
-  EXPECT_EQ(value(with, DescentLine::kTimeToGround), "0.00 s from 98.43 ft");
+  EXPECT_EQ(value(with, DescentLine::kTimeToGround),
+            "0.00 s from 98.43 ft at 65.62 ft/s (0.00 to 0.00 over the Cd range)");
+  EXPECT_EQ(value(without, DescentLine::kTimeToGround),
+            "0.00 s from 30 m (0.00 to 0.00 over the Cd range)");
+  EXPECT_EQ(value(without, DescentLine::kDrift), "no wind given");
 }
 
 }  // namespace

@@ -78,7 +78,17 @@ const QStringList kDescentKeys = {"payload_mass_g",
                                   "deploy_speed_m_s",
                                   "opening_force_n",
                                   "suspension_lines",
-                                  "suspension_line_length_m"};
+                                  "suspension_line_length_m",
+                                  "air_temperature_c",
+                                  "total_line_length_m",
+                                  "wind",
+                                  "drift_m",
+                                  "cd_range",
+                                  "descent_rate_range_m_s",
+                                  "time_to_ground_range_s",
+                                  "landing_energy_range_j",
+                                  "drift_range_m",
+                                  "limits"};
 
 QStringList Sorted(QStringList keys) {
   keys.sort();
@@ -107,7 +117,7 @@ TEST(FlightCliTest, SizeJsonGivesThePublishedDiameterAndItsDescent) {
   // 62.3 g at 3 m/s, Cd 0.75 on the opening area, rho 1.22: 43.5 cm.
   const CliRun run =
       RunCliProgram({"size", "--payload-mass", "62.3", "--descent-rate", "3", "--no-canopy-mass",
-                     "--cd-area", "opening", "--air-density", "1.22", "--json"});
+                     "--cd", "0.75", "--cd-area", "opening", "--air-density", "1.22", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const QJsonObject json = JsonOf(run);
   EXPECT_EQ(json.keys(), Sorted({"diameter_cm", "height_cm", "overhang_cm", "descent"}));
@@ -130,8 +140,9 @@ TEST(FlightCliTest, DescentThenCdGivesTheCdBack) {
                      QString::number(rate, 'g', 17).toStdString(), "--json"});
   ASSERT_EQ(cd.status, 0) << cd.err;
   const QJsonObject json = JsonOf(cd);
-  EXPECT_EQ(json.keys(),
-            Sorted({"cd", "cd_area", "air_density_kg_m3", "drag_area_m2", "total_mass_g"}));
+  EXPECT_EQ(json.keys(), Sorted({"cd", "cd_area", "air_density_kg_m3", "drag_area_m2",
+                                 "total_mass_g", "warning"}));
+  EXPECT_TRUE(json["warning"].isNull());
   EXPECT_NEAR(json["cd"].toDouble(), 0.8, 1e-12);
   EXPECT_EQ(json["cd_area"].toString(), "fabric");
   EXPECT_EQ(json["total_mass_g"].toDouble(), JsonOf(descent)["total_mass_g"].toDouble());
@@ -165,11 +176,12 @@ TEST(FlightCliTest, ImperialTextShowsTheSameDescentInFeetAndPounds) {
       "Air density: " + fixed(json["air_density_kg_m3"].toDouble() / 16.018463373960138, 5) +
           " lb/ft\u00B3 at 68.0 \u00B0F\n",
       "Canopy mass: 0.00 oz\n",
-      "Descent rate: " + rate + " ft/s\n",
-      "Time to ground: " + fixed(json["time_to_ground_s"].toDouble(), 2) + " s from 98.43 ft\n",
+      "Descent rate: " + rate + " ft/s (",
+      "Time to ground: " + fixed(json["time_to_ground_s"].toDouble(), 2) +
+          " s from 98.43 ft at 65.62 ft/s (",
       "Landing energy: " +
           fixed(json["landing_energy_j"].toDouble() / (4.4482216152605 * 0.3048), 3) +
-          " ft\u00B7lbf\n",
+          " ft\u00B7lbf (",
       "Opening force: " + fixed(json["opening_force_n"].toDouble() / 4.4482216152605, 1) +
           " lbf at 65.62 ft/s\n",
   };
@@ -178,6 +190,100 @@ TEST(FlightCliTest, ImperialTextShowsTheSameDescentInFeetAndPounds) {
                                                                           << imperial.out;
   }
   EXPECT_EQ(imperial.err, "");
+}
+
+TEST(FlightCliTest, WindLimitsAndTheTrajectoryFile) {
+  const std::filesystem::path csv = std::filesystem::path(testing::TempDir()) / "descent.csv";
+  std::filesystem::remove(csv);
+  // 100 m from 25 m/s in a 5 m/s wind measured at 10 m; 75 ft lbf, 2500 ft
+  // and a window of 10 to 12 s.
+  const CliRun run = RunCliProgram({"descent", "--payload-mass", "150",        "--drop-height",
+                                    "100",     "--deploy-speed", "25",         "--wind",
+                                    "5",       "--wind-profile", "power",      "--max-energy",
+                                    "101.69",  "--max-drift",    "762",        "--time-window",
+                                    "10,12",   "--trajectory",   csv.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const QJsonObject json = JsonOf(run);
+  EXPECT_EQ(json.keys(), Sorted(kDescentKeys));
+  EXPECT_EQ(json["air_temperature_c"].toDouble(), 15);
+  EXPECT_DOUBLE_EQ(json["total_line_length_m"].toDouble(),
+                   8 * json["suspension_line_length_m"].toDouble());
+  EXPECT_EQ(json["wind"].toObject()["profile"].toString(), "power");
+  const QJsonObject range = json["cd_range"].toObject();
+  EXPECT_EQ(range["low"].toDouble(), 0.62);
+  EXPECT_EQ(range["high"].toDouble(), 0.77);
+  EXPECT_EQ(range["area"].toString(), "fabric");
+  const double rate = json["descent_rate_m_s"].toDouble();
+  const QJsonObject rates = json["descent_rate_range_m_s"].toObject();
+  EXPECT_NEAR(rates["min"].toDouble(), rate * std::sqrt(0.75 / 0.77), 1e-12);
+  EXPECT_NEAR(rates["max"].toDouble(), rate * std::sqrt(0.75 / 0.62), 1e-12);
+  const QJsonObject times = json["time_to_ground_range_s"].toObject();
+  EXPECT_LT(times["min"].toDouble(), json["time_to_ground_s"].toDouble());
+  EXPECT_GT(times["max"].toDouble(), json["time_to_ground_s"].toDouble());
+
+  const QJsonObject limits = json["limits"].toObject();
+  EXPECT_EQ(limits.keys(), Sorted({"max_landing_energy_j", "max_drift_m", "min_time_aloft_s",
+                                   "max_time_aloft_s"}));
+  const QJsonObject energy = limits["max_landing_energy_j"].toObject();
+  EXPECT_EQ(energy["limit"].toDouble(), 101.69);
+  EXPECT_EQ(energy["value"].toDouble(), json["landing_energy_j"].toDouble());
+  EXPECT_TRUE(energy["met"].toBool());
+  const QJsonObject drift = limits["max_drift_m"].toObject();
+  EXPECT_EQ(drift["value"].toDouble(), json["drift_m"].toDouble());
+  EXPECT_EQ(drift["met"].toBool(), json["drift_m"].toDouble() <= 762);
+  // Some 80 s aloft: longer than 12 s, not shorter than 10 s.
+  const double t = json["time_to_ground_s"].toDouble();
+  ASSERT_GT(t, 12);
+  EXPECT_TRUE(limits["min_time_aloft_s"].toObject()["met"].toBool());
+  EXPECT_FALSE(limits["max_time_aloft_s"].toObject()["met"].toBool());
+  EXPECT_NEAR(limits["max_time_aloft_s"].toObject()["margin"].toDouble(), 12 - t, 1e-12);
+
+  // The file: its header, then time, altitude, speed and drift from 100 m
+  // at 25 m/s to the ground.
+  std::istringstream rows(Slurp(csv));
+  std::string line;
+  ASSERT_TRUE(std::getline(rows, line));
+  EXPECT_EQ(line, "time_s,altitude_m,speed_m_s,drift_m");
+  std::vector<std::vector<double>> table;
+  while (std::getline(rows, line)) {
+    std::vector<double> row;
+    std::istringstream fields(line);
+    std::string field;
+    while (std::getline(fields, field, ',')) {
+      row.push_back(std::stod(field));
+    }
+    ASSERT_EQ(row.size(), 4u) << line;
+    table.push_back(row);
+  }
+  ASSERT_GT(table.size(), 200u);
+  EXPECT_EQ(table.front(), (std::vector<double>{0, 100, 25, 0}));
+  EXPECT_EQ(table.back()[0], t);
+  EXPECT_EQ(table.back()[1], 0);
+  EXPECT_NEAR(table.back()[2], rate, 1e-9);
+  EXPECT_NEAR(table.back()[3], json["drift_m"].toDouble(), 1e-6 * json["drift_m"].toDouble());
+}
+
+TEST(FlightCliTest, TheDefaultCdOnTheOpeningAreaKeepsItsDrag) {
+  const CliRun fabric = RunCliProgram({"descent", "--payload-mass", "150", "--json"});
+  const CliRun opening =
+      RunCliProgram({"descent", "--payload-mass", "150", "--cd-area", "opening", "--json"});
+  ASSERT_EQ(opening.status, 0) << opening.err;
+  const QJsonObject a = JsonOf(fabric);
+  const QJsonObject b = JsonOf(opening);
+  EXPECT_NEAR(b["cd"].toDouble(),
+              0.75 * a["fabric_area_m2"].toDouble() / a["opening_area_m2"].toDouble(), 1e-12);
+  EXPECT_NEAR(b["descent_rate_m_s"].toDouble(), a["descent_rate_m_s"].toDouble(), 1e-12);
+  // 0.75 S0 / A of the default canopy, 1.7868 / 0.7854 of it: 1.706.
+  const CliRun text = RunCliProgram({"descent", "--payload-mass", "150", "--cd-area", "opening"});
+  EXPECT_NE(text.out.find("Drag coefficient: Cd 1.706 on the opening area\n"), std::string::npos)
+      << text.out;
+  // A drop test five times too slow for the default canopy's mass.
+  const CliRun cd = RunCliProgram({"cd", "--payload-mass", "150", "--measured-rate", "0.5"});
+  ASSERT_EQ(cd.status, 0) << cd.err;
+  EXPECT_NE(cd.out.find("\nThe measured rate is implausible for this canopy: it gives Cd "),
+            std::string::npos)
+      << cd.out;
 }
 
 TEST(FlightCliTest, RefusalsAndUsageErrorsExitWithTheirStatus) {
@@ -230,6 +336,24 @@ TEST(FlightCliTest, RefusalsAndUsageErrorsExitWithTheirStatus) {
        64,
        "velgora-cli: --units takes metric or imperial\n"},
       {{"descent", "--payload-mass"}, 64, "velgora-cli: --payload-mass needs a value\n"},
+      {{"descent", "--payload-mass", "150", "--wind-profile", "log"},
+       64,
+       "velgora-cli: --wind-profile takes uniform or power\n"},
+      {{"descent", "--payload-mass", "150", "--time-window", "30"},
+       64,
+       "velgora-cli: --time-window takes MIN,MAX in seconds, either may be left out\n"},
+      {{"descent", "--payload-mass", "150", "--time-window", "30,20"},
+       2,
+       "The longest time aloft must be at least the shortest, 30 s.\n"},
+      {{"descent", "--payload-mass", "150", "--wind", "101"},
+       2,
+       "The wind speed must be from 0 to 100 m/s.\n"},
+      {{"descent", "--payload-mass", "150", "--max-energy", "0"},
+       2,
+       "The landing energy limit must be more than 0 and at most 1000000000 J.\n"},
+      {{"cd", "--payload-mass", "150", "--measured-rate", "3", "--wind", "2"},
+       64,
+       "velgora-cli: unknown option --wind\n"},
   };
   for (const Case& c : cases) {
     std::string name;

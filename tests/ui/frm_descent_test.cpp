@@ -166,7 +166,7 @@ TEST_F(FrmDescentTest, ResultsFollowTheTypingWithoutAButton) {
   EXPECT_EQ(In<QLabel>(window, "lblTotalMass")->text(), "1500.0 g");
   // Imperial for display only: the same rate in feet per second.
   In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
-  EXPECT_TRUE(rate->text().endsWith(QStringLiteral(" ft/s"))) << rate->text().toStdString();
+  EXPECT_TRUE(rate->text().contains(QStringLiteral(" ft/s ("))) << rate->text().toStdString();
   EXPECT_NEAR(Leading(rate) * 0.3048, window.Result()->descentRateMS, 0.002);
   EXPECT_EQ(In<QLabel>(window, "lblTotalMass")->text(), "3.307 lb");
 }
