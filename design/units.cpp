@@ -40,6 +40,8 @@ const std::vector<Unit>& AllUnits() {
       {Dimension::kAreaDensity, "oz/yd\u00B2", {"oz/yd\u00B2", "oz/yd2", "oz/sqyd"}, kGM2PerOzYd2},
       {Dimension::kLinearDensity, "g/m", {"g/m"}, 1},
       {Dimension::kLinearDensity, "oz/yd", {"oz/yd"}, kGPerOz / kMPerYd},
+      {Dimension::kEnergy, "J", {"J"}, 1},
+      {Dimension::kEnergy, "ft\u00B7lbf", {"ft\u00B7lbf", "ft*lbf", "ft-lbf", "ftlbf"}, kJPerFtLbf},
   };
   return units;
 }
@@ -156,6 +158,8 @@ UnitPair UnitsFor(FieldKind kind) {
       return {&Named("g/m\u00B2"), &Named("oz/yd\u00B2")};
     case FieldKind::kLineWeight:
       return {&Named("g/m"), &Named("oz/yd")};
+    case FieldKind::kEnergy:
+      return {&Named("J"), &Named("ft\u00B7lbf")};
     case FieldKind::kLineLength:
       break;
   }

@@ -46,6 +46,7 @@ enum class Dimension {
   kDensity,        // base kg/m³
   kAreaDensity,    // base g/m²
   kLinearDensity,  // base g/m
+  kEnergy,         // base J
   kNumber,         // no unit at all
 };
 
@@ -87,6 +88,7 @@ enum class FieldKind {
   kFabricWeight,  // g/m², oz/yd²
   kLineWeight,    // g/m, oz/yd
   kLineLength,    // m, yd: line to buy
+  kEnergy,        // J, ft·lbf: landing energy
 };
 UnitPair UnitsFor(FieldKind kind);
 

@@ -93,6 +93,8 @@ std::optional<FieldKind> KindOf(FlightField field) {
       return FieldKind::kPayloadMass;
     case FlightField::kAltitude:
     case FlightField::kDropHeight:
+    case FlightField::kWindHeight:
+    case FlightField::kMaxDrift:
       return FieldKind::kHeight;
     case FlightField::kTemperature:
       return FieldKind::kTemperature;
@@ -101,11 +103,16 @@ std::optional<FieldKind> KindOf(FlightField field) {
     case FlightField::kDeploySpeed:
     case FlightField::kDescentRate:
     case FlightField::kMeasuredRate:
+    case FlightField::kWindSpeed:
       return FieldKind::kSpeed;
+    case FlightField::kMaxLandingEnergy:
+      return FieldKind::kEnergy;
     case FlightField::kCd:
     case FlightField::kCx:
     case FlightField::kLineFactor:
     case FlightField::kDescentTime:
+    case FlightField::kMinTimeAloft:
+    case FlightField::kMaxTimeAloft:
       break;
   }
   return std::nullopt;
