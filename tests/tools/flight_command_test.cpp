@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,7 +38,8 @@ std::string Slurp(const std::filesystem::path& path) {
 CliRun RunCliProgram(const std::vector<std::string>& args) {
   const std::filesystem::path folder =
       std::filesystem::path(testing::TempDir()) /
-      ("flight_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      ("flight_cli_" + std::to_string(getpid()) + "_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::create_directories(folder);
   std::string command = "LC_ALL=C " VELGORA_CLI_PATH;
   for (const std::string& arg : args) {
@@ -193,7 +195,8 @@ TEST(FlightCliTest, ImperialTextShowsTheSameDescentInFeetAndPounds) {
 }
 
 TEST(FlightCliTest, WindLimitsAndTheTrajectoryFile) {
-  const std::filesystem::path csv = std::filesystem::path(testing::TempDir()) / "descent.csv";
+  const std::filesystem::path csv =
+      std::filesystem::path(testing::TempDir()) / ("descent_" + std::to_string(getpid()) + ".csv");
   std::filesystem::remove(csv);
   // 100 m from 25 m/s in a 5 m/s wind measured at 10 m; 75 ft lbf, 2500 ft
   // and a window of 10 to 12 s.
