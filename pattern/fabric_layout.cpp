@@ -12,6 +12,7 @@
 
 #include "design/number_reading.h"
 #include "design/number_text.h"
+#include "pattern/fabric_nesting.h"
 #include "pattern/pattern_geometry.h"
 
 namespace {
@@ -311,6 +312,16 @@ Turn TurnOf(double degrees) {
     constexpr std::array<Turn, 4> kRight{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
     const int k = ((static_cast<int>(q) % 4) + 4) % 4;
     return kRight[static_cast<std::size_t>(k)];
+  }
+  // The diagonals from one square root, not a library's cosine, which may
+  // differ in its last bit from machine to machine.
+  const double e = degrees / 45;
+  if (e == std::round(e)) {
+    const double h = std::sqrt(0.5);
+    constexpr std::array<std::array<int, 2>, 4> kSigns{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
+    const int k = (((static_cast<int>(e) - 1) / 2 % 4) + 4) % 4;
+    const auto& sign = kSigns[static_cast<std::size_t>(k)];
+    return {sign[0] * h, sign[1] * h};
   }
   const double a = degrees * kGeometryPi / 180;
   return {std::cos(a), std::sin(a)};
@@ -641,12 +652,23 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
     std::vector<Placed> bestRow;
     double bestShift = 0;
     double bestEnd = kInfinity;
-    // Each row may start with either orientation; the one that holds more
-    // pieces, then ends nearer the start line, wins.
+    // Each row may start with either orientation, against either selvage;
+    // the one that holds more pieces, then ends nearer the start line, wins.
     const int starts = options.alternate ? 2 : 1;
-    for (int k = 0; k < starts; ++k) {
-      const int first = (nextFirst + k) % 2;
+    for (int k = 0; k < 2 * starts; ++k) {
+      const int first = (nextFirst + k / 2) % 2;
       std::vector<Placed> candidate = fillRow(first, remaining);
+      if (k % 2 == 1) {
+        // The same row against the other selvage: the spare width then lies
+        // where the next row's pieces may reach into it.
+        double top = -kInfinity;
+        for (const Placed& p : candidate) {
+          top = std::max(top, p.y + shapes[static_cast<std::size_t>(p.shape)].maxY);
+        }
+        for (Placed& p : candidate) {
+          p.y += std::max(0.0, width - top);
+        }
+      }
       const double shift = rowShift(candidate);
       double end = 0;
       for (const Placed& p : candidate) {
@@ -686,24 +708,113 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
 
 }  // namespace
 
-FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options) {
+namespace {
+
+// The orientations the grain allows: its first direction, and end to end.
+std::vector<double> AnglesOf(FabricGrain grain, bool alternate) {
+  std::vector<double> angles{AngleOf(grain, false)};
+  if (alternate) {
+    angles.push_back(AngleOf(grain, true));
+  }
+  return angles;
+}
+
+FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& options,
+                          const std::vector<fabric_nesting::NestPlacement>& placed,
+                          const std::vector<Shape>& shapes) {
+  FabricLayout layout = LayOutRows(
+      pattern, {}, {options.rollWidthMm, options.grain, options.gapMm, 0, options.alternate});
+  std::vector<fabric_nesting::NestPlacement> order = placed;
+  // Read from the start line, and across the roll where two start level.
+  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    const double ea = a.x + shapes[static_cast<std::size_t>(a.shape)].minX;
+    const double eb = b.x + shapes[static_cast<std::size_t>(b.shape)].minX;
+    return ea < eb || (ea == eb && a.y < b.y);
+  });
+  double bandEnd = -kInfinity;
+  int band = -1;
+  for (const auto& p : order) {
+    const Shape& s = shapes[static_cast<std::size_t>(p.shape)];
+    // A band: the pieces that start before the first of it reaches halfway.
+    if (p.x + s.minX >= bandEnd) {
+      ++band;
+      bandEnd = p.x + (s.minX + s.maxX) / 2;
+    }
+    FabricPlacement fp;
+    fp.alongMm = p.x;
+    fp.acrossMm = p.y;
+    fp.angleDegrees = s.angle;
+    fp.turned = s.turned;
+    fp.row = band;
+    layout.placements.push_back(fp);
+    layout.lengthMm = std::max(layout.lengthMm, p.x + s.maxX);
+  }
+  layout.rows = band + 1;
+  const double cloth = options.pieces * layout.pieceAreaMm2;
+  layout.lowerBoundMm = cloth / options.rollWidthMm;
+  layout.usedPercent =
+      layout.lengthMm > 0 ? 100 * cloth / (options.rollWidthMm * layout.lengthMm) : 0;
+  return layout;
+}
+
+}  // namespace
+
+std::optional<FabricLayout> LayOutFabric(const GorePattern& pattern, const FabricOptions& options,
+                                         const FabricLayoutProgress& keepGoing) {
   if (pattern.cutLine.size() < 2 || options.pieces < 1) {
     return LayOutRows(pattern, {}, options);
   }
-  const Shapes shapes{ShapeOf(pattern.cutLine, options.grain, false),
-                      ShapeOf(pattern.cutLine, options.grain, true)};
-  FabricLayout layout = LayOutRows(pattern, shapes, options);
-  if (options.alternate) {
-    // On the bias especially, gores all one way can nest closer than turned
-    // ones: the shorter layout is the one to cut.
+  const Shapes rowShapes{ShapeOf(pattern.cutLine, options.grain, false),
+                         ShapeOf(pattern.cutLine, options.grain, true)};
+  // The rows, turned and all one way: the layout kept where the search does
+  // no better. Their gap is measured only in the directions the rows are
+  // moved, so with a gap the search's, kept all round, is the one used.
+  std::optional<FabricLayout> best;
+  if (options.gapMm == 0) {
+    best = LayOutRows(pattern, rowShapes, options);
+  }
+  if (best && options.alternate) {
     FabricOptions oneWay = options;
     oneWay.alternate = false;
-    FabricLayout plain = LayOutRows(pattern, shapes, oneWay);
-    if (plain.lengthMm < layout.lengthMm) {
-      layout = std::move(plain);
+    FabricLayout plain = LayOutRows(pattern, rowShapes, oneWay);
+    if (plain.lengthMm < best->lengthMm) {
+      best = std::move(plain);
     }
   }
-  return layout;
+
+  std::vector<Shape> shapes;
+  fabric_nesting::NestProblem problem;
+  problem.widthMm = options.rollWidthMm;
+  problem.gapMm = options.gapMm;
+  problem.pieces = options.pieces;
+  for (const double angle : AnglesOf(options.grain, options.alternate)) {
+    shapes.push_back(
+        ShapeOf(pattern.cutLine, options.grain, angle != AngleOf(options.grain, false)));
+    const Shape& s = shapes.back();
+    fabric_nesting::NestShape nest;
+    nest.coarse = fabric_nesting::OuterConvexPolygon(s.outline, fabric_nesting::kSearchTolerance);
+    nest.polygon = fabric_nesting::OuterConvexPolygon(s.outline, fabric_nesting::kNestTolerance);
+    nest.minX = s.minX;
+    nest.maxX = s.maxX;
+    nest.minY = s.minY;
+    nest.maxY = s.maxY;
+    problem.shapes.push_back(std::move(nest));
+  }
+  const fabric_nesting::KeepGoing ask = [&](double done) { return !keepGoing || keepGoing(done); };
+  const std::optional<std::vector<fabric_nesting::NestPlacement>> nested =
+      fabric_nesting::Nest(problem, ask);
+  if (!nested) {
+    return std::nullopt;
+  }
+  FabricLayout layout = NestedLayout(pattern, options, *nested, shapes);
+  if (!best || layout.lengthMm < best->lengthMm) {
+    best = std::move(layout);
+  }
+  return best;
+}
+
+FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options) {
+  return *LayOutFabric(pattern, options, {});
 }
 
 std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,

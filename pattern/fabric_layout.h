@@ -12,6 +12,7 @@
 // the middle of its bottom edge, which then lies at (along, across).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ inline constexpr double kMaxFabricGapMm = 100;
 struct FabricOptions {
   double rollWidthMm = 1524;
   FabricGrain grain = FabricGrain::Along;
-  double gapMm = 0;  // clear space between neighbours, measured as they are moved apart
+  double gapMm = 0;  // the least distance between two pieces' cut lines
   int pieces = 1;
   bool alternate = true;  // every other piece may be turned end to end
 };
@@ -87,7 +88,7 @@ struct FabricPlacement {
   double acrossMm = 0;
   double angleDegrees = 0;  // pattern to roll, counter-clockwise
   bool turned = false;      // end to end against the grain's first direction
-  int row = 0;
+  int row = 0;              // the band: pieces that start level along the roll
 };
 
 struct FabricLayout {
@@ -98,21 +99,30 @@ struct FabricLayout {
   double lowerBoundMm = 0;  // pieces x cut area / roll width
   double usedPercent = 0;   // pieces x cut area / (roll width x length), in %
   double pieceAreaMm2 = 0;  // the cut line's area
-  int rows = 0;
-  std::vector<FabricPlacement> placements;  // row by row from the start line, across each row
+  int rows = 0;             // bands
+  std::vector<FabricPlacement> placements;  // from the start line, across the roll where level
 };
 
 // The narrowest roll that holds one piece with this grain: the cut line's
 // extent across the roll.
 double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain);
 
-// Lays the pieces out: side by side in rows across the roll, every other one
-// turned end to end when options.alternate, each at the smallest offset from
-// its neighbour at which the two cut lines do not overlap, plus the gap; as
-// many to a row as fit; each row moved towards the previous rows until it
-// meets them. With alternate, the same layout with no piece turned is made
-// too and the shorter one kept: on the bias parallel gores can nest closer.
-// The options have passed ReadFabricOptions for this pattern.
+// Asked now and then with the share of the work done (0 to 1): false stops it.
+using FabricLayoutProgress = std::function<bool(double done)>;
+
+// Nests the pieces on the roll, the shortest layout found: each piece at the
+// grain's orientations (turned end to end too when options.alternate),
+// anywhere along and across the roll, its cut line at least the gap from
+// every other. Without a gap the start is the layout in rows (side by side
+// across the roll, every other one turned, each row against either selvage
+// and moved towards the previous ones until it meets them), and the result
+// is never longer; a bottom-left fill of the pieces and a search over their
+// orientations, selvages and bands (ruin and recreate) then shorten it.
+// The same inputs give the same layout on every machine. The options have
+// passed ReadFabricOptions for this pattern. Nothing when keepGoing stopped
+// it.
+std::optional<FabricLayout> LayOutFabric(const GorePattern& pattern, const FabricOptions& options,
+                                         const FabricLayoutProgress& keepGoing);
 FabricLayout LayOutFabric(const GorePattern& pattern, const FabricOptions& options);
 
 // The cut line as a piece lies on the roll, in roll coordinates (x along, y across).

@@ -238,10 +238,13 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   if (!fabric) {
     return kExitRefused;
   }
-  const FabricLayout layout = LayOutFabric(pattern, *fabric);
-  if (stopped()) {
+  // The search asks between its steps, so that a signal ends it at once.
+  const std::optional<FabricLayout> laidOut =
+      LayOutFabric(pattern, *fabric, [&](double) { return !stopped(); });
+  if (!laidOut || stopped()) {
     return InterruptedStatus(*interrupted);
   }
+  const FabricLayout& layout = *laidOut;
 
   const std::string summary =
       request->json ? LayoutJson(layout).toStdString()

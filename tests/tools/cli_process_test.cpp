@@ -1,5 +1,5 @@
-// velgora-cli pattern as a user's shell runs it, in a child process: signals
-// at any stage, what reaches the disk and in which order, the locale's whole
+// velgora-cli pattern and layout as a user's shell runs them, in a child
+// process: signals at any stage, what reaches the disk and in which order, the locale's whole
 // decimal separator, standard output as the file.
 #include <gtest/gtest.h>
 
@@ -96,6 +96,50 @@ TEST_F(CliProcessTest, SignalAfterTheGenerationStopsTheRunAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFileBytes(PathOf("big.pdf").toStdString()), "the old pattern") << c.signal;
     // No temporary file: none exists before the bytes are ready.
     EXPECT_EQ(Entries(), QStringList{"big.pdf"}) << c.signal;
+  }
+}
+
+// The processor time a process has used, in ms; -1 when it cannot be read.
+double CpuMs(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) {
+    return -1;
+  }
+  // Past the command's name in brackets: utime and stime are fields 14, 15.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) {
+    return -1;
+  }
+  return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 /
+         static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A thousand pieces take the layout's search seconds: a signal sent once it
+// has run a while ends it within 100 ms, with the shell's status.
+TEST_F(CliProcessTest, SignalDuringTheLayoutEndsItAtOnce) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& c : cases) {
+    QProcess cli;
+    Start(cli, VELGORA_CLI_PATH,
+          {"layout", "--locale", "C", "--roll-width", "152.4", "--pieces", "1000"});
+    QElapsedTimer waited;
+    waited.start();
+    while (CpuMs(cli.processId()) < 400 && waited.elapsed() < 10000) {
+      QThread::msleep(5);
+    }
+    ASSERT_GE(CpuMs(cli.processId()), 400) << c.signal;
+    QElapsedTimer ending;
+    ending.start();
+    ASSERT_EQ(kill(static_cast<pid_t>(cli.processId()), c.signal), 0);
+    ASSERT_TRUE(cli.waitForFinished(10000)) << c.signal;
+    EXPECT_LT(ending.elapsed(), 100) << c.signal;
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << c.signal;
+    EXPECT_EQ(cli.exitCode(), c.status) << c.signal;
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), "") << c.signal;
   }
 }
 

@@ -232,11 +232,15 @@ TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
   const std::vector<Placement> placements = PlacementsOf(Json(r));
   ASSERT_EQ(placements.size(), 8u);
   for (std::size_t i = 0; i < placements.size(); ++i) {
-    // One a row on a 40 cm roll: every piece on the selvage's side, 19.63 cm in.
+    // A 40 cm roll is 0.73 cm wider than a gore: each lies against one
+    // selvage or the other, 19.63 or 20.37 cm in.
     const std::string entry = std::to_string(i + 1) + ": ";
     const std::size_t at = text.find(entry);
     ASSERT_NE(at, std::string::npos) << entry << "\n" << text;
-    EXPECT_NE(text.find("19.63 cm across", at), std::string::npos) << entry;
+    const std::string across = placements[i].across < 200 ? "19.63" : "20.37";
+    EXPECT_NEAR(placements[i].across, across == "19.63" ? 196.35 : 203.65, 0.01) << entry;
+    EXPECT_EQ(text.find(" cm across", at), text.find(across + " cm across", at) + across.size())
+        << entry;
   }
 }
 
