@@ -28,6 +28,8 @@ constexpr double kPageLabelMm = 6;
 constexpr double kSquareMm = 100;
 constexpr double kInchSquareMm = 4 * kMmPerInch;
 constexpr double kCrossCircleMm = 2;
+// From one line of small text to the next.
+constexpr double kStepLineMm = 3.5;
 constexpr double kArrowHeadMm = 2.5;
 // Degrees for Qt's arcs only; the geometry's own angles come in radians.
 constexpr double kDegreesPerRadian = 180 / kGeometryPi;
@@ -61,6 +63,38 @@ void DrawText(QPainter& painter, QPointF at, const QString& text, const QFont& f
   }
   painter.drawText(QPointF(x, 0), text);
   painter.restore();
+}
+
+// The text in lines no wider than `width` in `font`, broken at spaces but
+// never between a number and its unit; a word wider than that stands alone.
+// A few per cent to spare for hinting.
+std::vector<QString> WrappedLines(const QPainter& painter, const QFont& font, const QString& text,
+                                  double width) {
+  std::vector<QString> words;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const bool unit = word.startsWith(QLatin1String("cm")) ||
+                      word.startsWith(QLatin1String("in")) || word.startsWith(QLatin1String("mm"));
+    if (unit && word.size() <= 3 && !words.empty()) {
+      words.back() += QLatin1Char(' ') + word;
+    } else {
+      words.push_back(word);
+    }
+  }
+  std::vector<QString> lines;
+  QString line;
+  for (const QString& word : words) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && TextWidth(painter, font, longer) > 0.97 * width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 QRectF CircleBox(const EdgeArc& arc) {
@@ -778,7 +812,8 @@ void DrawLegend(QPainter& painter, QPointF topLeft) {
 
 // The 4 in square around the 100 mm one, sharing its centre: their sides are
 // 0.8 mm apart, which a ruler shows as plainly as either size.
-void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& tiling) {
+void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& tiling,
+                      const PatternInfo& info) {
   const double inset = (kInchSquareMm - kSquareMm) / 2;
   painter.setPen(Pen(kPageMarkStroke));
   painter.setBrush(Qt::NoBrush);
@@ -791,11 +826,27 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& t
            Align::Centre);
   DrawLegend(painter, topLeft + QPointF(inset + 10, inset + 20));
   const QFont small = PatternFont(painter, kSmallTextMm);
+  // How the pages go together, below the legend: only where there are
+  // pages to tape.
+  int taped = 0;
+  for (const PatternTile& t : tiling.tiles) {
+    taped += t.holdsPattern ? 1 : 0;
+  }
+  if (taped > 1) {
+    double y = topLeft.y() + inset + 62;
+    for (const std::string& step : AssemblySteps()) {
+      for (const QString& line :
+           WrappedLines(painter, small, QString::fromStdString(step), kSquareMm - 20)) {
+        DrawText(painter, QPointF(topLeft.x() + inset + 10, y), line, small);
+        y += kStepLineMm;
+      }
+    }
+  }
   const double below = topLeft.y() + kInchSquareMm + 5;
   DrawText(painter, QPointF(topLeft.x(), below), QString::fromStdString(PrintInstruction(tiling)),
            small);
   DrawText(painter, QPointF(topLeft.x(), below + 4),
-           QStringLiteral("Then measure: inner square 100 mm, outer 4 in (101.6 mm)."), small);
+           QString::fromStdString(MeasureInstruction(info.locale)), small);
 }
 
 struct MapGeometry {
@@ -828,7 +879,6 @@ MapGeometry MapOf(const PatternTiling& tiling, double widthMm, double heightMm) 
 }
 
 constexpr double kMapHeadingMm = 5;
-constexpr double kStepLineMm = 3.5;
 
 // The tiles as they are taped together, page 1's shaded, and the cut line
 // over them.
@@ -838,9 +888,8 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
            PatternFont(painter, kTextMm, true));
   const QFont steps = PatternFont(painter, kSmallTextMm);
   double y = area.top() + kMapHeadingMm + kSmallTextMm;
-  // The steps, then the page count, which names the pages left out.
-  std::vector<std::string> lines = AssemblySteps();
-  lines.push_back(PageCountText(tiling) + ":");
+  // The page count, which names the pages left out.
+  const std::vector<std::string> lines = {PageCountText(tiling) + ":"};
   for (const std::string& line : lines) {
     const QString text = QString::fromStdString(line);
     // A long count shrinks to the block's width, a few per cent to spare.
@@ -887,42 +936,46 @@ void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const Patter
   painter.drawPolygon(outline);
 }
 
-constexpr double kTitleTextMm = 2.8;
-constexpr double kTitleLineMm = 3.8;
+// 8.2 pt: a title block read at arm's length, never smaller.
+constexpr double kTitleTextMm = 2.9;
+constexpr double kTitleLineMm = 3.7;
 constexpr double kTitlePadMm = 2;
 constexpr double kBlockGapMm = 4;
+// A line that does not fit goes on below, indented.
+constexpr double kTitleIndentMm = 3;
 
-// The title block in a framed box at `topLeft`, as wide as `width`; its text
-// shrinks to fit. Returns its height.
+// The title block in a framed box at `topLeft`, as wide as `width`; a line
+// too long for it breaks at a space. Returns its height.
 double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
                       const PatternInfo& info, QPointF topLeft, double width) {
-  const std::vector<std::string> lines = TitleLines(record, pattern, info);
-  const QString title = QString::fromLatin1(kPatternTitle);
-  const auto widest = [&](double textMm) {
-    double w = TextWidth(painter, PatternFont(painter, textMm * 1.25, true), title);
-    for (const std::string& line : lines) {
-      w = std::max(w,
-                   TextWidth(painter, PatternFont(painter, textMm), QString::fromStdString(line)));
+  const QFont titleFont = PatternFont(painter, kTitleTextMm * 1.25, true);
+  const QFont font = PatternFont(painter, kTitleTextMm);
+  const double inner = width - 2 * kTitlePadMm;
+  // Each line, and how far it is indented.
+  std::vector<std::pair<QString, double>> lines;
+  for (const std::string& line : TitleLines(record, pattern, info)) {
+    const std::vector<QString> parts =
+        WrappedLines(painter, font, QString::fromStdString(line), inner - kTitleIndentMm);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      lines.emplace_back(parts[i], i == 0 ? 0 : kTitleIndentMm);
     }
-    return w;
-  };
-  // The widths measured at one size are hinted otherwise when drawn at
-  // another: a few per cent to spare.
-  const double textMm =
-      kTitleTextMm * std::min(1.0, 0.93 * (width - 2 * kTitlePadMm) / widest(kTitleTextMm));
-  const double lineMm = kTitleLineMm * textMm / kTitleTextMm;
-  const double height = (static_cast<double>(lines.size()) + 1.5) * lineMm + 2 * kTitlePadMm;
+  }
+  const std::vector<QString> title =
+      WrappedLines(painter, titleFont, QString::fromLatin1(kPatternTitle), inner);
+  const double height =
+      (static_cast<double>(lines.size() + title.size()) + 0.5) * kTitleLineMm + 2 * kTitlePadMm;
   painter.setPen(Pen(kFineStroke));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(width, height)));
-  double y = topLeft.y() + kTitlePadMm + lineMm;
-  DrawText(painter, QPointF(topLeft.x() + kTitlePadMm, y), title,
-           PatternFont(painter, textMm * 1.25, true));
-  y += lineMm * 1.5;
-  const QFont font = PatternFont(painter, textMm);
-  for (const std::string& line : lines) {
-    DrawText(painter, QPointF(topLeft.x() + kTitlePadMm, y), QString::fromStdString(line), font);
-    y += lineMm;
+  double y = topLeft.y() + kTitlePadMm + kTitleLineMm;
+  for (const QString& line : title) {
+    DrawText(painter, QPointF(topLeft.x() + kTitlePadMm, y), line, titleFont);
+    y += kTitleLineMm;
+  }
+  y += kTitleLineMm * 0.5;
+  for (const auto& [line, indent] : lines) {
+    DrawText(painter, QPointF(topLeft.x() + kTitlePadMm + indent, y), line, font);
+    y += kTitleLineMm;
   }
   return height;
 }
@@ -936,7 +989,7 @@ void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePatt
     return;
   }
   const QPointF topLeft(r.minX, r.minY);
-  DrawScaleSquares(painter, topLeft, tiling);
+  DrawScaleSquares(painter, topLeft, tiling, info);
   const double rightX = r.minX + kInchSquareMm + kBlockGapMm;
   const double rightWidth = r.maxX - rightX;
   const double titleHeight =

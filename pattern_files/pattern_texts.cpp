@@ -81,6 +81,11 @@ std::string PrintInstruction(const PatternTiling& tiling) {
   return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
+std::string MeasureInstruction(const NumberLocale& locale) {
+  return "Then measure: inner square 100 mm, outer 4 in (" +
+         NumberText(Round(4 * kMmPerInch, 1), locale) + " mm).";
+}
+
 std::string LeftOutText(const PatternTiling& tiling) {
   if (tiling.leftOut <= 0) {
     return "";
@@ -111,7 +116,7 @@ const std::vector<std::string>& AssemblySteps() {
   static const std::vector<std::string> steps = {
       "Trim each page on its solid \u2702 lines.",
       "Lay it on the shaded bands it meets.",
-      "Match the crosses, then tape.",
+      "Hold both to a window or a light, match the crosses, then tape.",
   };
   return steps;
 }

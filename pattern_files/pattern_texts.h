@@ -26,6 +26,10 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
 // 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
 std::string PrintInstruction(const PatternTiling& tiling);
 
+// Page 1's second instruction, its numbers in the locale's form: "Then
+// measure: inner square 100 mm, outer 4 in (101.6 mm)."
+std::string MeasureInstruction(const NumberLocale& locale);
+
 // The tiles left out for showing nothing new, as the window, the command
 // line and page 1 all say it: "2 left out: nothing new on them"; "" where
 // none is.

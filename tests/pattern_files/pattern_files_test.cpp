@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -610,6 +612,79 @@ TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
       }
     }
     EXPECT_GE(words, 6);
+  }
+}
+
+TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
+  // A decimal comma: the title block's lengths and the outer square's
+  // 101.6 mm alike; no number with a point among them.
+  info_.locale.decimalSeparator = ",";
+  EXPECT_EQ(MeasureInstruction(info_.locale),
+            "Then measure: inner square 100 mm, outer 4 in (101,6 mm).");
+  GenerateDesign(record_);
+  pattern_ = BuildPattern(record_, {1, 2, 6, 1});
+  tiling_ = *TilePattern(pattern_, PaperKind::A4, [](const std::string& m) { ADD_FAILURE() << m; });
+  const std::vector<PdfWord> words = PdfWords(Write("gore.pdf"), 1);
+  int commas = 0;
+  for (const PdfWord& w : words) {
+    bool pointed = false;
+    for (std::size_t i = 1; i + 1 < w.text.size(); ++i) {
+      const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+      pointed = pointed || (w.text[i] == '.' && digit(w.text[i - 1]) && digit(w.text[i + 1]));
+      commas += w.text[i] == ',' && digit(w.text[i - 1]) && digit(w.text[i + 1]) ? 1 : 0;
+    }
+    EXPECT_FALSE(pointed) << w.text;
+  }
+  EXPECT_GE(commas, 2);  // the centre line and the outer square at least
+  EXPECT_TRUE(
+      std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "(101,6"; }));
+}
+
+TEST_F(PatternFilesTest, TitleBlockTextIsAtLeast8PtAndInsideItsFrame) {
+  // The README's inch example on Letter, whose block shrank its text to
+  // 5.7 pt and ran "allowance: 0.39 in" into the frame, and the default on A4.
+  const QFont eightPt(QString::fromLatin1(kPatternFontFamily), 8);
+  const QFontMetricsF metrics(eightPt);
+  const struct {
+    const char* name;
+    DesignInputs design;
+    PatternOptions options;
+    PaperKind paper;
+    PatternUnits units;
+  } cases[] = {
+      {"inch example", {60, 30, 5, 8, 20}, {1, 2, 6, 1}, PaperKind::Letter, PatternUnits::Inches},
+      {"default", {}, {}, PaperKind::A4, PatternUnits::Metric}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateDesign(record_, c.design);
+    pattern_ = BuildPattern(record_, c.options);
+    tiling_ = *TilePattern(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
+    info_.units = c.units;
+    const std::vector<PdfWord> words = PdfWords(Write("gore.pdf"), 1);
+    // The frame: right of the squares, from the block's top to above the map's heading.
+    const MmRect& block = tiling_.infoBlock;
+    const double left = block.minX + 101.6 + 4;
+    double bottom = block.maxY;
+    for (const PdfWord& w : words) {
+      if (w.text == "Assembly") {
+        bottom = w.top;
+      }
+    }
+    int measured = 0;
+    for (const PdfWord& w : words) {
+      if (w.left < left - 1 || w.left > block.maxX || w.top < block.minY || w.bottom > bottom ||
+          w.text == "Velgora" || w.text == "cutting" || w.text == "pattern") {
+        continue;
+      }
+      EXPECT_GE(w.left, left + 1) << w.text;
+      EXPECT_LE(w.right, block.maxX - 1) << w.text;
+      // As wide as at 8 pt at least: the width follows the font's size.
+      const double at8Pt =
+          metrics.horizontalAdvance(QString::fromStdString(w.text)) / metrics.fontDpi() * 25.4;
+      EXPECT_GE(w.right - w.left, 0.99 * at8Pt) << w.text;
+      ++measured;
+    }
+    EXPECT_GE(measured, 25);
   }
 }
 
