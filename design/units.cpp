@@ -210,9 +210,14 @@ std::string UnitListText(Dimension dimension) {
     if (i > 0) {
       text += i + 1 == units.size() ? " or " : ", ";
     }
-    text += units[i]->suffixes.size() > 1 && units[i]->suffixes[1].find('/') != std::string::npos
-                ? units[i]->suffixes[1]  // the ASCII spelling of "g/m²"
-                : units[i]->symbol;
+    // As one types it: "g/m2" for "g/m²", "F" for "°F".
+    for (const std::string& suffix : units[i]->suffixes) {
+      if (std::all_of(suffix.begin(), suffix.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        text += suffix;
+        break;
+      }
+    }
   }
   return text;
 }

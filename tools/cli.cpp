@@ -111,8 +111,7 @@ std::string WithLineBreak(std::string text) {
 int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view command,
                      std::ostream& out, std::ostream& err,
                      const volatile std::sig_atomic_t* interrupted) {
-  const std::optional<CommandOptions> options =
-      ReadCommandOptions(tokens, command, ReportTable(), err);
+  std::optional<CommandOptions> options = ReadCommandOptions(tokens, command, ReportTable(), err);
   if (!options) {
     err << kUsage << kHelpUsage;
     return kExitUsage;
@@ -120,7 +119,7 @@ int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view comma
   if (command.empty()) {
     command = "all";
   }
-  const auto& v = options->values;
+  auto& v = options->values;
   const std::optional<std::string> localeName =
       options->given.contains("locale") ? std::optional(v.at("locale")) : std::nullopt;
   int status = 0;

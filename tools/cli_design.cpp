@@ -4,6 +4,7 @@
 
 #include "design/input_checks.h"
 #include "tools/cli_locale.h"
+#include "tools/cli_units.h"
 
 OptionValues DesignOptionDefaults() {
   const InputTexts texts;
@@ -38,7 +39,7 @@ std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<CheckedDesign> CheckDesign(const OptionValues& values,
+std::optional<CheckedDesign> CheckDesign(OptionValues& values,
                                          const std::optional<std::string>& localeName,
                                          std::ostream& err, int& status) {
   const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(values.at("algorithm"));
@@ -50,6 +51,10 @@ std::optional<CheckedDesign> CheckDesign(const OptionValues& values,
   const std::optional<NumberLocale> locale = CliLocale(localeName);
   if (!locale) {
     err << "velgora-cli: unknown locale " << *localeName << "\n";
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  if (!ReadOptionUnits(values, *locale, err)) {
     status = kExitUsage;
     return std::nullopt;
   }

@@ -40,9 +40,11 @@ struct CheckedDesign {
 };
 
 // The design the options name, once the input checks have passed it. Nothing
-// when the algorithm or the locale is unknown (status kExitUsage) or a check
-// refuses an input (kExitRefused); the message is on err.
-std::optional<CheckedDesign> CheckDesign(const OptionValues& values,
+// when the algorithm or the locale is unknown or an option's unit suffix does
+// not fit it (status kExitUsage), or a check refuses an input (kExitRefused);
+// the message is on err. Every option with a unit suffix in `values` is
+// rewritten in its own unit first (ReadOptionUnits), for the command to read.
+std::optional<CheckedDesign> CheckDesign(OptionValues& values,
                                          const std::optional<std::string>& localeName,
                                          std::ostream& err, int& status);
 

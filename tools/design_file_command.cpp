@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tools/cli_design.h"
+#include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
 #include <QByteArray>
@@ -255,7 +256,11 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     err << kSaveUsage;
     return kExitUsage;
   }
-  const OptionValues& v = options->values;
+  OptionValues v = options->values;
+  if (!ReadOptionUnits(v, locale, err)) {
+    err << kSaveUsage;
+    return kExitUsage;
+  }
   const auto take = [&](std::span<const EntryOption> options) {
     for (const EntryOption& option : options) {
       TextOf(entries, option) = v.at(option.name);

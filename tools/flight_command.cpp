@@ -219,13 +219,13 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
                      std::ostream& out, std::ostream& err,
                      const volatile std::sig_atomic_t* interrupted) {
   const std::string command(commandWord);
-  const std::optional<CommandOptions> parsed =
+  std::optional<CommandOptions> parsed =
       ReadCommandOptions(tokens, command, FlightTable(command), err);
   if (!parsed) {
     err << "usage:\n" << kFlightUsage;
     return kExitUsage;
   }
-  const CommandOptions& options = *parsed;
+  CommandOptions& options = *parsed;
   const bool json = options.flags.contains("json");
   const auto usage = [&](const std::string& message) {
     err << "velgora-cli: " << message << "\nusage:\n" << kFlightUsage;

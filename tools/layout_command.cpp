@@ -6,6 +6,7 @@
 
 #include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
+#include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
 #include <QJsonArray>
@@ -82,7 +83,7 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
   const auto& v = request.values;
   request.json = options->flags.contains("json");
   if (!options->given.contains("roll-width")) {
-    err << "velgora-cli: layout needs --roll-width CM\n";
+    err << "velgora-cli: layout needs --roll-width CM (or with its unit: 60in)\n";
     return std::nullopt;
   }
   const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
@@ -152,13 +153,21 @@ QByteArray LayoutJson(const FabricLayout& layout) {
 
 int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
                      const volatile std::sig_atomic_t* interrupted) {
-  const std::optional<LayoutRequest> request = ReadLayoutRequest(tokens, err);
+  std::optional<LayoutRequest> request = ReadLayoutRequest(tokens, err);
   if (!request) {
     return kExitUsage;
   }
+  // Every unit suffix read before any option's text is taken; an unknown
+  // locale is named below.
+  if (const std::optional<NumberLocale> typedIn = CliLocale(request->localeName)) {
+    if (!ReadOptionUnits(request->values, *typedIn, err) ||
+        !ReadOptionUnits(request->options.values, *typedIn, err)) {
+      return kExitUsage;
+    }
+  }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
   const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
-  const auto& v = request->values;
+  auto& v = request->values;
   const PatternTexts patternTexts{v.at("seam-allowance"), v.at("hem-allowance"),
                                   v.at("vent-diameter"), v.at("vent-allowance")};
   const auto cannotWrite = [&](const std::string& reason) {
@@ -246,9 +255,13 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   }
   const FabricLayout& layout = *laidOut;
 
-  const std::string summary =
-      request->json ? LayoutJson(layout).toStdString()
-                    : FabricSummary(layout, FabricWidthUnit::Centimetres, locale) + "\n";
+  const std::string summary = request->json ? LayoutJson(layout).toStdString()
+                                            : FabricSummary(layout,
+                                                            request->units == PatternUnits::Inches
+                                                                ? FabricWidthUnit::Inches
+                                                                : FabricWidthUnit::Centimetres,
+                                                            locale) +
+                                                  "\n";
   // Where the file goes to standard output, the figures go to standard error.
   bool toStandardOutput = false;
   if (request->path) {

@@ -311,7 +311,7 @@ int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& ca
 
 int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
                       const volatile std::sig_atomic_t* interrupted) {
-  const std::optional<PatternRequest> request = ReadPatternRequest(tokens, err);
+  std::optional<PatternRequest> request = ReadPatternRequest(tokens, err);
   if (!request) {
     return kExitUsage;
   }
