@@ -837,14 +837,17 @@ std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,
     }
     return text;
   };
-  // The length is fabric to buy: rounded up, so that the figure read is never
-  // short. The millionth forgives the rounding of an exact length such as 157.1.
-  const double scale = std::pow(10.0, decimals);
-  const double lengthUp = std::ceil(layout.lengthMm / perUnit * scale - 1e-6) / scale;
   const std::size_t pieces = layout.placements.size();
   return std::to_string(pieces) + (pieces == 1 ? " gore on " : " gores on ") +
-         fixed(lengthUp, decimals) + suffix + " of " +
+         FabricToBuy(layout, unit, locale).text + " of " +
          fixed(layout.rollWidthMm / perUnit, decimals) + suffix + " fabric (" +
          fixed(layout.usedPercent, 1) + " % used; at best " +
          fixed(layout.lowerBoundMm / perUnit, decimals) + suffix + ")";
+}
+
+LengthToBuy FabricToBuy(const FabricLayout& layout, FabricWidthUnit unit,
+                        const NumberLocale& locale) {
+  return LengthToBuyOf(
+      layout.lengthMm,
+      unit == FabricWidthUnit::Inches ? UnitSystem::kImperial : UnitSystem::kMetric, locale);
 }

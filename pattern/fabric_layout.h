@@ -19,6 +19,7 @@
 
 #include "design/number_locale.h"
 #include "design/show_message.h"
+#include "design/units.h"
 #include "pattern/pattern.h"
 
 // The direction of the gore's centre line on the cloth.
@@ -138,7 +139,12 @@ double OutlineArea(const Outline& outline);
 // arcs count as arcs. Nothing when no y is shared.
 std::optional<double> ContactOffset(const Outline& fixed, const Outline& moving);
 
-// "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.0 cm)"; in
-// inches with two decimals.
+// The fabric to buy for the layout, the one figure every window, map and
+// line gives: "1.58 m (158 cm)", or in inches "1 3/4 yd (63 in)".
+LengthToBuy FabricToBuy(const FabricLayout& layout, FabricWidthUnit unit,
+                        const NumberLocale& locale);
+
+// "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best
+// 103.1 cm)"; in inches with two decimals and the length in yards.
 std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,
                           const NumberLocale& locale);

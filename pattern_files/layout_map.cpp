@@ -171,7 +171,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   const FabricWidthUnit unit = WidthUnitOf(info.units);
   const QFont font = PatternFont(painter, 3.5);
   const std::vector<std::string> lines = {
-      "Length to buy: " + LengthText(layout.lengthMm, info.units, info.locale),
+      "Length to buy: " + FabricToBuy(layout, unit, info.locale).text,
       "Roll width: " + LengthText(layout.rollWidthMm, info.units, info.locale),
       GrainText(layout.grain),
       "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),

@@ -256,7 +256,7 @@ TEST_F(HemisphereLayout, FiveInTheFirstRowAtTheInterlockOffsetThenASecondRow) {
   // 8 gores of 2 pi R^2 / 8 on 1524 mm.
   EXPECT_NEAR(layout.lowerBoundMm, 2 * std::numbers::pi * kR * kR / 1524, 0.5);
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
-            "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)");
+            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)");
 }
 
 // On a 40 cm roll one gore fills the width but for 2 b = 40 - 2 a = 0.73 cm.
@@ -341,21 +341,23 @@ TEST_F(HemisphereLayout, RefusesEntriesNamingTheirField) {
   EXPECT_EQ(options->grain, FabricGrain::Bias);
 }
 
-TEST(FabricSummary, GivesTheDecimalsInEitherUnit) {
+TEST(FabricSummary, GivesTheDecimalsInEitherUnitAndTheLengthToBuy) {
   FabricLayout layout;
   layout.placements.resize(8);
   layout.lengthMm = 1571;
   layout.rollWidthMm = 1524;
   layout.usedPercent = 65.6;
   layout.lowerBoundMm = 1030;
+  // The length to buy rounded up: 157.1 cm to 158 cm; 61.85 in, 1.718 yd,
+  // to 1 3/4 yd.
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
-            "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.0 cm)");
-  // 61.8504 in: the fabric to buy is rounded up, never short.
+            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.0 cm)");
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Inches, {","}),
-            "8 gores on 61,86 in of 60,00 in fabric (65,6 % used; at best 40,55 in)");
+            "8 gores on 1 3/4 yd (63 in) of 60,00 in fabric (65,6 % used; at best 40,55 in)");
+  EXPECT_EQ(FabricToBuy(layout, FabricWidthUnit::Inches, {}).mm, 1600.2);
   layout.lengthMm = 1570.2;
-  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 20),
-            "8 gores on 157.1 cm ");
+  EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 27),
+            "8 gores on 1.58 m (158 cm) ");
   layout.placements.resize(1);
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 11), "1 gore on 1");
 }

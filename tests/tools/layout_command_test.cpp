@@ -93,8 +93,34 @@ GorePattern* LayoutCliTest::pattern_ = nullptr;
 TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
   const ToolResult r = Layout({"--roll-width", "152.4"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+  EXPECT_EQ(r.out,
+            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
   EXPECT_EQ(r.err, "");
+}
+
+// The default canopy on a 60 in roll: 183.08 cm of it, 2.0023 yd, so 2 1/8
+// yd to buy. --units in prints in inches and yards, the map the same figure;
+// a bare 60 stays 60 cm, as the usage line says.
+TEST_F(LayoutCliTest, InchesPrintTheLengthToBuyInYardsAsTheMapDoes) {
+  const std::string map = PathOf("map.pdf");
+  const ToolResult r = RunTool(
+      {"layout", "--locale", "C", "--units", "in", "--roll-width", "60in", "--output", map});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "8 gores on 2 1/8 yd (76.5 in) of 60.00 in fabric (71.5 % used; at best 51.53 in)\n");
+  std::string words;
+  for (const PdfWord& w : PdfWords(map, 1)) {
+    words += w.text + " ";
+  }
+  EXPECT_NE(words.find("Length to buy: 2 1/8 yd (76.5 in) "), std::string::npos) << words;
+  EXPECT_EQ(words.find("183.1"), std::string::npos) << words;
+  const ToolResult json = RunTool({"layout", "--locale", "C", "--json", "--roll-width", "60in"});
+  const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+  EXPECT_EQ(root.value("roll_width_cm").toDouble(), 152.4);
+  EXPECT_NEAR(root.value("fabric_length_cm").toDouble(), 183.08, 0.005);
+  const ToolResult bare =
+      RunTool({"layout", "--locale", "C", "--units", "in", "--roll-width", "60"});
+  EXPECT_NE(bare.out.find(" of 23.62 in fabric"), std::string::npos) << bare.out;
 }
 
 TEST_F(LayoutCliTest, JsonHasTheFiguresAndEveryPlacement) {
@@ -299,7 +325,10 @@ TEST_F(LayoutCliTest, RefusalsHaveThePatternCommandsStatuses) {
   };
   const std::string cannot = "The fabric layout cannot be made because ";
   const Case cases[] = {
-      {"NoRollWidth", {}, 64, "velgora-cli: layout needs --roll-width CM\n"},
+      {"NoRollWidth",
+       {},
+       64,
+       "velgora-cli: layout needs --roll-width CM (or with its unit: 60in)\n"},
       {"UnknownGrain",
        {"--roll-width", "150", "--grain", "diagonal"},
        64,
@@ -346,7 +375,8 @@ TEST_F(LayoutCliTest, AMarkerToStandardOutputPutsTheLineOnStandardError) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 80);
   EXPECT_NE(r.out.find("<title>Velgora fabric layout</title>"), std::string::npos);
-  EXPECT_EQ(r.err, "8 gores on 157.1 cm of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+  EXPECT_EQ(r.err,
+            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
 }
 
 }  // namespace

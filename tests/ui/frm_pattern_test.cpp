@@ -941,8 +941,9 @@ TEST_F(FrmPatternTest, TheFabricLayoutsLineIsTheCommandLinesSentence) {
   Choose(Control<QComboBox>("cboUnits"), 1);
   EXPECT_EQ(Control<QLineEdit>("txtRollWidth")->text(), "60");
   EXPECT_EQ(Control<QLabel>("lblRollWidth2")->text(), "in");
-  EXPECT_TRUE(Control<QLabel>("lblFabricSummary")->text().contains(" in of 60.00 in fabric"))
-      << Control<QLabel>("lblFabricSummary")->text().toStdString();
+  EXPECT_EQ(
+      Control<QLabel>("lblFabricSummary")->text().toStdString() + "\n",
+      CommandLineSays({"--roll-width", "60in", "--grain", "bias", "--gap", "5", "--units", "in"}));
   Retype(Control<QLineEdit>("txtRollWidth"), "45");
   EXPECT_DOUBLE_EQ(Pattern().Layout()->rollWidthMm, 45 * kMmPerInch);
 }
