@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<OptionUnit, 24> kOptionUnits = {{
+constexpr std::array<OptionUnit, 25> kOptionUnits = {{
     {"diameter", "cm", true},
     {"height", "cm", true},
     {"overhang", "cm", true},
@@ -23,6 +23,7 @@ constexpr std::array<OptionUnit, 24> kOptionUnits = {{
     {"vent-allowance", "cm", true},
     {"roll-width", "cm", true},
     {"gap", "mm", true},
+    {"kerf", "mm", true},
     {"payload-mass", "g", false},
     {"altitude", "m", false},
     {"temperature", "\u00B0C", false},

@@ -7,6 +7,7 @@
 
 #include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
+#include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
 #include <memory>
@@ -314,6 +315,15 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   std::optional<PatternRequest> request = ReadPatternRequest(tokens, err);
   if (!request) {
     return kExitUsage;
+  }
+  // Every unit suffix read before any option's text is taken; an unknown
+  // locale is named below.
+  if (const std::optional<NumberLocale> typedIn = CliLocale(request->localeName)) {
+    if (!ReadOptionUnits(request->values, *typedIn, err) ||
+        !ReadOptionUnits(request->options.values, *typedIn, err)) {
+      return kExitUsage;
+    }
+    request->kerf = request->values.at("kerf");
   }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
 
