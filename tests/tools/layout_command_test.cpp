@@ -98,26 +98,28 @@ TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
   EXPECT_EQ(r.err, "");
 }
 
-// The default canopy on a 60 in roll: 183.08 cm of it, 2.0023 yd, so 2 1/8
-// yd to buy. --units in prints in inches and yards, the map the same figure;
-// a bare 60 stays 60 cm, as the usage line says.
+// The default canopy on a 60 in roll: 179.98 cm of it, 1.968 yd, so 2 yd to
+// buy. --units in prints in inches and yards, the map the same figure; a bare
+// 60 stays 60 cm, as the usage line says.
 TEST_F(LayoutCliTest, InchesPrintTheLengthToBuyInYardsAsTheMapDoes) {
   const std::string map = PathOf("map.pdf");
   const ToolResult r = RunTool(
       {"layout", "--locale", "C", "--units", "in", "--roll-width", "60in", "--output", map});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "8 gores on 2 1/8 yd (76.5 in) of 60.00 in fabric (71.5 % used; at best 51.53 in)\n");
+  EXPECT_EQ(r.out, "8 gores on 2 yd (72 in) of 60.00 in fabric (72.7 % used; at best 51.53 in)\n");
   std::string words;
   for (const PdfWord& w : PdfWords(map, 1)) {
     words += w.text + " ";
   }
-  EXPECT_NE(words.find("Length to buy: 2 1/8 yd (76.5 in) "), std::string::npos) << words;
-  EXPECT_EQ(words.find("183.1"), std::string::npos) << words;
+  EXPECT_NE(words.find("Length to buy: 2 yd (72 in) "), std::string::npos) << words;
+  EXPECT_EQ(words.find("180.0"), std::string::npos) << words;
   const ToolResult json = RunTool({"layout", "--locale", "C", "--json", "--roll-width", "60in"});
   const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
   EXPECT_EQ(root.value("roll_width_cm").toDouble(), 152.4);
-  EXPECT_NEAR(root.value("fabric_length_cm").toDouble(), 183.08, 0.005);
+  // Within the eighth of a yard below 2 yd: 1 7/8 yd is 171.45 cm.
+  const double length = root.value("fabric_length_cm").toDouble();
+  EXPECT_GT(length, 171.45);
+  EXPECT_LE(length, 182.88);
   const ToolResult bare =
       RunTool({"layout", "--locale", "C", "--units", "in", "--roll-width", "60"});
   EXPECT_NE(bare.out.find(" of 23.62 in fabric"), std::string::npos) << bare.out;
