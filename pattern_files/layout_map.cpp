@@ -263,6 +263,7 @@ std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const Fabr
                           paper.heightMm / kMmPerInch * kPointsPerInch, error)) {
     return std::nullopt;
   }
+  SetSourceDate(bytes);
   return bytes;
 }
 

@@ -31,17 +31,26 @@ std::optional<PatternFormat> PatternFormatFor(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<long long> SourceDateEpoch() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == 0) {
+    return std::nullopt;
+  }
+  long long seconds = 0;
+  const char* end = epoch + std::char_traits<char>::length(epoch);
+  const auto read = std::from_chars(epoch, end, seconds);
+  if (read.ec != std::errc() || read.ptr != end) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
 std::string PatternDate() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != 0) {
-    long long seconds = 0;
-    const char* end = epoch + std::char_traits<char>::length(epoch);
-    const auto read = std::from_chars(epoch, end, seconds);
-    if (read.ec == std::errc() && read.ptr == end) {
-      return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
-          .date()
-          .toString(Qt::ISODate)
-          .toStdString();
-    }
+  if (const std::optional<long long> seconds = SourceDateEpoch()) {
+    return QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc())
+        .date()
+        .toString(Qt::ISODate)
+        .toStdString();
   }
   return QDate::currentDate().toString(Qt::ISODate).toStdString();
 }

@@ -85,6 +85,9 @@ struct PatternInfo {
 // inputs give the same bytes on any day.
 std::string PatternDate();
 
+// SOURCE_DATE_EPOCH in seconds since 1970, where it is set to a whole number.
+std::optional<long long> SourceDateEpoch();
+
 // Draws page `page` (0 = page 1) of the tiling: its part of the pattern, its
 // label, neighbour arrows and registration crosses; page 1 also the 100 mm
 // and 4 in squares, the assembly map and the title block. The painter's

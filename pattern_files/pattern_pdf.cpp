@@ -1,9 +1,11 @@
 #include <QBuffer>
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimeZone>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -91,6 +93,29 @@ void PreferActualSize(QByteArray& pdf) {
 
 }  // namespace
 
+void SetSourceDate(QByteArray& pdf) {
+  const std::optional<long long> seconds = SourceDateEpoch();
+  if (!seconds) {
+    return;
+  }
+  const QByteArray key = "/CreationDate (D:";
+  const qsizetype at = pdf.indexOf(key);
+  const qsizetype start = at + key.size();
+  const qsizetype end = at < 0 ? -1 : pdf.indexOf(')', start);
+  if (end < 0) {
+    return;
+  }
+  // Qt writes UTC as "Z" or another zone as "+01'00'": the same moment in
+  // UTC in the form of the same length.
+  QByteArray date = QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc())
+                        .toString("yyyyMMddHHmmss")
+                        .toLatin1();
+  date += end - start == date.size() + 1 ? "Z" : "+00'00'";
+  if (end - start == date.size()) {
+    pdf.replace(start, date.size(), date);
+  }
+}
+
 // Qt writes each page's MediaBox in whole points (A4 as 595 x 842). The box
 // is put right in place, in the same number of bytes so that the file's
 // cross-reference offsets stay valid.
@@ -154,5 +179,6 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
     return std::nullopt;
   }
   PreferActualSize(bytes);
+  SetSourceDate(bytes);
   return bytes;
 }

@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -88,6 +90,33 @@ TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
         break;
       }
     }
+  }
+}
+
+// Every date in the PDFs, the file's own creation date too, is the
+// epoch's, as pdfinfo reads it; two runs a second apart give the same bytes.
+TEST_F(PatternCliTest, PdfsCreationDateIsTheSourceDateEpochs) {
+  const std::vector<std::string> layout = {"layout",       "--locale", "C",
+                                           "--roll-width", "152.4",    "--output"};
+  for (const bool map : {false, true}) {
+    std::string bytes[2];
+    for (int run = 0; run < 2; ++run) {
+      const std::string path = PathOf("run" + std::to_string(run) + ".pdf");
+      std::vector<std::string> args =
+          map ? layout : std::vector<std::string>{"pattern", "--locale", "C", "--output"};
+      args.push_back(path);
+      const ToolResult r = RunTool(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const QString info =
+          QString::fromUtf8(::RunTool("pdfinfo", {"-isodates", QString::fromStdString(path)}));
+      EXPECT_TRUE(info.contains(QRegularExpression("CreationDate:\\s+2026-12-23T00:00:00")))
+          << info.toStdString();
+      bytes[run] = ReadFileBytes(path);
+      if (run == 0) {
+        QThread::msleep(1100);
+      }
+    }
+    EXPECT_EQ(bytes[0], bytes[1]) << (map ? "map" : "pattern");
   }
 }
 
