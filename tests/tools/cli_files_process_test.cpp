@@ -80,6 +80,8 @@ ChildRun RunCliProcess(std::vector<std::string> words, int signal = 0, int delay
     close(errPipe[0]);
     ::signal(SIGPIPE, output == Output::kBroken ? SIG_IGN : SIG_DFL);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The numbers below are written with a point, whatever the suite's locale.
+    setenv("LC_ALL", "C", 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
