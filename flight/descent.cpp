@@ -182,6 +182,12 @@ std::vector<LimitCheck> CheckLimits(const FlightLimits& limits, const DescentAt&
 }  // namespace
 
 Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, double fabricMassG) {
+  // One line from each seam to the payload.
+  return CalcDescentOf(ReferenceAreasOf(record), record.nPanels, inputs, fabricMassG);
+}
+
+Descent CalcDescentOf(const ReferenceAreas& areas, int suspensionLines, const FlightInputs& inputs,
+                      double fabricMassG) {
   Descent d;
   d.payloadMassG = inputs.payloadMassG;
   d.canopyMassG = inputs.includeCanopyMass ? fabricMassG : 0;
@@ -191,7 +197,7 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
     d.airTemperatureC =
         inputs.air.temperatureC.value_or(IsaTemperatureK(inputs.air.altitudeM) - kCelsiusZeroK);
   }
-  d.areas = ReferenceAreasOf(record);
+  d.areas = areas;
   d.cd = CdOf(inputs, d.areas);
   d.cdArea = inputs.cdArea;
   d.dragAreaM2 = d.cd * ReferenceArea(d.areas, inputs.cdArea);
@@ -214,8 +220,7 @@ Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, doub
     d.openingForceN =
         OpeningForce(inputs.cx, d.dragAreaM2, d.airDensityKgM3, *inputs.deploySpeedMS);
   }
-  // One line from each seam to the payload.
-  d.suspensionLines = record.nPanels;
+  d.suspensionLines = suspensionLines;
   d.suspensionLineLengthM = inputs.lineFactor * d.areas.nominalDiameterM;
   d.totalLineLengthM = d.suspensionLines * d.suspensionLineLengthM;
   return d;

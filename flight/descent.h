@@ -168,6 +168,9 @@ struct Descent {
 // fabricMassG is the material calculator's mass of this design's fabric; it
 // counts only when the inputs include it.
 Descent CalcDescent(const DesignRecord& record, const FlightInputs& inputs, double fabricMassG);
+// The same for any canopy given by its areas and its number of suspension lines.
+Descent CalcDescentOf(const ReferenceAreas& areas, int suspensionLines, const FlightInputs& inputs,
+                      double fabricMassG);
 
 // The steady rate at which drag carries the weight: v = sqrt(2 m g / (rho Cd A)), m/s.
 double DescentRate(double massKg, double airDensityKgM3, double dragAreaM2);

@@ -57,6 +57,22 @@ std::string SlowestRateMessage(double slowestRateMS, const NumberLocale& locale)
          FixedText(shown, 2, locale) + " m/s.";
 }
 
+std::optional<double> TargetRate(const SizingTarget& target, const FlightInputs& inputs,
+                                 const NumberLocale& locale, std::string& message) {
+  if (target.kind == SizingTarget::Kind::kDescentRate) {
+    return target.value;
+  }
+  const double v0 = inputs.deploySpeedMS.value_or(0);
+  const double freeFall = FreeFallTime(inputs.dropHeightM, v0);
+  if (!(target.value > freeFall)) {
+    message = "No canopy can bring it down from " + NumberText(inputs.dropHeightM, locale) +
+              " m in " + FixedText(target.value, 2, locale) + " s: falling freely takes " +
+              FixedText(freeFall, 2, locale) + " s.";
+    return std::nullopt;
+  }
+  return RateForDescentTime(target.value, inputs.dropHeightM, v0);
+}
+
 std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
                                  const FlightInputs& inputs, const SizingTarget& target,
                                  const GenerateSized& generate, const NumberLocale& locale,
@@ -66,18 +82,11 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
     return std::nullopt;
   }
   const double g = kStandardGravity;
-  double rate = target.value;
-  if (target.kind == SizingTarget::Kind::kDescentTime) {
-    const double v0 = inputs.deploySpeedMS.value_or(0);
-    const double freeFall = FreeFallTime(inputs.dropHeightM, v0);
-    if (!(target.value > freeFall)) {
-      message = "No canopy can bring it down from " + NumberText(inputs.dropHeightM, locale) +
-                " m in " + FixedText(target.value, 2, locale) + " s: falling freely takes " +
-                FixedText(freeFall, 2, locale) + " s.";
-      return std::nullopt;
-    }
-    rate = RateForDescentTime(target.value, inputs.dropHeightM, v0);
+  const std::optional<double> targetRate = TargetRate(target, inputs, locale, message);
+  if (!targetRate) {
+    return std::nullopt;
   }
+  const double rate = *targetRate;
 
   const double rho = AirDensity(inputs.air);
   const double payloadKg = inputs.payloadMassG / kGPerKg;

@@ -39,6 +39,12 @@ struct Sizing {
   Descent descent;  // of the sized design, generated
 };
 
+// The descent rate a target asks for: its rate, or the rate that takes its
+// time from the inputs' drop height and deployment speed. Nothing, with
+// message, for a time quicker than falling freely.
+std::optional<double> TargetRate(const SizingTarget& target, const FlightInputs& inputs,
+                                 const NumberLocale& locale, std::string& message);
+
 // How close the sized design comes to the target.
 inline constexpr double kSizingRateTolerance = 1e-10;
 

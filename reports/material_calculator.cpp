@@ -34,17 +34,15 @@ struct MaterialAmounts {
   double mass;
 };
 
-std::optional<MaterialAmounts> CalculateAmounts(const DesignRecord& record,
-                                                const std::string& thicknessText,
-                                                const std::string& densityText,
-                                                const NumberLocale& locale) {
+std::optional<MaterialAmounts> AmountsOfArea(double areaCm2, const std::string& thicknessText,
+                                             const std::string& densityText,
+                                             const NumberLocale& locale) {
   const std::optional<double> thickness = ReadAmount(thicknessText, locale);
   const std::optional<double> density = ReadAmount(densityText, locale);
   if (!thickness || !density) {
     return std::nullopt;
   }
-  const double volume = *thickness * ((record.dOverhangSurfaceArea + record.dPanelSurfaceArea) *
-                                      static_cast<double>(record.nPanels));
+  const double volume = *thickness * areaCm2;
   const double mass = *density * volume;
   // A huge thickness or density can carry the product beyond a double; there
   // is no number to show then, as for a text that is not a number.
@@ -52,6 +50,15 @@ std::optional<MaterialAmounts> CalculateAmounts(const DesignRecord& record,
     return std::nullopt;
   }
   return MaterialAmounts{volume, mass};
+}
+
+std::optional<MaterialAmounts> CalculateAmounts(const DesignRecord& record,
+                                                const std::string& thicknessText,
+                                                const std::string& densityText,
+                                                const NumberLocale& locale) {
+  return AmountsOfArea((record.dOverhangSurfaceArea + record.dPanelSurfaceArea) *
+                           static_cast<double>(record.nPanels),
+                       thicknessText, densityText, locale);
 }
 
 }  // namespace
@@ -70,6 +77,16 @@ std::optional<double> FabricMass(const DesignRecord& record, const std::string& 
                                  const std::string& densityText, const NumberLocale& locale) {
   const std::optional<MaterialAmounts> amounts =
       CalculateAmounts(record, thicknessText, densityText, locale);
+  if (!amounts) {
+    return std::nullopt;
+  }
+  return amounts->mass;
+}
+
+std::optional<double> FabricMassOfArea(double areaCm2, const std::string& thicknessText,
+                                       const std::string& densityText, const NumberLocale& locale) {
+  const std::optional<MaterialAmounts> amounts =
+      AmountsOfArea(areaCm2, thicknessText, densityText, locale);
   if (!amounts) {
     return std::nullopt;
   }

@@ -36,6 +36,10 @@ MaterialTexts CalculateMaterial(const DesignRecord& record, const std::string& t
 std::optional<double> FabricMass(const DesignRecord& record, const std::string& thicknessText,
                                  const std::string& densityText, const NumberLocale& locale);
 
+// The same for fabric of the given area (cm^2): a canopy family's cloth.
+std::optional<double> FabricMassOfArea(double areaCm2, const std::string& thicknessText,
+                                       const std::string& densityText, const NumberLocale& locale);
+
 // For a caller that can only print why there are no results (velgora-cli),
 // before it generates: the thickness, then the density, must be a number
 // and not negative. Shows the one message of the first that is not and

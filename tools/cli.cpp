@@ -45,12 +45,11 @@ const char* const kUsage =
 const char* const kHelpUsage =
     "       velgora-cli save --output FILE.velgora [the options of every command]\n"
     "       every command also takes --design FILE.velgora: its values, the options over them\n"
-    "       pattern, layout and save take, for a family other than the dome,\n"
+    "       pattern, layout, descent, size, cd and save take, in place of the design options,\n"
     "                   --family flat|parasheet|conical|cross|annular\n"
     "                   [--nominal-diameter CM | --natural-size CM] [--gores N]\n"
     "                   [--sides 6|8] [--across flats|corners] [--cone-angle DEGREES]\n"
     "                   [--arm-ratio 3..5] [--cut one-piece|two-strips] [--vent-diameter CM]\n"
-    "                   in place of the design options\n"
     "       velgora-cli --help|-h|--version\n";
 
 const NameSet kCommands = {"all", "coordinates", "analysis", "material", "record"};

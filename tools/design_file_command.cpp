@@ -162,7 +162,7 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
     }
   }
   // The commands that make a canopy take the family (save keeps it apart).
-  if (family && (cuts || command == "descent" || command == "size")) {
+  if (family && (cuts || IsFlightCommand(command))) {
     values.erase("vent-diameter");
     AddCanopyOptions(entries.canopy, values);
   }

@@ -6,13 +6,16 @@
 
 #include "design/design_record.h"
 #include "design/number_text.h"
+#include "flight/canopy_flight.h"
 #include "flight/descent.h"
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
 #include "flight/trajectory.h"
 #include "reports/material_calculator.h"
+#include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
+#include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 
 #ifdef VELGORA_WITH_QT
@@ -59,6 +62,7 @@ OptionTable FlightTable(std::string_view command) {
   for (const std::string& name : names) {
     table.defaults[name] = "";
   }
+  table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
 
@@ -211,6 +215,26 @@ bool WriteTrajectory(const std::string& path, const std::string& csv, std::strin
 
 }  // namespace
 
+namespace {
+
+// "Canopy: Flat circular" ahead of a family's lines; nothing for the dome.
+std::string CanopyHeading(const std::optional<CanopyParameters>& canopy) {
+  return canopy ? "Canopy: " + std::string(FamilyTitle(canopy->family)) + "\n" : "";
+}
+
+// The descent lines, saying so where no opening area is known.
+std::vector<ReportLine> CanopyDescentLines(const Descent& d, FlightUnits units,
+                                           const NumberLocale& locale) {
+  std::vector<ReportLine> lines = DescentLines(d, units, locale);
+  if (d.areas.openingM2 == 0) {
+    lines[static_cast<std::size_t>(DescentLine::kOpeningArea)].value =
+        "not known: no inflated diameter is published";
+  }
+  return lines;
+}
+
+}  // namespace
+
 bool IsFlightCommand(std::string_view command) {
   return command == "descent" || command == "size" || command == "cd";
 }
@@ -259,11 +283,29 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   int status = 0;
   const std::optional<std::string> localeName =
       options.given.contains("locale") ? std::optional(options.values.at("locale")) : std::nullopt;
-  const std::optional<CheckedDesign> design = CheckDesign(options.values, localeName, err, status);
-  if (!design) {
+  std::optional<CanopyParameters> canopy;
+  std::optional<NumberLocale> familyLocale;
+  if (options.given.contains("family")) {
+    familyLocale = CliLocale(localeName);
+    if (!familyLocale) {
+      err << "velgora-cli: unknown locale " << *localeName << "\n";
+      return kExitUsage;
+    }
+  }
+  if (!ReadCanopyOptions(options, familyLocale.value_or(NumberLocale{}), canopy, err, status)) {
     return status;
   }
-  const NumberLocale& locale = design->locale;
+  if (!canopy && options.given.contains("vent-diameter")) {
+    return usage("--vent-diameter does not apply to the dome canopy");
+  }
+  std::optional<CheckedDesign> design;
+  if (!canopy) {
+    design = CheckDesign(options.values, localeName, err, status);
+    if (!design) {
+      return status;
+    }
+  }
+  const NumberLocale locale = canopy ? *familyLocale : design->locale;
   const FlightUnits flightUnits =
       units == "imperial" ? FlightUnits::kImperial : FlightUnits::kMetric;
   const auto refuse = [&](const std::string& message) {
@@ -320,25 +362,44 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   }
 
   DesignRecord record;
-  CliProgress progress(record, err, false, interrupted);
-  GenerateCheckedDesign(*design, record, progress);
-  if (record.bCancel) {
-    return InterruptedStatus(*interrupted);
-  }
-  if (const std::optional<std::string> flat = DesignAreaRefusal(record)) {
-    return refuse(*flat);
-  }
-  const std::optional<double> fabricMassG =
-      inputs->includeCanopyMass ? FabricMass(record, thickness, density, locale) : 0.0;
-  if (!fabricMassG) {
-    return refuse(kMaterialTooLarge);
+  std::optional<double> fabricMassG;
+  double clothGPerCm2 = 0;
+  if (canopy) {
+    if (const std::optional<std::string> refusal = CanopyCdAreaRefusal(*canopy, inputs->cdArea)) {
+      return refuse(*refusal);
+    }
+    const std::optional<double> cloth =
+        inputs->includeCanopyMass ? FabricMassOfArea(1, thickness, density, locale) : 0.0;
+    if (!cloth) {
+      return refuse(kMaterialTooLarge);
+    }
+    clothGPerCm2 = *cloth;
+    fabricMassG = clothGPerCm2 * BuildCanopy(*canopy).dClothArea;
+  } else {
+    CliProgress progress(record, err, false, interrupted);
+    GenerateCheckedDesign(*design, record, progress);
+    if (record.bCancel) {
+      return InterruptedStatus(*interrupted);
+    }
+    if (const std::optional<std::string> flat = DesignAreaRefusal(record)) {
+      return refuse(*flat);
+    }
+    fabricMassG = inputs->includeCanopyMass ? FabricMass(record, thickness, density, locale) : 0.0;
+    if (!fabricMassG) {
+      return refuse(kMaterialTooLarge);
+    }
   }
   if (const std::optional<std::string> heavy = FabricMassRefusal(*fabricMassG, locale)) {
     return refuse(*heavy);
   }
+  const auto descend = [&] {
+    return canopy ? CalcCanopyDescent(*canopy, *inputs, clothGPerCm2)
+                  : CalcDescent(record, *inputs, *fabricMassG);
+  };
+  const FlightInputs rangeInputs = canopy ? CanopyFlightInputs(*canopy, *inputs) : *inputs;
 
   if (command == "descent") {
-    const Descent d = CalcDescent(record, *inputs, *fabricMassG);
+    const Descent d = descend();
     if (options.given.contains("trajectory")) {
       const std::string& path = options.values.at("trajectory");
       std::string error;
@@ -348,17 +409,17 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
       }
     }
     out << (json ? DescentJson(d) + "\n"
-                 : LinesText(DescentLines(d, flightUnits, locale)) +
+                 : CanopyHeading(canopy) + LinesText(CanopyDescentLines(d, flightUnits, locale)) +
                        LinesText(LimitLines(d, flightUnits, locale)));
     return 0;
   }
   if (command == "cd") {
-    const Descent d = CalcDescent(record, *inputs, *fabricMassG);
+    const Descent d = descend();
     const double cd = DragCoefficientFromRate(d.totalMassG / 1000, d.airDensityKgM3,
                                               ReferenceArea(d.areas, inputs->cdArea), *target);
     const double dragAreaM2 = cd * ReferenceArea(d.areas, inputs->cdArea);
     const std::optional<std::string> warning =
-        ImplausibleCdWarning(cd, inputs->cdArea, d.areas, inputs->cdRange, locale);
+        ImplausibleCdWarning(cd, inputs->cdArea, d.areas, rangeInputs.cdRange, locale);
     if (json) {
       out << JsonObject({{"cd", JsonNumber(cd)},
                          {"cd_area", Quoted(CdAreaName(inputs->cdArea))},
@@ -386,8 +447,32 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
 
   const SizingTarget sizingTarget{
       byRate ? SizingTarget::Kind::kDescentRate : SizingTarget::Kind::kDescentTime, *target};
-  DesignRecord sized;
   std::string message;
+  if (canopy) {
+    const std::optional<CanopySizing> sized =
+        SizeCanopyFamily(*canopy, clothGPerCm2, *inputs, sizingTarget, locale, message);
+    if (!sized) {
+      return refuse(message);
+    }
+    const double naturalCm = BuildCanopy(sized->parameters).dNaturalSize;
+    if (json) {
+      out << JsonObject({{"family", JsonString(std::string(FamilyName(sized->parameters.family)))},
+                         {"nominal_diameter_cm", JsonNumber(sized->parameters.dNominalDiameter)},
+                         {"natural_size_cm", JsonNumber(naturalCm)},
+                         {"descent", DescentJson(sized->descent, "  ")}})
+          << "\n";
+    } else {
+      std::string natural(NaturalSizeName(sized->parameters));
+      natural[0] = static_cast<char>(natural[0] - 'a' + 'A');
+      out << "Nominal diameter (D0): "
+          << LengthCmText(sized->parameters.dNominalDiameter, flightUnits, locale) << "\n"
+          << natural << ": " << LengthCmText(naturalCm, flightUnits, locale) << "\n"
+          << CanopyHeading(canopy)
+          << LinesText(CanopyDescentLines(sized->descent, flightUnits, locale));
+    }
+    return 0;
+  }
+  DesignRecord sized;
   const std::optional<Sizing> sizing =
       SizeCanopy(record, *fabricMassG, *inputs, sizingTarget,
                  EngineGenerator(record, ListIndex(design->algorithm)), locale, sized, message);

@@ -115,6 +115,38 @@ TEST_F(CanopyCliTest, SaveKeepsTheFamilyThatTheFileThenGivesEveryCommand) {
   EXPECT_EQ(strayed.err, "velgora-cli: --sides does not apply to the flat canopy\n");
 }
 
+// The figures worked in Python: v = sqrt(2 m g / (rho Cd S0)) with S0 of
+// D0 = 1 m and 7.854 g of cloth; at Cd 0.80, 3.597 m/s. Sized for 5 m/s, a
+// 200 g payload needs S0 = 2 g m / (rho Cd v^2 - 2 g s), D0 46.83 cm.
+TEST_F(CanopyCliTest, DescentAndSizeWorkOnTheFamilysCanopy) {
+  const ToolResult descent = RunTool({"descent", "--locale", "C", "--family", "flat",
+                                      "--payload-mass", "500", "--air-density", "1.225"});
+  ASSERT_EQ(descent.status, 0) << descent.err;
+  EXPECT_NE(descent.out.find("Canopy: Flat circular\n"), std::string::npos) << descent.out;
+  EXPECT_NE(descent.out.find("Drag coefficient: Cd 0.75 on the fabric area\n"), std::string::npos);
+  EXPECT_NE(descent.out.find(
+                "Descent rate: 3.72 m/s (3.60 to 3.72 over Cd 0.8 to 0.75 on the fabric area)\n"),
+            std::string::npos)
+      << descent.out;
+  EXPECT_NE(descent.out.find("Suspension lines: 8 of 1.000 m, 8.000 m in all\n"),
+            std::string::npos);
+
+  const ToolResult size =
+      RunTool({"size", "--locale", "C", "--family", "parasheet", "--payload-mass", "200",
+               "--descent-rate", "5", "--air-density", "1.225"});
+  ASSERT_EQ(size.status, 0) << size.err;
+  EXPECT_TRUE(size.out.starts_with("Nominal diameter (D0): 46.83 cm\nAcross flats: 44.60 cm\n"))
+      << size.out;
+  EXPECT_NE(size.out.find("Opening area: not known: no inflated diameter is published\n"),
+            std::string::npos);
+
+  const ToolResult opening = RunTool({"descent", "--locale", "C", "--family", "parasheet",
+                                      "--payload-mass", "200", "--cd-area", "opening"});
+  EXPECT_EQ(opening.status, 2);
+  const ToolResult dome = RunTool({"descent", "--payload-mass", "200", "--vent-diameter", "5"});
+  EXPECT_EQ(dome.status, 64);
+}
+
 TEST_F(CanopyCliTest, WithoutAFamilyTheDomeIsAsBefore) {
   const ToolResult plain = RunTool({"pattern", "--output", "-", "--format", "svg"});
   const ToolResult dome =
