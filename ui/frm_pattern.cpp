@@ -258,7 +258,9 @@ QGroupBox* FrmPattern::MakeFabricGroup() {
   lblFabricBuy_->setObjectName(QStringLiteral("lblFabricBuy"));
   lblFabricBuy_->setTextFormat(Qt::PlainText);
   lblFabricBuy_->setWordWrap(true);
-  lblFabricBuy_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Reached with Tab and copied with Ctrl+C, for a shopping list.
+  lblFabricBuy_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  lblFabricBuy_->setFocusPolicy(Qt::StrongFocus);
   grid->addWidget(lblFabricBuy_, 3, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   txtRollWidth_->installEventFilter(this);
@@ -378,8 +380,8 @@ void FrmPattern::Connect() {
   }
   SetCancelButton(this, cmdClose_);
   SetTabOrder({txtSeamAllowance_, txtHemAllowance_, txtVentDiameter_, txtVentAllowance_, cboPaper_,
-               cboUnits_, txtRollWidth_, cboGrain_, txtGap_, cmdPrint_, cmdSave_, cmdSaveLayout_,
-               cmdDescent_, cmdClose_, tabViews_, picPreview_, cmdFit_});
+               cboUnits_, txtRollWidth_, cboGrain_, txtGap_, lblFabricBuy_, cmdPrint_, cmdSave_,
+               cmdSaveLayout_, cmdDescent_, cmdClose_, tabViews_, picPreview_, cmdFit_});
 }
 
 void FrmPattern::StepTab(int step) {

@@ -182,6 +182,8 @@ const Tip kTips[] = {
      "The Descent and Size window: the descent of this design, and a size for a target rate or "
      "time (Alt+D)."},
     {"frmPattern", "cmdClose", "Close this window; its entries are kept (Esc)."},
+    {"frmPattern", "lblFabricBuy",
+     "The length of fabric to buy for every gore on this roll; Ctrl+C copies it."},
     {"frmPattern", "cmdFit", "Show every sheet in the view (Alt+F); the wheel zooms."},
     {"frmPattern", "picPreview",
      "The pages as they are taped together; the mouse wheel zooms about the pointer."},

@@ -1,6 +1,7 @@
 #include "ui/window_system.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -21,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -105,10 +109,111 @@ void ShowModeless(QWidget* window) {
   // manager would place the window anew, as a new one.
   if (QWindow* handle = window->windowHandle(); handle != nullptr && window->isHidden()) {
     handle->setPosition(handle->position());
+  } else if (handle == nullptr && window->isHidden()) {
+    PlaceNewWindow(window);
   }
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+namespace {
+
+// What a window's frame adds around its client area, as the main window's
+// frame shows it; nothing before the window manager has framed it.
+QMargins FrameMargins(const QWidget* framed) {
+  const QRect frame = framed->frameGeometry();
+  const QRect client = framed->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+qint64 Overlap(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+}
+
+// The frame moved wholly into the area, as far as it fits.
+QRect Inside(QRect frame, const QRect& area) {
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  return frame;
+}
+
+}  // namespace
+
+void PlaceNewWindow(QWidget* window) {
+  const QWidget* main = nullptr;
+  std::vector<const QWidget*> others;
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == window || !top->isVisible() || top->isMinimized() ||
+        (top->windowType() != Qt::Window && top->windowType() != Qt::Tool &&
+         top->windowType() != Qt::Dialog)) {
+      continue;
+    }
+    if (top->objectName() == QLatin1String("frmMain")) {
+      main = top;
+    }
+    others.push_back(top);
+  }
+  if (main == nullptr || main->screen() == nullptr) {
+    return;
+  }
+  const QRect screen = main->screen()->availableGeometry();
+  const QMargins margins = FrameMargins(main);
+  // A window laid out by Qt takes its size hint when first shown.
+  QSize size = window->testAttribute(Qt::WA_Resized)
+                   ? window->size()
+                   : window->sizeHint().expandedTo(window->minimumSize());
+  const QSize room = screen.size().shrunkBy(margins);
+  if (size.width() > room.width() || size.height() > room.height()) {
+    size = size.boundedTo(room).expandedTo(window->minimumSize());
+    window->resize(size);
+  }
+  const QSize frameSize = size.grownBy(margins);
+  // Beside, below, above and before each window, and the screen's corners.
+  std::vector<QPoint> places = {screen.topLeft(), screen.topRight(), screen.bottomLeft(),
+                                screen.bottomRight()};
+  for (const QWidget* other : others) {
+    const QRect f = other->frameGeometry();
+    places.push_back({f.right() + 1, f.top()});
+    places.push_back({f.left(), f.bottom() + 1});
+    places.push_back({f.left() - frameSize.width(), f.top()});
+    places.push_back({f.left(), f.top() - frameSize.height()});
+    places.push_back({f.right() + 1, f.bottom() - frameSize.height() + 1});
+  }
+  // What of the main window the other windows leave visible.
+  QRegion mainShown(main->frameGeometry());
+  for (const QWidget* other : others) {
+    if (other != main) {
+      mainShown -= QRegion(other->frameGeometry());
+    }
+  }
+  QRect best;
+  qint64 bestCost = 0;
+  qint64 bestDistance = 0;
+  for (const QPoint& place : places) {
+    const QRect frame = Inside(QRect(place, frameSize), screen);
+    qint64 cost = 0;
+    for (const QWidget* other : others) {
+      if (other != main) {
+        cost += Overlap(frame, other->frameGeometry());
+      }
+    }
+    // The main window is the one the user comes back to: what is left of it
+    // counts four times.
+    for (const QRect& part : mainShown.intersected(frame)) {
+      cost += 4 * Overlap(part, frame);
+    }
+    const QPoint gap = frame.center() - main->frameGeometry().center();
+    const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+    if (best.isNull() || cost < bestCost || (cost == bestCost && distance < bestDistance)) {
+      best = frame;
+      bestCost = cost;
+      bestDistance = distance;
+    }
+  }
+  window->move(best.topLeft());
 }
 
 void DeliverPendingEvents() {

@@ -39,8 +39,16 @@ enum class Frame {
 void SetFrame(QWidget* window, Frame frame);
 
 // Modeless and without an owner: the caller goes on at once. A minimised
-// window is restored and raised; one shown before comes back where it was.
+// window is restored and raised; one shown before comes back where it was;
+// one shown for the first time is placed as PlaceNewWindow places it.
 void ShowModeless(QWidget* window);
+
+// Places a window not shown yet wholly on the screen that shows the main
+// window (frmMain), made smaller where the screen is, where it covers the
+// program's other windows least: beside them where there is room, and the
+// main window least of all. Without a main window on the screen the window
+// system places it.
+void PlaceNewWindow(QWidget* window);
 
 // Delivers every pending event to its handler, then returns.
 void DeliverPendingEvents();

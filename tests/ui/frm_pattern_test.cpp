@@ -518,12 +518,12 @@ TEST_F(FrmPatternTest, FocusMovesThroughTheEntriesThePaperAndTheButtons) {
   ASSERT_TRUE(ShowActive(&Pattern()));
   Control<QWidget>("txtSeamAllowance")->setFocus();
   std::vector<QString> visited{QApplication::focusWidget()->objectName()};
-  const std::vector<QString> order{"txtSeamAllowance", "txtHemAllowance", "txtVentDiameter",
-                                   "txtVentAllowance", "cboPaper",        "cboUnits",
-                                   "txtRollWidth",     "cboGrain",        "txtGap",
-                                   "cmdPrint",         "cmdSave",         "cmdSaveLayout",
-                                   "cmdDescent",       "cmdClose",        "qt_tabwidget_tabbar",
-                                   "picPreview",       "cmdFit",          "txtSeamAllowance"};
+  const std::vector<QString> order{
+      "txtSeamAllowance", "txtHemAllowance", "txtVentDiameter", "txtVentAllowance",
+      "cboPaper",         "cboUnits",        "txtRollWidth",    "cboGrain",
+      "txtGap",           "lblFabricBuy",    "cmdPrint",        "cmdSave",
+      "cmdSaveLayout",    "cmdDescent",      "cmdClose",        "qt_tabwidget_tabbar",
+      "picPreview",       "cmdFit",          "txtSeamAllowance"};
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget()->objectName());

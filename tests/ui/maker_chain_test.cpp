@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -106,6 +108,19 @@ TEST_F(PatternChainTest, TheLengthToBuyStandsInTheFabricGroupBesideTheRollWidth)
   Retype(Control<QLineEdit>("txtRollWidth"), QStringLiteral("1"));
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(sentence->text(), before);
+}
+
+TEST_F(PatternChainTest, TheLengthToBuyIsReachedWithTabAndCopiedWithCtrlC) {
+  FrmPattern& window = Pattern();
+  ASSERT_TRUE(ShowActive(&window));
+  Control<QLineEdit>("txtGap")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  auto* sentence = Control<QLabel>("lblFabricBuy");
+  ASSERT_EQ(QApplication::focusWidget(), sentence);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(sentence, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(sentence, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), Pattern().LayoutSummary());
 }
 
 TEST_F(PatternChainTest, TheTabsHaveAccessKeysAndCtrlTabStepsThemFromAnyField) {
@@ -249,6 +264,42 @@ TEST_F(MainChainTest, SaveSaveAsAndOpenWorkFromEveryWindowOfTheChain) {
     EXPECT_EQ(parents_.back(), window) << name;
   }
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(MainChainTest, NewWindowsOpenWhollyOnTheMainWindowsScreenAndBesideIt) {
+  main_->show();
+  main_->move(300, 200);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+  const QRect screen = main_->screen()->availableGeometry();
+  Child<QAction>(*main_, "actDescent")->trigger();
+  Child<QAction>(*main_, "actPattern")->trigger();
+  ASSERT_NE(main_->Descent(), nullptr);
+  ASSERT_NE(main_->Results(), nullptr);
+  ASSERT_NE(main_->Results()->Pattern(), nullptr);
+  QWidget* windows[] = {main_->Results(), main_->Descent(), main_->Results()->Pattern()};
+  for (QWidget* window : windows) {
+    const std::string name = window->objectName().toStdString();
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect frame = window->frameGeometry();
+    // Along a side the screen is too small for, the window starts at its edge.
+    if (smallest.width() <= screen.width()) {
+      EXPECT_GE(frame.left(), screen.left()) << name;
+      EXPECT_LE(frame.right(), screen.right()) << name;
+    } else {
+      EXPECT_EQ(frame.left(), screen.left()) << name;
+    }
+    if (smallest.height() <= screen.height()) {
+      EXPECT_GE(frame.top(), screen.top()) << name;
+      EXPECT_LE(frame.bottom(), screen.bottom()) << name;
+    } else {
+      EXPECT_EQ(frame.top(), screen.top()) << name;
+    }
+  }
+  // The first beside the main window, where the screen has room for it.
+  const QRect results = main_->Results()->frameGeometry();
+  if (results.width() + main_->frameGeometry().width() <= screen.width()) {
+    EXPECT_FALSE(results.intersects(main_->frameGeometry()));
+  }
 }
 
 TEST_F(MainChainTest, SaveDesignAsStartsInTheOpenDesignsFolder) {
