@@ -41,6 +41,7 @@
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
 #include "ui/tooltips.h"
+#include "ui/unit_field.h"
 
 namespace {
 
@@ -164,6 +165,19 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   QGroupBox* fabric = MakeFabricGroup();
   MakeButtonsAndPreview();
   LayOutControls(allowances, paper, fabric);
+  // Lengths in cm or in (fractions of an inch too), the gap in mm or in.
+  const auto unitField = [&](QLineEdit* edit, const char* unit, FieldKind kind) {
+    auto field = std::make_unique<UnitField>(edit, findChild<QLabel*>(QString::fromLatin1(unit)),
+                                             kind, locale_, 3, true);
+    unitFields_.push_back(field.get());
+    return field;
+  };
+  seamAllowance_ = unitField(txtSeamAllowance_, "lblSeamAllowance2", FieldKind::kCanopyLength);
+  hemAllowance_ = unitField(txtHemAllowance_, "lblHemAllowance2", FieldKind::kCanopyLength);
+  ventDiameter_ = unitField(txtVentDiameter_, "lblVentDiameter2", FieldKind::kCanopyLength);
+  ventAllowance_ = unitField(txtVentAllowance_, "lblVentAllowance2", FieldKind::kCanopyLength);
+  rollWidth_ = unitField(txtRollWidth_, "lblRollWidth2", FieldKind::kCanopyLength);
+  gap_ = unitField(txtGap_, "lblGap2", FieldKind::kGap);
   Connect();
   txtSeamAllowance_->setFocus();
   LoadSettings();
@@ -464,18 +478,21 @@ void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale&
 }
 
 void FrmPattern::ShowEntries(const PatternEntries& entries) {
-  txtSeamAllowance_->setText(QString::fromStdString(entries.texts.seamAllowance));
-  txtHemAllowance_->setText(QString::fromStdString(entries.texts.hemAllowance));
-  txtVentDiameter_->setText(QString::fromStdString(entries.texts.ventDiameter));
-  txtVentAllowance_->setText(QString::fromStdString(entries.texts.ventAllowance));
+  // The units first, so that every value is shown in the unit it is read in.
+  cboUnits_->setCurrentIndex(entries.units == PatternUnits::Inches ? 1 : 0);
+  for (UnitField* field : unitFields_) {
+    field->SetSystem(System());
+  }
+  seamAllowance_->SetKeptText(entries.texts.seamAllowance);
+  hemAllowance_->SetKeptText(entries.texts.hemAllowance);
+  ventDiameter_->SetKeptText(entries.texts.ventDiameter);
+  ventAllowance_->SetKeptText(entries.texts.ventAllowance);
   paperIndex_ = PaperIndex(entries.paper ? *entries.paper : DefaultPaperFor(PaperLocaleName()));
   cboPaper_->setCurrentIndex(paperIndex_);
-  cboUnits_->setCurrentIndex(entries.units == PatternUnits::Inches ? 1 : 0);
-  // The roll in the window's units, which are set above.
   if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale_);
       width && *width > 0) {
     fabric_.rollWidthMm = *width * kMmPerCm;
-    rollWidthCm_ = *width;
+    rollWidth_->SetKeptText(entries.fabric.texts.rollWidth);
   }
   if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale_);
       gap && *gap >= 0) {
@@ -484,17 +501,14 @@ void FrmPattern::ShowEntries(const PatternEntries& entries) {
   fabric_.grain = entries.fabric.grain;
   cboGrain_->setCurrentIndex(
       static_cast<int>(std::find(kGrains.begin(), kGrains.end(), fabric_.grain) - kGrains.begin()));
-  txtGap_->setText(QString::fromStdString(entries.fabric.texts.gap));
-  ShowRollWidth();
+  gap_->SetKeptText(entries.fabric.texts.gap);
 }
 
 PatternEntries FrmPattern::Entries() const {
   PatternEntries entries{Texts(), Paper(), Units(), {}};
-  // The roll width in centimetres, whatever the window shows it in.
-  const std::string width = txtRollWidth_->text() == rollWidthShown_
-                                ? ShortestNumberText(rollWidthCm_, locale_)
-                                : RollWidthCmText();
-  entries.fabric.texts = {width, txtGap_->text().toStdString(), ""};
+  // The roll width in centimetres and the gap in millimetres, whatever the
+  // window shows them in.
+  entries.fabric.texts = {rollWidth_->KeptText(), gap_->KeptText(), ""};
   entries.fabric.grain =
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
   return entries;
@@ -505,22 +519,8 @@ void FrmPattern::SetEntries(const PatternEntries& entries) {
   StoreEntries(entries, locale_);
 }
 
-void FrmPattern::ShowRollWidth() {
-  const bool inches = WidthUnit() == FabricWidthUnit::Inches;
-  const double perUnit = inches ? kMmPerInch : kMmPerCm;
-  rollWidthShown_ =
-      QString::fromStdString(NumberText(Round(rollWidthCm_ * kMmPerCm / perUnit, 3), locale_));
-  txtRollWidth_->setText(rollWidthShown_);
-  lblRollWidthUnit_->setText(inches ? QStringLiteral("in") : QStringLiteral("cm"));
-}
-
-std::string FrmPattern::RollWidthCmText() const {
-  std::string width = txtRollWidth_->text().toStdString();
-  if (const std::optional<double> shown = ReadNumber(width, locale_);
-      shown && WidthUnit() == FabricWidthUnit::Inches) {
-    width = ShortestNumberText(*shown * kMmPerInch / kMmPerCm, locale_);
-  }
-  return width;
+UnitSystem FrmPattern::System() const {
+  return Units() == PatternUnits::Inches ? UnitSystem::kImperial : UnitSystem::kMetric;
 }
 
 void FrmPattern::SaveSettings() const {
@@ -532,15 +532,20 @@ void FrmPattern::SaveSettings() const {
   settings.setValue(QStringLiteral("paper"), QString::fromLatin1(kPapers[paperIndex_].name));
   settings.setValue(QStringLiteral("units"), QString::fromLatin1(PatternUnitsOf(Units()).name));
   settings.setValue(QStringLiteral("rollWidthMm"), fabric_.rollWidthMm);
-  settings.setValue(QStringLiteral("rollWidthCm"), rollWidthCm_);
+  settings.setValue(QStringLiteral("rollWidthCm"), fabric_.rollWidthMm / kMmPerCm);
+  if (const std::optional<double> width = rollWidth_->KeptValue();
+      width && *width * kMmPerCm == fabric_.rollWidthMm) {
+    // The centimetres as given, which the millimetres do not always give back.
+    settings.setValue(QStringLiteral("rollWidthCm"), *width);
+  }
   settings.setValue(QStringLiteral("grain"),
                     QString::fromStdString(FabricGrainName(fabric_.grain)));
   settings.setValue(QStringLiteral("gapMm"), fabric_.gapMm);
 }
 
 PatternTexts FrmPattern::Texts() const {
-  return {txtSeamAllowance_->text().toStdString(), txtHemAllowance_->text().toStdString(),
-          txtVentDiameter_->text().toStdString(), txtVentAllowance_->text().toStdString()};
+  return {seamAllowance_->KeptText(), hemAllowance_->KeptText(), ventDiameter_->KeptText(),
+          ventAllowance_->KeptText()};
 }
 
 PaperKind FrmPattern::Paper() const {
@@ -658,6 +663,11 @@ bool FrmPattern::ApplyEntries() {
   }
   const bool changed = !(*options == options_);
   options_ = *options;
+  // What was accepted, shown as the unit shows it: "3/8" for 0.375 in typed.
+  for (UnitField* field :
+       {seamAllowance_.get(), hemAllowance_.get(), ventDiameter_.get(), ventAllowance_.get()}) {
+    field->SetKeptText(field->KeptText());
+  }
   if (changed) {
     Rebuild();
     SaveSettings();
@@ -711,8 +721,9 @@ void FrmPattern::PaperChosen() {
 void FrmPattern::UnitsChosen() {
   picPreview_->widget()->update();
   lblSummary_->setText(Summary());
-  // The roll width in the new unit: the last one accepted.
-  ShowRollWidth();
+  for (UnitField* field : unitFields_) {
+    field->SetSystem(System());
+  }
   RebuildLayout();
   SaveSettings();
 }
@@ -724,16 +735,9 @@ FabricWidthUnit FrmPattern::WidthUnit() const {
 std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusal) const {
   const FabricGrain grain =
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
-  const std::string gap = txtGap_->text().toStdString();
-  std::optional<FabricOptions> options =
-      ReadFabricOptions({txtRollWidth_->text().toStdString(), gap, ""}, grain, WidthUnit(),
-                        pattern_, locale_, refusal);
   // Unedited, the roll is the width given, of which the field shows a rounding.
-  if (options && txtRollWidth_->text() == rollWidthShown_) {
-    options = ReadFabricOptions({ShortestNumberText(rollWidthCm_, locale_), gap, ""}, grain,
-                                FabricWidthUnit::Centimetres, pattern_, locale_, refusal);
-  }
-  return options;
+  return ReadFabricOptions({rollWidth_->KeptText(), gap_->KeptText(), ""}, grain,
+                           FabricWidthUnit::Centimetres, pattern_, locale_, refusal);
 }
 
 bool FrmPattern::ApplyFabricEntries() {
@@ -752,10 +756,8 @@ bool FrmPattern::ApplyFabricEntries() {
     return false;
   }
   fabric_ = *options;
-  if (txtRollWidth_->text() != rollWidthShown_) {
-    rollWidthCm_ = ReadNumber(RollWidthCmText(), locale_).value_or(rollWidthCm_);
-    rollWidthShown_ = txtRollWidth_->text();
-  }
+  rollWidth_->SetKeptText(rollWidth_->KeptText());
+  gap_->SetKeptText(gap_->KeptText());
   RebuildLayout();
   SaveSettings();
   return true;

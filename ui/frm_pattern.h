@@ -18,8 +18,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/design_record.h"
 #include "design/number_locale.h"
@@ -27,6 +29,7 @@
 #include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
+#include "ui/unit_field.h"
 #include "ui/window_system.h"
 
 class QComboBox;
@@ -185,10 +188,7 @@ class FrmPattern : public QWidget {
   void RebuildLayout();
   void GrainChosen();
   void SaveLayout();
-  // The accepted roll width in the window's unit.
-  void ShowRollWidth();
-  // The roll width in the field, in centimetres.
-  std::string RollWidthCmText() const;
+  UnitSystem System() const;
   PaperSize MapPaper() const;
   FabricWidthUnit WidthUnit() const;
   PatternTexts Texts() const;
@@ -211,11 +211,15 @@ class FrmPattern : public QWidget {
   std::string layoutRefusal_;
   // The last Fabric entries accepted, as the settings keep them.
   FabricOptions fabric_;
-  // The accepted roll width in centimetres, exactly as given, and the field's
-  // text that shows it: the field shows it rounded (in inches too), while an
-  // unedited field gives back the very number it was given.
-  double rollWidthCm_ = FabricOptions().rollWidthMm / 10;
-  QString rollWidthShown_;
+  // The lengths in the window's unit: an unedited field gives back the very
+  // number it was given, of which it shows a rounding (in inches too).
+  std::unique_ptr<UnitField> seamAllowance_;
+  std::unique_ptr<UnitField> hemAllowance_;
+  std::unique_ptr<UnitField> ventDiameter_;
+  std::unique_ptr<UnitField> ventAllowance_;
+  std::unique_ptr<UnitField> rollWidth_;
+  std::unique_ptr<UnitField> gap_;
+  std::vector<UnitField*> unitFields_;
   bool open_ = false;
   bool reading_ = false;
 

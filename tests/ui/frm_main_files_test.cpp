@@ -252,12 +252,12 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   }
   // In inches, as the units now are; the file keeps centimetres.
   a.Type(Child<QLineEdit>(*pattern, "txtRollWidth"), "60");
-  a.Type(Child<QLineEdit>(*pattern, "txtGap"), "1.5");
+  a.Type(Child<QLineEdit>(*pattern, "txtGap"), "1/16");
   const QString path = Save(a, "cut.velgora");
   const QJsonObject fabric =
       QJsonDocument::fromJson(Bytes(path)).object().value("fabric").toObject();
   EXPECT_EQ(fabric.value("roll_width"), QJsonValue(152.4));
-  EXPECT_EQ(fabric.value("gap"), QJsonValue(1.5));
+  EXPECT_EQ(fabric.value("gap"), QJsonValue(1.5875));
   EXPECT_EQ(fabric.value("grain"), QJsonValue("bias"));
   const QJsonObject saved =
       QJsonDocument::fromJson(Bytes(path)).object().value("pattern").toObject();
@@ -272,14 +272,15 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   ASSERT_TRUE(b.Main().OpenDesign(path));
   FrmPattern* opened = patternWindow(b);
   ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(Child<QLineEdit>(*opened, "txtSeamAllowance")->text(), "1.5");
-  EXPECT_EQ(Child<QLineEdit>(*opened, "txtHemAllowance")->text(), "2");
-  EXPECT_EQ(Child<QLineEdit>(*opened, "txtVentDiameter")->text(), "6");
+  // In inches, as saved: 1.5 cm is 0.5906 in, 2 cm 0.7874, 6 cm 2.3622.
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtSeamAllowance")->text(), "0.591");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtHemAllowance")->text(), "0.787");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtVentDiameter")->text(), "2.362");
   EXPECT_EQ(opened->Paper(), PaperKind::A3);
   EXPECT_EQ(opened->Units(), PatternUnits::Inches);
   EXPECT_EQ(opened->Options().dSeamAllowance, 1.5);
   EXPECT_EQ(Child<QLineEdit>(*opened, "txtRollWidth")->text(), "60");
-  EXPECT_EQ(Child<QLineEdit>(*opened, "txtGap")->text(), "1.5");
+  EXPECT_EQ(Child<QLineEdit>(*opened, "txtGap")->text(), "1/16");
   EXPECT_EQ(Child<QComboBox>(*opened, "cboGrain")->currentIndex(), 2);
   EXPECT_FALSE(b.Main().isWindowModified());
   b.Type(Child<QLineEdit>(*opened, "txtHemAllowance"), "3");

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "design/inputs.h"
+#include "design/number_reading.h"
 #include "design/number_text.h"
 #include "tests/support/design_inputs.h"
 #include "tests/support/memory_registry.h"
@@ -251,6 +252,82 @@ TEST_F(FrmPatternTest, AFreshProfileStartsWithTheCommandLineDefaults) {
   }
 }
 
+// Every length of the window is read in the unit shown beside it, cm or in
+// (the gap mm or in), fractions of an inch too, with either separator.
+TEST_F(FrmPatternTest, EveryLengthReadsInTheUnitItShows) {
+  struct Case {
+    const char* field;
+    const char* unitLabel;
+    const char* typed;  // the point becomes the locale's separator
+    bool inches;
+    const char* shownAfter;  // as the field shows it once accepted
+    double meant;            // cm, the gap mm: worked by hand
+  };
+  const Case cases[] = {
+      {"txtSeamAllowance", "lblSeamAllowance2", "3/8", true, "3/8", 0.9525},
+      {"txtSeamAllowance", "lblSeamAllowance2", "1.2", false, "1.2", 1.2},
+      {"txtHemAllowance", "lblHemAllowance2", "1 1/4", true, "1 1/4", 3.175},
+      {"txtHemAllowance", "lblHemAllowance2", "0.6", true, "0.6", 1.524},
+      {"txtVentDiameter", "lblVentDiameter2", "2", true, "2", 5.08},
+      {"txtVentAllowance", "lblVentAllowance2", "1/2", true, "1/2", 1.27},
+      {"txtVentAllowance", "lblVentAllowance2", "0.75", false, "0.75", 0.75},
+      {"txtRollWidth", "lblRollWidth2", "45", true, "45", 114.3},
+      {"txtRollWidth", "lblRollWidth2", "120", false, "120", 120},
+      {"txtGap", "lblGap2", "1/8", true, "1/8", 3.175},
+      {"txtGap", "lblGap2", "4", false, "4", 4},
+  };
+  const auto kept = [](const PatternEntries& e, const std::string& field) {
+    return field == "txtSeamAllowance"   ? e.texts.seamAllowance
+           : field == "txtHemAllowance"  ? e.texts.hemAllowance
+           : field == "txtVentDiameter"  ? e.texts.ventDiameter
+           : field == "txtVentAllowance" ? e.texts.ventAllowance
+           : field == "txtRollWidth"     ? e.fabric.texts.rollWidth
+                                         : e.fabric.texts.gap;
+  };
+  for (const char* separator : {".", ","}) {
+    locale_ = NumberLocale{separator};
+    results_.reset();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + separator);
+      Choose(Control<QComboBox>("cboUnits"), c.inches ? 1 : 0);
+      EXPECT_EQ(Control<QLabel>(c.unitLabel)->text(),
+                c.inches ? "in" : (std::string(c.field) == "txtGap" ? "mm" : "cm"));
+      QString typed =
+          QString::fromLatin1(c.typed).replace(QLatin1Char('.'), QString::fromLatin1(separator));
+      Retype(Control<QLineEdit>(c.field), typed);
+      ASSERT_TRUE(messages_.empty()) << messages_.front();
+      const std::string text = kept(Pattern().Entries(), c.field);
+      EXPECT_DOUBLE_EQ(ReadNumber(text, locale_).value_or(-1), c.meant) << text;
+      EXPECT_EQ(Control<QLineEdit>(c.field)->text(),
+                QString::fromLatin1(c.shownAfter)
+                    .replace(QLatin1Char('.'), QString::fromLatin1(separator)));
+    }
+    EXPECT_DOUBLE_EQ(Pattern().Options().dSeamAllowance, 1.2);
+    EXPECT_DOUBLE_EQ(Pattern().Options().dHemAllowance, 1.524);
+    ASSERT_TRUE(Pattern().Layout());
+    EXPECT_DOUBLE_EQ(Pattern().Layout()->gapMm, 4);
+    EXPECT_DOUBLE_EQ(Pattern().Layout()->rollWidthMm, 1200);
+  }
+}
+
+// Values nobody edits keep their digits however often the units flip.
+TEST_F(FrmPatternTest, FlippingTheUnitsKeepsUneditedLengthsExactly) {
+  Retype(Control<QLineEdit>("txtSeamAllowance"), "1.3");
+  Retype(Control<QLineEdit>("txtGap"), "2.2");
+  for (int i = 0; i < 3; ++i) {
+    Choose(Control<QComboBox>("cboUnits"), 1);
+    EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "0.512");  // 1.3 / 2.54
+    EXPECT_EQ(Control<QLineEdit>("txtGap")->text(), "0.087");            // 2.2 / 25.4
+    Choose(Control<QComboBox>("cboUnits"), 0);
+    EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1.3");
+    EXPECT_EQ(Control<QLineEdit>("txtGap")->text(), "2.2");
+  }
+  EXPECT_EQ(Pattern().Options().dSeamAllowance, 1.3);
+  ASSERT_TRUE(Pattern().Layout());
+  EXPECT_EQ(Pattern().Layout()->gapMm, 2.2);
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(FrmPatternTest, TheLastEntriesPaperAndUnitsAreRemembered) {
   locale_ = NumberLocale{","};
   Retype(Control<QLineEdit>("txtSeamAllowance"), "1,5");
@@ -264,10 +341,12 @@ TEST_F(FrmPatternTest, TheLastEntriesPaperAndUnitsAreRemembered) {
   EXPECT_EQ(Pattern().Options().dVentDiameter, 12.5);
 
   results_.reset();
-  EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "1,5");
-  EXPECT_EQ(Control<QLineEdit>("txtHemAllowance")->text(), "3");
-  EXPECT_EQ(Control<QLineEdit>("txtVentDiameter")->text(), "12,5");
-  EXPECT_EQ(Control<QLineEdit>("txtVentAllowance")->text(), "0,5");
+  // Shown in inches, the units kept; 1.5 cm is 0.5906 in.
+  EXPECT_EQ(Control<QLineEdit>("txtSeamAllowance")->text(), "0,591");
+  EXPECT_EQ(Control<QLineEdit>("txtHemAllowance")->text(), "1,181");
+  EXPECT_EQ(Control<QLineEdit>("txtVentDiameter")->text(), "4,921");
+  EXPECT_EQ(Control<QLineEdit>("txtVentAllowance")->text(), "0,197");
+  EXPECT_EQ(Pattern().Entries().texts.seamAllowance, "1,5");
   EXPECT_EQ(Control<QComboBox>("cboPaper")->currentText(), "A3");
   EXPECT_EQ(Control<QComboBox>("cboUnits")->currentText(), "in");
   EXPECT_EQ(Pattern().Paper(), PaperKind::A3);
@@ -1059,7 +1138,7 @@ struct SaveLayoutCase {
   int units;              // cboUnits's index
   const char* rollWidth;  // in the window's units
   int grain;              // cboGrain's index
-  const char* gap;
+  const char* gap;        // in the window's units too
   QStringList cli;
 };
 
@@ -1074,16 +1153,16 @@ TEST_F(FrmPatternTest, SaveLayoutWritesTheBytesTheCommandLineWrites) {
        1,
        "50",
        2,
-       "3",
-       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in"}},
+       "1/8",
+       {"--roll-width", "50in", "--grain", "bias", "--gap", "1/8in", "--units", "in"}},
       {"layout.dxf", 0, 0, "110", 1, "0", {"--roll-width", "110", "--grain", "across"}},
       {"layout-in.DXF",
        0,
        1,
        "60",
        0,
-       "2.5",
-       {"--roll-width", "152.4", "--gap", "2.5", "--units", "in"}},
+       "0.1",
+       {"--roll-width", "152.4", "--gap", "2.54", "--units", "in"}},
       {"map.pdf", 0, 0, "152.4", 0, "0", {"--roll-width", "152.4", "--paper", "a4"}},
       {"map-again.pdf", 0, 0, "152.4", 0, "0", {"--roll-width", "152.4", "--paper", "a4"}},
       {"map-letter.pdf",
@@ -1091,16 +1170,16 @@ TEST_F(FrmPatternTest, SaveLayoutWritesTheBytesTheCommandLineWrites) {
        1,
        "50",
        2,
-       "3",
-       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in", "--paper",
+       "1/8",
+       {"--roll-width", "50in", "--grain", "bias", "--gap", "1/8in", "--units", "in", "--paper",
         "letter"}},
       {"map-letter-again.pdf",
        1,
        1,
        "50",
        2,
-       "3",
-       {"--roll-width", "127", "--grain", "bias", "--gap", "3", "--units", "in", "--paper",
+       "1/8",
+       {"--roll-width", "50in", "--grain", "bias", "--gap", "1/8in", "--units", "in", "--paper",
         "letter"}},
       {"map-a3.pdf",
        2,
