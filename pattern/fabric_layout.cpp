@@ -459,10 +459,36 @@ std::optional<double> ContactOffset(const Outline& fixed, const Outline& moving)
 }
 
 double NarrowestRollMm(const GorePattern& pattern, FabricGrain grain) {
+  // The outline's extent across: its vertices and the arcs' highest and
+  // lowest points, in one pass (a gore of 32767 points is read as it is typed).
   FabricPlacement at;
   at.angleDegrees = AngleOf(grain, false);
-  const Envelope across = BuildEnvelope(PlacedOutline(pattern.cutLine, at), false, true);
-  return across.levels.empty() ? 0 : across.levels.back() - across.levels.front();
+  const Outline placed = PlacedOutline(pattern.cutLine, at);
+  double lo = kInfinity;
+  double hi = -kInfinity;
+  const std::size_t n = placed.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlineVertex& a = placed[i];
+    const OutlineVertex& b = placed[(i + 1) % n];
+    lo = std::min(lo, a.y);
+    hi = std::max(hi, a.y);
+    if (a.bulge == 0 || (a.x == b.x && a.y == b.y)) {
+      continue;
+    }
+    const EdgeArc arc = ArcOfEdge(a, b);
+    // The arc reaches the top of its circle where it passes the angle pi / 2,
+    // the bottom at -pi / 2.
+    for (const double turn : {kGeometryPi / 2, -kGeometryPi / 2}) {
+      const double from = arc.sweep > 0 ? arc.startAngle : arc.startAngle + arc.sweep;
+      const double span = std::fabs(arc.sweep);
+      const double past = std::remainder(turn - from, 2 * kGeometryPi);
+      if ((past >= 0 ? past : past + 2 * kGeometryPi) <= span) {
+        lo = std::min(lo, arc.centre.y + (turn > 0 ? 1 : -1) * arc.radius);
+        hi = std::max(hi, arc.centre.y + (turn > 0 ? 1 : -1) * arc.radius);
+      }
+    }
+  }
+  return n == 0 ? 0 : hi - lo;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -21,14 +22,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -149,6 +154,29 @@ PatternDialogs StandardPatternDialogs() {
           AskPatternSaveWithDialog};
 }
 
+// A layout made on a thread of its own; the window reads its result once the
+// thread has finished.
+struct FrmPattern::LayoutJob {
+  std::atomic<bool> cancel = false;
+  std::atomic<int> permille = 0;
+  std::optional<FabricLayout> result;  // nothing when cancelled
+  QThread* thread = nullptr;
+  bool shown = false;  // the window's thread only
+};
+
+namespace {
+
+// A layout done within this of the entries' reading is shown at once, as if
+// made on the window's thread; a longer one shows its progress and a Cancel
+// button meanwhile. Well under the 50 ms in which the window answers a key.
+constexpr int kQuickLayoutMs = 25;
+// Layouts this small take well under 50 ms (the default design's 8 gores of
+// 20 vertices about 20 ms in a Release build).
+constexpr int kSmallLayoutPieces = 12;
+constexpr std::size_t kSmallLayoutVertices = 400;
+
+}  // namespace
+
 FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCaption,
                        NumberLocale locale, ShowMessage showMessage, PatternDialogs dialogs,
                        QWidget* owner)
@@ -184,6 +212,15 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
   KeepFieldsWhole(this);
   AddTooltips(this, locale_);
   resize(980, 640);
+}
+
+FrmPattern::~FrmPattern() {
+  for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
+    job->cancel = true;
+  }
+  for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
+    job->thread->wait();
+  }
 }
 
 QGroupBox* FrmPattern::MakeAllowances() {
@@ -314,6 +351,15 @@ void FrmPattern::MakeButtonsAndPreview() {
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   cmdFit_ = button("cmdFit", "&Fit to Window");
   picFabricLayout_ = new FabricLayoutView(this);
+  prgLayout_ = new QProgressBar(this);
+  prgLayout_->setObjectName(QStringLiteral("prgLayout"));
+  prgLayout_->setRange(0, 1000);
+  prgLayout_->setTextVisible(false);
+  prgLayout_->hide();
+  cmdCancelLayout_ = button("cmdCancelLayout", "Cancel");
+  cmdCancelLayout_->hide();
+  layoutTicker_ = new QTimer(this);
+  layoutTicker_->setInterval(100);
   lblFabricSummary_ = new QLabel(this);
   lblFabricSummary_->setObjectName(QStringLiteral("lblFabricSummary"));
   lblFabricSummary_->setTextFormat(Qt::PlainText);
@@ -348,6 +394,10 @@ void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupB
   auto* onRoll = new QWidget(tabViews_);
   auto* layoutView = new QVBoxLayout(onRoll);
   layoutView->addWidget(picFabricLayout_, 1);
+  auto* working = new QHBoxLayout;
+  working->addWidget(prgLayout_, 1);
+  working->addWidget(cmdCancelLayout_);
+  layoutView->addLayout(working);
   layoutView->addWidget(lblFabricSummary_);
   tabViews_->addTab(pages, QStringLiteral("P&ages"));
   tabViews_->addTab(onRoll, QStringLiteral("Fa&bric Layout"));
@@ -376,6 +426,12 @@ void FrmPattern::Connect() {
   }
   connect(cboGrain_, &QComboBox::activated, this, &FrmPattern::EntriesEdited);
   connect(cmdSaveLayout_, &QPushButton::clicked, this, &FrmPattern::SaveLayout);
+  connect(cmdCancelLayout_, &QPushButton::clicked, this, &FrmPattern::CancelLayout);
+  connect(layoutTicker_, &QTimer::timeout, this, [this] {
+    if (layoutJob_) {
+      prgLayout_->setValue(layoutJob_->permille.load());
+    }
+  });
   connect(cmdPrint_, &QPushButton::clicked, this, &FrmPattern::Print);
   connect(cmdSave_, &QPushButton::clicked, this, &FrmPattern::Save);
   connect(cmdClose_, &QPushButton::clicked, this, &FrmPattern::Dismiss);
@@ -677,6 +733,7 @@ bool FrmPattern::ApplyEntries() {
 
 void FrmPattern::Rebuild() {
   pattern_ = BuildPattern(record_, options_);
+  ++patternVersion_;
   std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
   if (!tiling) {
     // Only one sheet of the pattern's size can be refused (a new design too
@@ -764,9 +821,8 @@ bool FrmPattern::ApplyFabricEntries() {
 }
 
 void FrmPattern::GrainChosen() {
-  RebuildLayout();
-  if (layout_) {
-    fabric_.grain = layout_->grain;
+  if (RebuildLayout()) {
+    fabric_.grain = kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
     SaveSettings();
   }
 }
@@ -776,19 +832,136 @@ PaperSize FrmPattern::MapPaper() const {
   return PaperSizeOf(Paper() != PaperKind::Single ? Paper() : DefaultPaperFor(PaperLocaleName()));
 }
 
-void FrmPattern::RebuildLayout() {
+bool FrmPattern::RebuildLayout() {
+  QElapsedTimer reading;
+  reading.start();
   FabricRefusal refusal;
   const std::optional<FabricOptions> options = ReadFabricEntries(refusal);
   if (!options) {
+    if (layoutJob_) {
+      layoutJob_->cancel = true;
+      layoutJob_.reset();
+    }
+    laidOutFor_.reset();
     layout_.reset();
     layoutRefusal_ = refusal.message;
+    prgLayout_->hide();
+    cmdCancelLayout_->hide();
+    layoutTicker_->stop();
     picFabricLayout_->ShowRefusal(QString::fromStdString(refusal.message));
     lblFabricSummary_->clear();
     lblFabricBuy_->setText(QString::fromStdString(refusal.message));
+    return false;
+  }
+  const auto same = [](const FabricOptions& a, const FabricOptions& b) {
+    return a.rollWidthMm == b.rollWidthMm && a.grain == b.grain && a.gapMm == b.gapMm &&
+           a.pieces == b.pieces && a.alternate == b.alternate;
+  };
+  // The same entries read again (leaving a field, Save Layout) keep the
+  // layout made or being made for them; the units change only the lines.
+  if (laidOutFor_ && same(*laidOutFor_, *options) && laidOutVersion_ == patternVersion_ &&
+      (layout_ || layoutJob_)) {
+    if (!layoutJob_) {
+      ShowLayout();
+    }
+    return true;
+  }
+  laidOutFor_ = options;
+  laidOutVersion_ = patternVersion_;
+  layoutRefusal_.clear();
+  StartLayout(*options, kQuickLayoutMs - static_cast<int>(reading.elapsed()));
+  return true;
+}
+
+void FrmPattern::StartLayout(const FabricOptions& options, int waitMs) {
+  if (layoutJob_) {
+    layoutJob_->cancel = true;
+  }
+  auto job = std::make_shared<LayoutJob>();
+  LayoutJob* raw = job.get();
+  // The thread has its own copy of the pattern: the window may build another.
+  job->thread = QThread::create([raw, pattern = pattern_, options] {
+    raw->result = LayOutFabric(pattern, options, [raw](double done) {
+      raw->permille = static_cast<int>(done * 1000);
+      return !raw->cancel.load();
+    });
+  });
+  connect(job->thread, &QThread::finished, this, [this, job] { LayoutDone(job); });
+  layoutJob_ = job;
+  runningJobs_.push_back(job);
+  job->thread->start();
+  // A small layout is waited for, whatever the machine's speed: the window
+  // then never shows the work in progress for a blink.
+  const bool small =
+      options.pieces <= kSmallLayoutPieces && pattern_.cutLine.size() <= kSmallLayoutVertices;
+  if (small ? job->thread->wait() : waitMs > 0 && job->thread->wait(QDeadlineTimer(waitMs))) {
+    LayoutDone(job);
     return;
   }
-  layout_ = LayOutFabric(pattern_, *options);
-  layoutRefusal_.clear();
+  layout_.reset();
+  const QString working = QStringLiteral("Laying out the gores on the roll...");
+  picFabricLayout_->ShowRefusal(working);
+  lblFabricSummary_->setText(working);
+  lblFabricBuy_->setText(working);
+  prgLayout_->setValue(job->permille.load());
+  prgLayout_->show();
+  cmdCancelLayout_->show();
+  layoutTicker_->start();
+}
+
+void FrmPattern::LayoutDone(const std::shared_ptr<LayoutJob>& job) const {
+  if (job->shown) {
+    return;
+  }
+  job->shown = true;
+  job->thread->wait();
+  job->thread->deleteLater();
+  std::erase(runningJobs_, job);
+  if (job != layoutJob_) {
+    return;  // stopped for newer entries
+  }
+  layoutJob_.reset();
+  prgLayout_->hide();
+  cmdCancelLayout_->hide();
+  layoutTicker_->stop();
+  layout_ = std::move(job->result);
+  if (!layout_) {
+    const QString cancelled = QStringLiteral("The fabric layout was cancelled.");
+    picFabricLayout_->ShowRefusal(cancelled);
+    lblFabricSummary_->setText(cancelled);
+    lblFabricBuy_->setText(cancelled);
+    saveWhenLaidOut_ = false;
+    return;
+  }
+  ShowLayout();
+  if (saveWhenLaidOut_) {
+    saveWhenLaidOut_ = false;
+    QTimer::singleShot(0, const_cast<FrmPattern*>(this), &FrmPattern::SaveLayout);
+  }
+}
+
+void FrmPattern::SettleLayout() const {
+  if (layoutJob_) {
+    const std::shared_ptr<LayoutJob> job = layoutJob_;
+    LayoutDone(job);
+  }
+}
+
+void FrmPattern::CancelLayout() {
+  if (layoutJob_) {
+    layoutJob_->cancel = true;
+    // Asked again, the same entries make the layout afresh.
+    laidOutFor_.reset();
+    SettleLayout();
+  }
+}
+
+const std::optional<FabricLayout>& FrmPattern::Layout() const {
+  SettleLayout();
+  return layout_;
+}
+
+void FrmPattern::ShowLayout() const {
   const PaperSize page = MapPaper();
   picFabricLayout_->SetMap(page, [this, page](QPainter& painter) {
     if (layout_) {
@@ -800,6 +973,7 @@ void FrmPattern::RebuildLayout() {
 }
 
 QString FrmPattern::FabricSentence() const {
+  SettleLayout();
   return lblFabricBuy_->text();
 }
 
@@ -808,12 +982,18 @@ QString FrmPattern::Status() const {
 }
 
 QString FrmPattern::LayoutSummary() const {
+  SettleLayout();
   return layout_ ? QString::fromStdString(FabricSummary(*layout_, WidthUnit(), locale_))
                  : QString();
 }
 
 void FrmPattern::SaveLayout() {
   if (!ApplyEntries() || !ApplyFabricEntries()) {
+    return;
+  }
+  if (layoutJob_) {
+    // The dialog opens once the layout is made; Cancel Layout drops it.
+    saveWhenLaidOut_ = true;
     return;
   }
   if (!layout_) {

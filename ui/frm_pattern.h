@@ -37,7 +37,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QTabWidget;
 class FabricLayoutView;
 class PatternPreview;
@@ -94,6 +96,7 @@ class FrmPattern : public QWidget {
 
   FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCaption, NumberLocale locale,
              ShowMessage showMessage, PatternDialogs dialogs, QWidget* owner);
+  ~FrmPattern() override;
 
   // Builds the pattern of the record's design afresh and shows the window
   // in front; activate: it also takes the keyboard. A design that cannot be
@@ -113,8 +116,11 @@ class FrmPattern : public QWidget {
   QString Summary() const;
 
   // The gores on the roll the Fabric entries describe; nothing while they
-  // are refused (the view then shows why).
-  const std::optional<FabricLayout>& Layout() const { return layout_; }
+  // are refused (the view then shows why) or after Cancel. A layout still
+  // being made is waited for.
+  const std::optional<FabricLayout>& Layout() const;
+  // A layout is being made off the window's thread.
+  bool LayingOut() const { return layoutJob_ != nullptr; }
   // The line under the Fabric Layout view: the command line's sentence.
   QString LayoutSummary() const;
   // What the Fabric group says beside the roll width: the same sentence, or
@@ -184,8 +190,18 @@ class FrmPattern : public QWidget {
   void Save();
   // The Fabric entries read for the pattern; the refusal when they cannot be.
   std::optional<FabricOptions> ReadFabricEntries(FabricRefusal& refusal) const;
-  // The layout and its view for the entries as they stand.
-  void RebuildLayout();
+  // The layout and its view for the entries as they stand: made off the
+  // window's thread, any layout still being made for older entries stopped.
+  // False when the entries are refused.
+  bool RebuildLayout();
+  struct LayoutJob;
+  // Waits up to waitMs for it to be done.
+  void StartLayout(const FabricOptions& options, int waitMs);
+  void LayoutDone(const std::shared_ptr<LayoutJob>& job) const;
+  // Waits for the layout being made, if any, and shows it.
+  void SettleLayout() const;
+  void ShowLayout() const;
+  void CancelLayout();
   void GrainChosen();
   void SaveLayout();
   UnitSystem System() const;
@@ -207,7 +223,17 @@ class FrmPattern : public QWidget {
   // The names last saved as; the folder is SaveFolder's.
   QString lastSaveName_;
   QString lastLayoutName_;
-  std::optional<FabricLayout> layout_;
+  // Mutable: a layout still being made is waited for and shown by the
+  // accessors too.
+  mutable std::optional<FabricLayout> layout_;
+  mutable std::shared_ptr<LayoutJob> layoutJob_;  // the one whose result is wanted
+  mutable std::vector<std::shared_ptr<LayoutJob>> runningJobs_;
+  mutable bool saveWhenLaidOut_ = false;
+  // What the last layout was asked for, so that the same entries read again
+  // start nothing.
+  std::optional<FabricOptions> laidOutFor_;
+  int patternVersion_ = 0;
+  int laidOutVersion_ = -1;
   std::string layoutRefusal_;
   // The last Fabric entries accepted, as the settings keep them.
   FabricOptions fabric_;
@@ -235,6 +261,9 @@ class FrmPattern : public QWidget {
   QLineEdit* txtGap_;
   QTabWidget* tabViews_;
   FabricLayoutView* picFabricLayout_;
+  QProgressBar* prgLayout_;
+  QPushButton* cmdCancelLayout_;
+  QTimer* layoutTicker_;
   QLabel* lblFabricSummary_;
   QLabel* lblFabricBuy_;
   QLabel* lblStatus_;

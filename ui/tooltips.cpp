@@ -178,6 +178,9 @@ const Tip kTips[] = {
     {"frmPattern", "cmdSave", "Save the pattern as PDF pages, or as SVG or DXF (Alt+S)."},
     {"frmPattern", "cmdSaveLayout",
      "Save the gores on the roll, with the length to buy, as SVG, DXF or PDF (Alt+L)."},
+    {"frmPattern", "cmdCancelLayout",
+     "Stop making the fabric layout; Enter in a Fabric field makes it again."},
+    {"frmPattern", "prgLayout", "How far the fabric layout being made has come."},
     {"frmPattern", "cmdDescent",
      "The Descent and Size window: the descent of this design, and a size for a target rate or "
      "time (Alt+D)."},

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHashFunctions>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -1206,6 +1209,12 @@ TEST_F(FrmPatternTest, SaveLayoutWritesTheBytesTheCommandLineWrites) {
     Retype(Control<QLineEdit>("txtGap"), QString::fromLatin1(c.gap));
     savePath_ = folder.filePath(QStringLiteral("window-") + c.file);
     QTest::mouseClick(Control<QPushButton>("cmdSaveLayout"), Qt::LeftButton);
+    // A layout longer to make than a frame opens the dialog once it is made.
+    QElapsedTimer saving;
+    saving.start();
+    while (!QFileInfo::exists(savePath_) && saving.elapsed() < 30000) {
+      QTest::qWait(5);
+    }
     ASSERT_TRUE(messages_.empty()) << c.file << ": " << messages_.front();
 
     QProcess cli;
@@ -1226,6 +1235,94 @@ TEST_F(FrmPatternTest, SaveLayoutWritesTheBytesTheCommandLineWrites) {
     } else {
       EXPECT_TRUE(window == command) << c.file;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The time one call takes, in ms.
+template <typename F>
+double MsOf(F&& f) {
+  QElapsedTimer timer;
+  timer.start();
+  f();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processes events until `done` or ten seconds; true when done.
+template <typename F>
+bool WaitUntil(F&& done, int ms = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) {
+    QTest::qWait(5);
+  }
+  return done();
+}
+
+// The largest designs the checks accept: a thousand gores take the layout
+// seconds, a gore of 32767 points a good part of one. Meanwhile the window
+// answers every key within 50 ms, shows how far the layout has come, stops it
+// on Cancel and makes it afresh for new entries, the one in progress dropped.
+TEST_F(FrmPatternTest, ALongLayoutIsMadeOffTheWindowsThreadWithProgressAndCancel) {
+  const struct { int16_t panels, points; } designs[] = {{1000, 10}, {8, 32767}};
+  for (const auto& d : designs) {
+    const std::string name = std::to_string(d.panels) + " panels, " + std::to_string(d.points);
+    DesignInputs in;
+    in.panels = d.panels;
+    in.points = d.points;
+    results_.reset();
+    GenerateDesign(record_, in);
+    FrmPattern& frm = Pattern();
+    auto* width = Control<QLineEdit>("txtRollWidth");
+    if (d.points > 10) {
+      // 8 gores of 32767 points: the bias, the slowest grain.
+      Choose(Control<QComboBox>("cboGrain"), 2);
+    }
+    // Every key, and Enter that starts a new layout, answered at once.
+    width->setFocus();
+    double slowest = 0;
+    for (const char* text : {"150", "152.4"}) {
+      width->selectAll();
+      for (const char* c = text; *c != 0; ++c) {
+        slowest = std::max(slowest, MsOf([&] { QTest::keyClick(width, *c); }));
+      }
+      slowest = std::max(slowest, MsOf([&] { QTest::keyClick(width, Qt::Key_Return); }));
+    }
+    EXPECT_LT(slowest, 50) << name;
+    ASSERT_TRUE(frm.LayingOut()) << name;
+    EXPECT_TRUE(!Control<QProgressBar>("prgLayout")->isHidden()) << name;
+    EXPECT_EQ(Control<FabricLayoutView>("picFabricLayout")->Refusal(),
+              "Laying out the gores on the roll...")
+        << name;
+    if (d.panels == 1000) {
+      EXPECT_TRUE(WaitUntil([&] { return Control<QProgressBar>("prgLayout")->value() > 0; }))
+          << name;
+      EXPECT_LT(
+          MsOf([&] { QTest::mouseClick(Control<QPushButton>("cmdCancelLayout"), Qt::LeftButton); }),
+          50)
+          << name;
+      EXPECT_FALSE(frm.LayingOut()) << name;
+      EXPECT_FALSE(!Control<QProgressBar>("prgLayout")->isHidden()) << name;
+      EXPECT_EQ(Control<FabricLayoutView>("picFabricLayout")->Refusal(),
+                "The fabric layout was cancelled.")
+          << name;
+      EXPECT_FALSE(frm.Layout()) << name;
+      // Enter makes it again, for the entries as they are; the window closed
+      // meanwhile stops it.
+      QTest::keyClick(width, Qt::Key_Return);
+      EXPECT_TRUE(frm.LayingOut()) << name;
+      continue;
+    }
+    // The layout for the last entries comes, all its pieces on 152.4 cm.
+    EXPECT_TRUE(WaitUntil([&] { return !frm.LayingOut(); }, 60000)) << name;
+    ASSERT_TRUE(frm.Layout()) << name;
+    EXPECT_EQ(frm.Layout()->placements.size(), static_cast<std::size_t>(d.panels)) << name;
+    EXPECT_DOUBLE_EQ(frm.Layout()->rollWidthMm, 1524) << name;
+    EXPECT_EQ(Control<FabricLayoutView>("picFabricLayout")->Refusal(), "") << name;
+    EXPECT_TRUE(messages_.empty()) << name;
   }
 }
 
