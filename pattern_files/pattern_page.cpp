@@ -38,9 +38,12 @@ const QColor kInk = Colour(kPatternInk);
 
 QPen Pen(const PatternStroke& stroke) {
   QPen pen(Colour(stroke.ink), stroke.widthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  if (stroke.dashMm > 0) {
-    // Qt counts dashes in pen widths.
-    pen.setDashPattern({stroke.dashMm / stroke.widthMm, stroke.gapMm / stroke.widthMm});
+  // Qt counts dashes in pen widths.
+  const double w = stroke.widthMm;
+  if (stroke.dotMm > 0) {
+    pen.setDashPattern({stroke.dashMm / w, stroke.gapMm / w, stroke.dotMm / w, stroke.gapMm / w});
+  } else if (stroke.dashMm > 0) {
+    pen.setDashPattern({stroke.dashMm / w, stroke.gapMm / w});
   }
   return pen;
 }
@@ -214,6 +217,32 @@ bool LabelOnPaper(const PatternTiling& tiling, const QTransform& toPage, QPointF
   return true;
 }
 
+// Where the pattern's labels that the page prints lie on it: the upright
+// boxes of their turned texts, for the page's own words to keep clear of.
+std::vector<QRectF> LabelBoxes(const QPainter& painter, const GorePattern& pattern,
+                               const PatternTiling& tiling, const PatternTile& tile,
+                               const PatternInfo& info) {
+  std::vector<QRectF> boxes;
+  if (!tile.holdsPattern) {
+    return boxes;
+  }
+  const QTransform toPage = PageFromPattern(tile);
+  const QFont font = PatternFont(painter, kTextMm);
+  for (const PatternLabel& label : pattern.labels) {
+    const QString text = QString::fromStdString(LabelText(label, info.units, info.locale));
+    const double width = TextWidth(painter, font, text);
+    const QPointF at = toPage.map(QPointF(label.at.x, label.at.y));
+    if (!LabelOnPaper(tiling, toPage, at, width, label.angleDegrees)) {
+      continue;
+    }
+    QTransform turn;
+    turn.translate(at.x(), at.y());
+    turn.rotate(-label.angleDegrees);
+    boxes.push_back(turn.mapRect(QRectF(-width / 2, -kTextMm, width, kTextMm * 1.3)));
+  }
+  return boxes;
+}
+
 void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
                  const PatternTile& tile, const QRectF& window, const PatternInfo& info) {
   const QTransform toPage = PageFromPattern(tile);
@@ -245,10 +274,8 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
   }
 }
 
-// Dotted lines where the neighbouring sheets' printable areas begin: the
-// overlap bands to lay over each other. A neighbour lies one step away, so
 // Each page lies over the neighbours to its left and above: it is trimmed
-// there, on a solid line with scissors, and those neighbours show the band
+// there, on a dash-dot line, and those neighbours show the band
 // it covers shaded. The trim line's middle lies this far inside the
 // printable area, wholly on the paper, and the shaded band begins as far
 // inside the overlap, so that the trimmed edge goes onto the band's edge.
@@ -257,8 +284,6 @@ constexpr double kTrimInsetMm = 0.5;
 constexpr double kScaleBarFrom = 0.56;
 constexpr double kScaleBarMm = 50;
 constexpr double kScaleTickMm = 1.2;
-// Where along the top trim line its scissors sit.
-constexpr double kTopScissorsAt = 0.3;
 constexpr double kScissorsMm = 4.5;
 const QColor kGlueShade(225, 225, 225);
 constexpr double kGlueTextAt[] = {0.25, 0.75};
@@ -429,106 +454,119 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
   }
 }
 
-// The solid trim lines on the edges that go over a neighbour, each with
-// scissors on a gap in it: at their usual places, or moved along the line
-// to where they cover no line of the pattern, no cross, no neighbour arrow
-// and nothing in `taken`.
-void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                   const GorePattern& pattern, const std::vector<QRectF>& taken) {
+// The trim lines on the edges that go over a neighbour, dash-dot: the
+// paper's own line, which no one takes for the fabric's cut line.
+void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
   const PageBox b = PrintableBox(tiling);
   const double x = b.left + kTrimInsetMm;
   const double y = b.top + kTrimInsetMm;
-  const double height = b.bottom - b.top;
-  const double width = b.right - b.left;
-  const QFont font = PatternFont(painter, kScissorsMm);
-  const QString scissors(QChar(0x2702));
-  const QTransform toPage = PageFromPattern(tile);
-  const double beside = kScissorsMm * 0.45;
-  const auto free = [&](const QRectF& box, const std::vector<QLineF>& lines) {
-    for (const QLineF& line : lines) {
-      if (LineMeetsRect(line, box)) {
-        return false;
-      }
-    }
-    for (const PatternPoint& c : tile.crosses) {
-      const QPointF at = toPage.map(QPointF(c.x, c.y));
-      if (box.adjusted(-kCrossArmMm, -kCrossArmMm, kCrossArmMm, kCrossArmMm).contains(at)) {
-        return false;
-      }
-    }
-    for (const QRectF& r : taken) {
-      if (box.intersects(r)) {
-        return false;
-      }
-    }
-    return true;
-  };
-  // Distances along the edge from its start for each pair of scissors.
-  const auto places = [&](bool vertical, const std::vector<double>& fractions) {
-    const double length = vertical ? height : width;
-    const QRectF band = vertical ? QRectF(b.left, b.top, kPageBandMm, height)
-                                 : QRectF(b.left, b.top, width, kPageBandMm);
-    const std::vector<QLineF> lines = PatternLinesIn(pattern, tile, band);
-    const double arrowAt = length / 2;
-    std::vector<double> at;
-    for (const double f : fractions) {
-      double chosen = f * length;
-      for (const double shift : kGlueShifts) {
-        const double d = f * length + shift;
-        const QPointF centre =
-            vertical ? QPointF(x + beside, b.top + d) : QPointF(b.left + d, y + beside);
-        const QRectF box(centre - QPointF(3, 3), QSizeF(6, 6));
-        const bool offArrow = std::fabs(d - arrowAt) > 14;
-        if (d > 8 && d < length - 8 && offArrow && free(box, lines)) {
-          chosen = d;
-          break;
-        }
-      }
-      at.push_back(chosen);
-    }
-    std::sort(at.begin(), at.end());
-    return at;
-  };
   painter.save();
-  painter.setPen(Pen(kPageMarkStroke));
-  const auto gapped = [&](QPointF from, QPointF to, const std::vector<double>& gaps) {
-    // The line from `from` to `to` with a gap of the scissors' size at each
-    // distance in gaps.
-    const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
-    QPointF at = from;
-    for (const double d : gaps) {
-      const QPointF middle = from + d * along;
-      painter.drawLine(at, middle - kScissorsMm * 0.6 * along);
-      at = middle + kScissorsMm * 0.6 * along;
-    }
-    painter.drawLine(at, to);
-  };
-  // The scissors in the gap, on the side that is kept, blades along the line.
-  const auto glyph = [&](QPointF centre, double angleDegrees) {
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(kInk);
-    painter.translate(centre);
-    painter.rotate(-angleDegrees);
-    const QRectF box = QFontMetricsF(font, painter.device()).tightBoundingRect(scissors);
-    painter.drawText(-box.center(), scissors);
-    painter.restore();
-  };
+  painter.setPen(Pen(kTrimStroke));
   if (!tile.leftOf.empty()) {
-    const std::vector<double> at = places(true, {0.3, 0.7});
-    gapped(QPointF(x, b.top), QPointF(x, b.bottom), at);
-    for (const double d : at) {
-      glyph(QPointF(x + beside, b.top + d), -90);
-    }
+    painter.drawLine(QPointF(x, b.top), QPointF(x, b.bottom));
   }
   if (!tile.above.empty()) {
-    const std::vector<double> at = places(false, {kTopScissorsAt});
-    gapped(QPointF(b.left, y), QPointF(b.right, y), at);
-    for (const double d : at) {
-      glyph(QPointF(b.left + d, y + beside), 180);
-    }
+    painter.drawLine(QPointF(b.left, y), QPointF(b.right, y));
   }
   painter.restore();
+}
+
+// Scissors beside the cut line, outside the piece with the blades along the
+// line, as sewing patterns mark the line the fabric is cut on: once a page,
+// near the middle of the cut line's run across the page's inner part, where
+// they cover no line of the pattern, no cross and nothing in `taken`.
+void DrawCutScissors(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
+                     const GorePattern& pattern, const std::vector<QRectF>& taken) {
+  const PageBox b = PrintableBox(tiling);
+  const QRectF inner(b.left + kPageBandMm + 5, b.top + kPageBandMm + 5,
+                     b.right - b.left - 2 * kPageBandMm - 10,
+                     b.bottom - b.top - 2 * kPageBandMm - 10);
+  if (inner.width() <= 0 || inner.height() <= 0) {
+    return;
+  }
+  const QTransform toPage = PageFromPattern(tile);
+  const QRectF window = toPage.inverted().mapRect(inner);
+  // The cut line's points on the inner part, in runs along the outline.
+  std::vector<std::vector<std::pair<QPointF, QPointF>>> runs;  // page point, outward on the page
+  const std::size_t n = pattern.cutLine.size();
+  bool running = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlineVertex& a = pattern.cutLine[i];
+    OutlineVertex e = pattern.cutLine[(i + 1) % n];
+    if (!EdgeMayReach(a, e, window)) {
+      running = false;
+      continue;
+    }
+    e.bulge = 0;
+    const std::vector<PatternPoint> points = SampleOutline(Outline{a, e}, 0.1, 2);
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+      const PatternPoint d = points[k + 1] - points[k];
+      const double length = Length(d);
+      if (!(length > 0)) {
+        continue;
+      }
+      const PatternPoint out = OutwardNormal((1 / length) * d);
+      // Every 2 mm along the chord.
+      const int pieces = static_cast<int>(std::clamp(std::ceil(length / 2), 1.0, 1e5));
+      for (int j = 0; j < pieces; ++j) {
+        const PatternPoint p = points[k] + ((j + 0.5) / pieces) * d;
+        const QPointF onPage = toPage.map(QPointF(p.x, p.y));
+        if (!inner.contains(onPage)) {
+          running = false;
+          continue;
+        }
+        if (!running) {
+          runs.emplace_back();
+          running = true;
+        }
+        runs.back().emplace_back(onPage, QPointF(out.x, -out.y));
+      }
+    }
+  }
+  if (runs.empty()) {
+    return;
+  }
+  const auto longest = std::max_element(
+      runs.begin(), runs.end(), [](const auto& u, const auto& v) { return u.size() < v.size(); });
+  const std::vector<std::pair<QPointF, QPointF>>& run = *longest;
+  const QFont font = PatternFont(painter, kScissorsMm);
+  const QString scissors(QChar(0x2702));
+  // The upright box around the turned glyph clears a line at any slope.
+  const double away = kScissorsMm * 0.85 + 0.5;
+  // From the run's middle outwards, every few millimetres.
+  const std::size_t middle = run.size() / 2;
+  for (std::size_t step = 0; step <= middle; step += 2) {
+    for (const std::size_t k : {middle + step, middle - step}) {
+      if (k >= run.size()) {
+        continue;
+      }
+      const auto& [at, out] = run[k];
+      const QPointF centre = at + away * out;
+      const QRectF box(centre - QPointF(kScissorsMm * 0.6, kScissorsMm * 0.6),
+                       QSizeF(kScissorsMm * 1.2, kScissorsMm * 1.2));
+      bool free = inner.contains(box);
+      for (const QLineF& line : PatternLinesIn(pattern, tile, box)) {
+        free = free && !LineMeetsRect(line, box);
+      }
+      for (const QRectF& r : taken) {
+        free = free && !box.intersects(r);
+      }
+      if (!free) {
+        continue;
+      }
+      // Blades along the line, pointing along the outline's way round.
+      const double angle = std::atan2(out.x(), out.y()) * kDegreesPerRadian;
+      painter.save();
+      painter.setFont(font);
+      painter.setPen(kInk);
+      painter.translate(centre);
+      painter.rotate(-angle);
+      const QRectF glyph = QFontMetricsF(font, painter.device()).tightBoundingRect(scissors);
+      painter.drawText(-glyph.center(), scissors);
+      painter.restore();
+      return;
+    }
+  }
 }
 
 void DrawCrosses(QPainter& painter, const PatternTile& tile) {
@@ -563,16 +601,15 @@ bool WordsClear(const GorePattern& pattern, const PatternTile& tile, const QRect
 }
 
 // In the top band past the page's number, else in the bottom band: where no
-// line of the pattern runs, nor a cross, the arrow to the neighbour there or
-// the top trim line's scissors. Where no place is clear of the pattern's
-// lines, the first where they meet none of the words (a bar may cross a
-// line), else the first clear of the rest.
-// For the label block (extent its width) and for the bars (`scaleBars`)
-// clear of that block (`taken`).
-// The first `most` places in that order; the fallback where none is clear.
+// line of the pattern runs, nor a cross or the arrow to the neighbour
+// there. Where no place is clear of the pattern's lines, the first where they meet none of the
+// words (a bar may cross a line), else the first clear of the rest. For the label block (extent its
+// width) and for the bars (`scaleBars`) clear of that block (`taken`). The first `most` places in
+// that order; the fallback where none is clear.
 std::vector<ScaleBarPlace> PlacesInBands(const PatternTiling& tiling, const PatternTile& tile,
-                                         const GorePattern& pattern, double extent, double firstTop,
-                                         bool scaleBars, const QRectF& taken,
+                                         const GorePattern& pattern,
+                                         const std::vector<QRectF>& labels, double extent,
+                                         double firstTop, bool scaleBars, const QRectF& taken,
                                          ScaleBarPlace fallback, std::size_t most) {
   const double w = tiling.printableWidthMm;
   const double last = kPageMarginMm + w - 1 - extent;
@@ -588,13 +625,14 @@ std::vector<ScaleBarPlace> PlacesInBands(const PatternTiling& tiling, const Patt
     if (!neighbour.empty() && !apart(midX - 4, midX + 12)) {
       return false;
     }
-    const double scissorsX = kPageMarginMm + kTopScissorsAt * w;
-    if (top && !tile.above.empty() && !apart(scissorsX - 4, scissorsX + 4)) {
-      return false;
-    }
     for (const PatternPoint& c : tile.crosses) {
       const QPointF at = toPage.map(QPointF(c.x, c.y));
       if (room.adjusted(-kCrossArmMm, -kCrossArmMm, kCrossArmMm, kCrossArmMm).contains(at)) {
+        return false;
+      }
+    }
+    for (const QRectF& label : labels) {
+      if (room.intersects(label)) {
         return false;
       }
     }
@@ -658,28 +696,25 @@ void DrawScaleBars(QPainter& painter, const ScaleBarPlace& place, const PatternI
   painter.restore();
 }
 
-// The page's label, its number and "Cut N", side by side.
+// The page's label and its number, side by side. How many pieces to cut
+// is the title block's to say: beside a page's number it read as an
+// instruction about the page.
 struct LabelBlock {
-  QString label, number, cut;
-  QFont labelFont, numberFont, cutFont;
-  double labelWidth = 0, numberWidth = 0, cutWidth = 0;
-  // The number above "Cut N", beside the label.
-  double Width() const { return labelWidth + 2.5 + std::max(numberWidth, cutWidth); }
+  QString label, number;
+  QFont labelFont, numberFont;
+  double labelWidth = 0, numberWidth = 0;
+  double Width() const { return labelWidth + 2.5 + numberWidth; }
 };
 
 LabelBlock LabelBlockOf(const QPainter& painter, const PatternTiling& tiling,
-                        const PatternTile& tile, int page, const GorePattern& pattern) {
+                        const PatternTile& tile, int page) {
   LabelBlock b;
   b.label = QString::fromStdString(tile.label);
   b.number = QStringLiteral("Page %1 of %2").arg(page + 1).arg(tiling.tiles.size());
-  // How many of this piece to cut, on every page.
-  b.cut = QStringLiteral("Cut %1").arg(pattern.nPanels);
   b.labelFont = PatternFont(painter, kPageLabelMm, true);
   b.numberFont = PatternFont(painter, kSmallTextMm);
-  b.cutFont = PatternFont(painter, kSmallTextMm, true);
   b.labelWidth = TextWidth(painter, b.labelFont, b.label);
   b.numberWidth = TextWidth(painter, b.numberFont, b.number);
-  b.cutWidth = TextWidth(painter, b.cutFont, b.cut);
   return b;
 }
 
@@ -699,7 +734,6 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
            block.labelFont);
   const QPointF numberAt(place.x + block.labelWidth + 2.5, place.bandTop + 1 + kSmallTextMm);
   DrawText(painter, numberAt, block.number, block.numberFont);
-  DrawText(painter, numberAt + QPointF(0, kSmallTextMm + 1.2), block.cut, block.cutFont);
 
   const QFont font = PatternFont(painter, kTextMm, true);
   painter.setPen(Pen(kPageMarkStroke));
@@ -785,7 +819,7 @@ void DrawLegend(QPainter& painter, QPointF topLeft) {
       case LegendMark::Trim:
         painter.setPen(Pen(entry.mark == LegendMark::Cut   ? kCutStroke
                            : entry.mark == LegendMark::Sew ? kSewStroke
-                                                           : kPageMarkStroke));
+                                                           : kTrimStroke));
         painter.drawLine(from, to);
         break;
       case LegendMark::Notch:
@@ -1011,7 +1045,8 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(printable, Qt::IntersectClip);
-  const LabelBlock block = LabelBlockOf(painter, tiling, tile, page, pattern);
+  const LabelBlock block = LabelBlockOf(painter, tiling, tile, page);
+  const std::vector<QRectF> labelBoxes = LabelBoxes(painter, pattern, tiling, tile, info);
   // The label block first; where that leaves the bars no place whose words
   // cross no line, the bars first at such a place and the block beside them;
   // where no such pair is clear, the bars are left out and the block stays.
@@ -1024,21 +1059,21 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   const auto labelWords = [&](const ScaleBarPlace& p) {
     return QRectF(p.x, p.bandTop + 0.5, block.Width(), kPageBandMm - 1);
   };
-  ScaleBarPlace labels =
-      PlacesInBands(tiling, tile, pattern, block.Width(), 1, false, QRectF(), labelFallback, 1)
-          .front();
-  ScaleBarPlace bars = PlacesInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true,
+  ScaleBarPlace labels = PlacesInBands(tiling, tile, pattern, labelBoxes, block.Width(), 1, false,
+                                       QRectF(), labelFallback, 1)
+                             .front();
+  ScaleBarPlace bars = PlacesInBands(tiling, tile, pattern, labelBoxes, kScaleBarsExtentMm, 4, true,
                                      roomOf(labels), barsFallback, 1)
                            .front();
   if (!WordsClear(pattern, tile, BarsWords(bars))) {
     for (const ScaleBarPlace& b :
-         PlacesInBands(tiling, tile, pattern, kScaleBarsExtentMm, 4, true, QRectF(), barsFallback,
-                       std::numeric_limits<std::size_t>::max())) {
+         PlacesInBands(tiling, tile, pattern, labelBoxes, kScaleBarsExtentMm, 4, true, QRectF(),
+                       barsFallback, std::numeric_limits<std::size_t>::max())) {
       if (!WordsClear(pattern, tile, BarsWords(b))) {
         continue;
       }
-      const ScaleBarPlace l = PlacesInBands(tiling, tile, pattern, block.Width(), 1, false,
-                                            BarsRoom(b), labelFallback, 1)
+      const ScaleBarPlace l = PlacesInBands(tiling, tile, pattern, labelBoxes, block.Width(), 1,
+                                            false, BarsRoom(b), labelFallback, 1)
                                   .front();
       if (WordsClear(pattern, tile, labelWords(l))) {
         bars = b;
@@ -1057,7 +1092,15 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
     DrawGlueBands(painter, tiling, tile, pattern, taken);
     DrawPattern(painter, pattern, tiling, tile, window, info);
     DrawCrosses(painter, tile);
-    DrawTrimLines(painter, tiling, tile, pattern, taken);
+    DrawTrimLines(painter, tiling, tile);
+    if (page == 0) {
+      std::vector<QRectF> busy = taken;
+      const MmRect& r = tiling.infoBlock;
+      busy.emplace_back(QPointF(r.minX, r.minY), QPointF(r.maxX, r.maxY));
+      DrawCutScissors(painter, tiling, tile, pattern, busy);
+    } else {
+      DrawCutScissors(painter, tiling, tile, pattern, taken);
+    }
   }
   DrawPageLabels(painter, tiling, tile, pattern, block, labels, taken);
   DrawScaleBars(painter, bars, info);

@@ -14,6 +14,8 @@ struct PatternStroke {
   // Dash and gap lengths; both 0 for a solid line.
   double dashMm = 0;
   double gapMm = 0;
+  // A dot after each gap (dash-dot) where above 0.
+  double dotMm = 0;
 };
 
 inline constexpr PatternInk kPatternInk{0, 0, 0};
@@ -27,6 +29,8 @@ inline constexpr PatternStroke kMarkStroke{kMarkInk, 0.2};
 // The page's own marks: registration crosses, frames, page arrows.
 inline constexpr PatternStroke kPageMarkStroke{kPatternInk, 0.2};
 inline constexpr PatternStroke kFineStroke{kPatternInk, 0.15};
+// The paper's trim line, dash-dot, unlike any line of the pattern.
+inline constexpr PatternStroke kTrimStroke{kPatternInk, 0.2, 4, 1.2, 0.6};
 // Where the neighbouring sheets' printable areas begin.
 inline constexpr PatternStroke kGuideStroke{kGuideInk, 0.15, 1, 1.5};
 

@@ -81,6 +81,10 @@ std::string PrintInstruction(const PatternTiling& tiling) {
   return "Print on " + paper + " at 100 %, never fit to page.";
 }
 
+std::string CutCountText(int pieces) {
+  return "Cut " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces") + " of fabric";
+}
+
 std::string MeasureInstruction(const NumberLocale& locale) {
   return "Then measure: inner square 100 mm, outer 4 in (" +
          NumberText(Round(4 * kMmPerInch, 1), locale) + " mm).";
@@ -102,11 +106,11 @@ std::string PageCountText(const PatternTiling& tiling) {
 
 const std::vector<LegendEntry>& LegendEntries() {
   static const std::vector<LegendEntry> entries = {
-      {LegendMark::Cut, "Cut line", "Cut line: solid black, cut on it"},
+      {LegendMark::Cut, "Cut line \u2702", "Cut line: solid black, cut on it"},
       {LegendMark::Sew, "Sew line", "Sew line: dashed blue, sew on it"},
       {LegendMark::Notch, "Notch", "Notch: short red mark across the seam allowance"},
       {LegendMark::Grain, "Grain line", "Grain line: red, a head at each end, along the grain"},
-      {LegendMark::Trim, "Trim line \u2702", ""},
+      {LegendMark::Trim, "Trim line: paper only", ""},
       {LegendMark::Overlap, "Overlap: glue here", ""},
   };
   return entries;
@@ -114,7 +118,7 @@ const std::vector<LegendEntry>& LegendEntries() {
 
 const std::vector<std::string>& AssemblySteps() {
   static const std::vector<std::string> steps = {
-      "Trim each page on its solid \u2702 lines.",
+      "Trim each page on its dash-dot trim lines.",
       "Lay it on the shaded bands it meets.",
       "Hold both to a window or a light, match the crosses, then tape.",
   };
@@ -166,7 +170,7 @@ std::vector<std::string> CanopyTitleLines(const CanopyParameters& p, const GoreP
     lines.push_back("Vent: none");
     lines.push_back(ApexText(pattern, info.units, locale));
   }
-  lines.push_back("Cut " + std::to_string(pattern.nPanels));
+  lines.push_back(CutCountText(pattern.nPanels));
   lines.push_back("Centre line: " + LengthText(pattern.dCentreLineLengthMm, info.units, locale));
   lines.push_back("Date: " + info.date);
   return lines;
@@ -199,7 +203,7 @@ std::vector<std::string> TitleLines(const DesignRecord& record, const GorePatter
     lines.push_back("Vent: none");
     lines.push_back(ApexText(pattern, info.units, locale));
   }
-  lines.push_back("Cut " + std::to_string(pattern.nPanels));
+  lines.push_back(CutCountText(pattern.nPanels));
   lines.push_back("Centre line: " + LengthText(pattern.dCentreLineLengthMm, info.units, locale));
   lines.push_back("Date: " + info.date);
   return lines;

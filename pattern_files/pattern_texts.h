@@ -26,6 +26,10 @@ std::string ApexText(const GorePattern& pattern, PatternUnits units, const Numbe
 // 100 %, ...", "Print on one 436 x 937 mm sheet at 100 %, ...".
 std::string PrintInstruction(const PatternTiling& tiling);
 
+// How many pieces of the pattern to cut from the fabric, as the title
+// block says it: "Cut 8 pieces of fabric".
+std::string CutCountText(int pieces);
+
 // Page 1's second instruction, its numbers in the locale's form: "Then
 // measure: inner square 100 mm, outer 4 in (101.6 mm)."
 std::string MeasureInstruction(const NumberLocale& locale);

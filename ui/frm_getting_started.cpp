@@ -25,7 +25,7 @@ const char* const kSteps[] = {
     "3. Print and check the square: Cutting Pattern... (Alt+P in Descent and Size, Alt+T in "
     "Results), type the roll width (Alt+W) and Print (Alt+P).  Print at actual size and measure "
     "the 100 mm square on page 1.",
-    "4. Trim and tape: cut each page on its solid trim lines, lay it on its neighbours' \"glue "
+    "4. Trim and tape: cut each page on its dash-dot trim lines, lay it on its neighbours' \"glue "
     "here\" bands with the registration crosses on each other, and tape.",
     "5. Cut: buy the length the Fabric group gives.  Pin the paper gore to the fabric with its "
     "grain line along the grain, and cut as many gores as page 1 says on the solid cut line.",

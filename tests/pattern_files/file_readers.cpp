@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -320,8 +321,18 @@ Taped TapeByWhatIsPrinted(const std::string& pdf, const PatternTiling& tiling,
   }
   const double w = tiling.printableWidthMm;
   const double h = tiling.printableHeightMm;
-  // Across the shared edge, a fifth of the way along it.
-  const double along = kPageMarginMm + 0.2 * (sideBySide ? h : w);
+  // Across the shared edge, a fifth of the way along it, on the dash-dot
+  // trim line's dash there: the first of the 10 mm along it that is inked.
+  double along = kPageMarginMm + 0.2 * (sideBySide ? h : w);
+  for (const double step : {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}) {
+    const Raster probe =
+        sideBySide ? RasterOf(pdf, overPage, 254, kPageMarginMm - 2, along + step, 5, 0.1)
+                   : RasterOf(pdf, overPage, 254, along + step, kPageMarginMm - 2, 0.1, 5);
+    if (*std::min_element(probe.pixels.begin(), probe.pixels.end()) < 128) {
+      along += step;
+      break;
+    }
+  }
   const Raster trim = sideBySide ? RasterOf(pdf, overPage, 254, kPageMarginMm - 2, along, 5, 1)
                                  : RasterOf(pdf, overPage, 254, along, kPageMarginMm - 2, 1, 5);
   const double trimMm =

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -258,7 +259,9 @@ TEST_F(PatternFilesTest, PdfAsksForActualSizeOnThePaperItWasMadeFor) {
 
 TEST_F(PatternFilesTest, EveryPageHasAScaleBarAndSaysHowManyToCut) {
   // 50 mm between the bar's end ticks on every page, and 2 in below it where
-  // the units are inches; "Cut 8" beside every page's number.
+  // the units are inches; how many pieces to cut in page 1's title block
+  // only, not beside every page's number, where it read as being about
+  // the page.
   for (const PatternUnits units : {PatternUnits::Metric, PatternUnits::Inches}) {
     info_.units = units;
     const std::string path = Write("gore.pdf");
@@ -307,7 +310,10 @@ TEST_F(PatternFilesTest, EveryPageHasAScaleBarAndSaysHowManyToCut) {
       const QString text = QString::fromUtf8(
           RunTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
                                 QString::fromStdString(path), "-"}));
-      EXPECT_TRUE(text.contains(QStringLiteral("Cut 8"))) << text.toStdString();
+      EXPECT_EQ(text.contains(QStringLiteral("Cut 8 pieces of fabric")), page == 1)
+          << text.toStdString();
+      EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Cut 8\\b(?! pieces)"))))
+          << text.toStdString();
     }
   }
 }
@@ -615,6 +621,71 @@ TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
   }
 }
 
+TEST_F(PatternFilesTest, TrimLinesAreDashDotAndScissorsMarkTheCutLine) {
+  // The paper's trim line looks like no line of the pattern (dash-dot), and
+  // the scissors stand beside the fabric's cut line, not on the trim line.
+  GenerateDesign(record_);
+  pattern_ = BuildPattern(record_, {});
+  tiling_ = *TilePattern(pattern_, PaperKind::A4, [](const std::string& m) { ADD_FAILURE() << m; });
+  const std::string path = Write("gore.pdf");
+  int trimmed = 0;
+  int scissors = 0;
+  for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+    const PatternTile& tile = tiling_.tiles[page];
+    SCOPED_TRACE(tile.label);
+    const int number = static_cast<int>(page) + 1;
+    if (!tile.above.empty()) {
+      // Along the top trim line, a little in from its ends: dashes about
+      // 4 mm long, each with its dot of about half a millimetre.
+      const Raster row =
+          RasterOf(path, number, 254, kPageMarginMm + 20, kPageMarginMm + 0.45, 100, 0.1);
+      std::vector<int> runs;
+      int run = 0;
+      for (int x = 0; x < row.width; ++x) {
+        if (row.At(x, 0) < 128) {
+          ++run;
+        } else if (run > 0) {
+          runs.push_back(run);
+          run = 0;
+        }
+      }
+      const auto count = [&](int lo, int hi) {
+        return std::count_if(runs.begin(), runs.end(), [&](int r) { return r >= lo && r <= hi; });
+      };
+      EXPECT_GE(count(34, 46), 10);  // dashes, 10 px a millimetre
+      EXPECT_GE(count(3, 9), 10);    // dots
+      ++trimmed;
+    }
+    for (const PdfWord& word : PdfWords(path, number)) {
+      const P2 centre{(word.left + word.right) / 2, (word.top + word.bottom) / 2};
+      const MmRect& block = tiling_.infoBlock;
+      const bool legend = page == 0 && centre.x > block.minX && centre.x < block.maxX &&
+                          centre.y > block.minY && centre.y < block.maxY;
+      if (word.text != "\u2702" || legend) {
+        continue;
+      }
+      ++scissors;
+      double nearest = 1e300;
+      const std::vector<PatternPoint> cut = SampleOutline(pattern_.cutLine, 0.05);
+      for (std::size_t i = 0; i < cut.size(); ++i) {
+        const PatternPoint& a = cut[i];
+        const PatternPoint& b = cut[(i + 1) % cut.size()];
+        const P2 pa{kPageMarginMm + a.x - tile.left, kPageMarginMm + tile.top - a.y};
+        const P2 pb{kPageMarginMm + b.x - tile.left, kPageMarginMm + tile.top - b.y};
+        for (int k = 0; k <= 10; ++k) {
+          nearest = std::min(nearest, std::hypot(pa.x + (pb.x - pa.x) * k / 10 - centre.x,
+                                                 pa.y + (pb.y - pa.y) * k / 10 - centre.y));
+        }
+      }
+      EXPECT_LT(nearest, 7) << "page " << number;
+      EXPECT_GT(centre.x, kPageMarginMm + kPageBandMm) << "page " << number;
+      EXPECT_GT(centre.y, kPageMarginMm + kPageBandMm) << "page " << number;
+    }
+  }
+  EXPECT_GE(trimmed, 3);
+  EXPECT_GE(scissors, 3);
+}
+
 TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
   // A decimal comma: the title block's lengths and the outer square's
   // 101.6 mm alike; no number with a point among them.
@@ -759,8 +830,8 @@ TEST_F(PatternFilesTest, PageOneNamesEveryLineInItsLegendAndThePagesLeftOut) {
   for (const PdfWord& word : PdfWords(path, 1)) {
     text += word.text + " ";
   }
-  for (const char* entry :
-       {"Cut line", "Sew line", "Notch", "Grain line", "Trim line \u2702", "Overlap: glue here"}) {
+  for (const char* entry : {"Cut line \u2702", "Sew line", "Notch", "Grain line",
+                            "Trim line: paper only", "Overlap: glue here"}) {
     EXPECT_NE(text.find(std::string(entry) + " "), std::string::npos) << entry << " in " << text;
   }
   EXPECT_NE(text.find("26 pages (2 left out: nothing new on them):"), std::string::npos) << text;
@@ -1029,6 +1100,6 @@ TEST_F(PatternFilesTest, EveryFamilysPieceReadsBackFromTheDxfAndThePdf) {
       page += word.text + " ";
     }
     EXPECT_NE(page.find("Canopy: " + title), std::string::npos) << page;
-    EXPECT_NE(page.find("Cut " + std::to_string(pattern_.nPanels)), std::string::npos) << page;
+    EXPECT_NE(page.find(CutCountText(pattern_.nPanels)), std::string::npos) << page;
   }
 }
