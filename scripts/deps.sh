@@ -5,7 +5,7 @@
 velgora_packages=(
   cmake g++ make pkg-config clang-format
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libcups2-dev libdxflib-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libcups2-dev libdxflib-dev fonts-dejavu-core
   cups cups-client printer-driver-cups-pdf poppler-utils strace
   locales
   python3-ezdxf inkscape

@@ -21,6 +21,7 @@
 
 #include "design/number_text.h"
 #include "reports/material_calculator.h"
+#include "ui/descent_plot.h"
 #include "ui/tooltips.h"
 #include "ui/unit_field.h"
 #include "ui/window_system.h"
@@ -115,6 +116,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   chkCanopyMass_->setObjectName(QStringLiteral("chkCanopyMass"));
   grid->addWidget(chkCanopyMass_, row++, 1, 1, 2);
   txtCd_ = Entry(inputs, "txtCd");
+  txtCd_->setPlaceholderText(QStringLiteral("0.75 on the fabric area"));
   cboCdArea_ = new QComboBox(inputs);
   cboCdArea_->setObjectName(QStringLiteral("cboCdArea"));
   cboCdArea_->addItem(QStringLiteral("on the fabric area"));
@@ -137,7 +139,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   txtDropHeight_ = Entry(inputs, "txtDropHeight");
   QLabel* dropHeightUnit = add("D&rop height:", txtDropHeight_, QStringLiteral("m"));
   txtDeploySpeed_ = Entry(inputs, "txtDeploySpeed");
-  txtDeploySpeed_->setPlaceholderText(QStringLiteral("none"));
+  txtDeploySpeed_->setPlaceholderText(QStringLiteral("from rest"));
   QLabel* deploySpeedUnit = add("Deplo&yment speed:", txtDeploySpeed_, QStringLiteral("m/s"));
   txtCx_ = Entry(inputs, "txtCx");
   add("Opening-shock factor C&x:", txtCx_, QString());
@@ -145,12 +147,62 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   add("Line length &factor:", txtLineFactor_, QStringLiteral("\u00D7 D0"));
   grid->setColumnStretch(1, 1);
 
+  // The wind and the limits a team must meet, each with its unit.
+  auto* windLimits = new QGroupBox(QStringLiteral("Wind and Limits"), this);
+  windLimits->setObjectName(QStringLiteral("fraWindLimits"));
+  auto* windGrid = new QGridLayout(windLimits);
+  int windRow = 0;
+  const auto addTo = [&](const char* caption, QLineEdit* field, const QString& unit) {
+    auto* label = new QLabel(QString::fromUtf8(caption), windLimits);
+    label->setBuddy(field);
+    windGrid->addWidget(label, windRow, 0);
+    windGrid->addWidget(field, windRow, 1);
+    auto* unitLabel = new QLabel(unit, windLimits);
+    unitLabel->setObjectName(field->objectName().replace(0, 3, QStringLiteral("lbl")) +
+                             QStringLiteral("Unit"));
+    windGrid->addWidget(unitLabel, windRow, 2);
+    ++windRow;
+    return unitLabel;
+  };
+  txtWindSpeed_ = Entry(windLimits, "txtWindSpeed");
+  QLabel* windSpeedUnit = addTo("&Wind:", txtWindSpeed_, QStringLiteral("m/s"));
+  cboWindProfile_ = new QComboBox(windLimits);
+  cboWindProfile_->setObjectName(QStringLiteral("cboWindProfile"));
+  cboWindProfile_->addItem(QStringLiteral("the same at every height"));
+  cboWindProfile_->addItem(QStringLiteral("measured at a height, stronger above"));
+  windGrid->addWidget(cboWindProfile_, windRow++, 1, 1, 2);
+  txtWindHeight_ = Entry(windLimits, "txtWindHeight");
+  QLabel* windHeightUnit = addTo("Measured at &height:", txtWindHeight_, QStringLiteral("m"));
+  txtMaxEnergy_ = Entry(windLimits, "txtMaxEnergy");
+  txtMaxEnergy_->setPlaceholderText(QStringLiteral("no limit"));
+  QLabel* maxEnergyUnit = addTo("Landing energy at m&ost:", txtMaxEnergy_, QStringLiteral("J"));
+  txtMaxDrift_ = Entry(windLimits, "txtMaxDrift");
+  txtMaxDrift_->setPlaceholderText(QStringLiteral("no limit"));
+  QLabel* maxDriftUnit = addTo("&Greatest drift:", txtMaxDrift_, QStringLiteral("m"));
+  // The time window on one row: between [min] and [max] s.
+  txtMinTimeAloft_ = Entry(windLimits, "txtMinTimeAloft");
+  txtMinTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
+  txtMaxTimeAloft_ = Entry(windLimits, "txtMaxTimeAloft");
+  txtMaxTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
+  auto* timeLabel = new QLabel(QStringLiteral("Time aloft &between:"), windLimits);
+  timeLabel->setBuddy(txtMinTimeAloft_);
+  auto* window = new QHBoxLayout;
+  window->addWidget(txtMinTimeAloft_, 1);
+  window->addWidget(new QLabel(QStringLiteral("and"), windLimits));
+  window->addWidget(txtMaxTimeAloft_, 1);
+  windGrid->addWidget(timeLabel, windRow, 0);
+  windGrid->addLayout(window, windRow, 1);
+  windGrid->addWidget(new QLabel(QStringLiteral("s"), windLimits), windRow++, 2);
+  windGrid->setColumnStretch(1, 1);
+
   auto* results = new QGroupBox(QStringLiteral("Descent"), this);
   results->setObjectName(QStringLiteral("fraResults"));
   auto* form = new QFormLayout(results);
   for (int i = 0; i < kDescentLineCount; ++i) {
     const std::string caption = DescentLineLabel(static_cast<DescentLine>(i));
     lblResults_[static_cast<std::size_t>(i)] = ResultLabel(results, ResultName(caption));
+    // The figures over the Cd range make some lines long.
+    lblResults_[static_cast<std::size_t>(i)]->setWordWrap(true);
     form->addRow(FromStd(caption + ":"), lblResults_[static_cast<std::size_t>(i)]);
   }
   cboUnits_ = new QComboBox(results);
@@ -221,8 +273,21 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
     button->setAutoDefault(false);
   }
 
+  // The plot of the descent, and beside it whether each limit is met.
+  auto* trajectory = new QGroupBox(QStringLiteral("From deployment to the ground"), this);
+  trajectory->setObjectName(QStringLiteral("fraTrajectory"));
+  auto* trajectoryRow = new QHBoxLayout(trajectory);
+  plot_ = new DescentPlot(trajectory);
+  lblLimits_ = ResultLabel(trajectory, QStringLiteral("lblLimits"));
+  lblLimits_->setWordWrap(true);
+  lblLimits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblLimits_->setMinimumWidth(lblLimits_->fontMetrics().horizontalAdvance(QString(40, u'0')));
+  trajectoryRow->addWidget(plot_, 3);
+  trajectoryRow->addWidget(lblLimits_, 2);
+
   auto* left = new QVBoxLayout;
   left->addWidget(inputs);
+  left->addWidget(windLimits);
   left->addWidget(drop);
   left->addStretch(1);
   auto* right = new QVBoxLayout;
@@ -237,6 +302,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   bottom->addWidget(cmdClose_);
   auto* whole = new QVBoxLayout(this);
   whole->addLayout(columns);
+  whole->addWidget(trajectory, 1);
   whole->addLayout(bottom);
 
   // Imperial decimals enough to show each value as closely as it is typed.
@@ -253,17 +319,20 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   deploySpeed_ = unitField(txtDeploySpeed_, deploySpeedUnit, FieldKind::kSpeed, 2);
   target_ = unitField(txtTarget_, lblTargetUnit_, FieldKind::kSpeed, 3);
   measuredRate_ = unitField(txtMeasuredRate_, measuredUnit, FieldKind::kSpeed, 3);
+  windSpeed_ = unitField(txtWindSpeed_, windSpeedUnit, FieldKind::kSpeed, 2);
+  windHeight_ = unitField(txtWindHeight_, windHeightUnit, FieldKind::kHeight, 2);
+  maxEnergy_ = unitField(txtMaxEnergy_, maxEnergyUnit, FieldKind::kEnergy, 3);
+  maxDrift_ = unitField(txtMaxDrift_, maxDriftUnit, FieldKind::kHeight, 2);
 
-  for (QLineEdit* field :
-       {txtPayloadMass_, txtCd_, txtAltitude_, txtTemperature_, txtAirDensity_, txtDropHeight_,
-        txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_, txtMeasuredRate_}) {
+  for (QLineEdit* field : KeptFields()) {
     connect(field, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
     connect(field, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
   }
   connect(chkCanopyMass_, &QCheckBox::clicked, this, &FrmDescent::EntriesEdited);
-  for (QComboBox* list : {cboCdArea_, cboUnits_, cboSizeFor_}) {
+  for (QComboBox* list : {cboCdArea_, cboWindProfile_, cboUnits_, cboSizeFor_}) {
     connect(list, &QComboBox::activated, this, &FrmDescent::EntriesEdited);
   }
+  connect(cboWindProfile_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
   connect(cboCdArea_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(cboUnits_, &QComboBox::currentIndexChanged, this, &FrmDescent::UnitsChanged);
@@ -282,10 +351,12 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
   SetCancelButton(this, cmdClose_);
-  SetTabOrder({txtPayloadMass_, chkCanopyMass_, txtCd_, cboCdArea_, txtAltitude_, txtTemperature_,
-               txtAirDensity_, txtDropHeight_, txtDeploySpeed_, txtCx_, txtLineFactor_,
-               txtMeasuredRate_, cmdUseCd_, cboUnits_, cboSizeFor_, txtTarget_, cmdUseSize_,
-               cmdPattern_, cmdClose_});
+  SetTabOrder({txtPayloadMass_, chkCanopyMass_,   txtCd_,           cboCdArea_,       txtAltitude_,
+               txtTemperature_, txtAirDensity_,   txtDropHeight_,   txtDeploySpeed_,  txtCx_,
+               txtLineFactor_,  txtWindSpeed_,    cboWindProfile_,  txtWindHeight_,   txtMaxEnergy_,
+               txtMaxDrift_,    txtMinTimeAloft_, txtMaxTimeAloft_, txtMeasuredRate_, cmdUseCd_,
+               cboUnits_,       cboSizeFor_,      txtTarget_,       cmdUseSize_,      cmdPattern_,
+               cmdClose_});
   txtPayloadMass_->setFocus();
 
   LoadSettings();
@@ -320,12 +391,17 @@ QLineEdit* FrmDescent::FieldOf(FlightField field) const {
     case FlightField::kMeasuredRate:
       return txtMeasuredRate_;
     case FlightField::kWindSpeed:
+      return txtWindSpeed_;
     case FlightField::kWindHeight:
+      return txtWindHeight_;
     case FlightField::kMaxLandingEnergy:
+      return txtMaxEnergy_;
     case FlightField::kMaxDrift:
+      return txtMaxDrift_;
     case FlightField::kMinTimeAloft:
+      return txtMinTimeAloft_;
     case FlightField::kMaxTimeAloft:
-      break;
+      return txtMaxTimeAloft_;
   }
   return nullptr;
 }
@@ -460,6 +536,15 @@ void FrmDescent::Refresh() {
     refuse(targetField, sizing.text);
   }
   ShowDragCoefficient(measured);
+  ShowTrajectory();
+  // The height a wind is measured at counts only for the power law.
+  txtWindHeight_->setEnabled(cboWindProfile_->currentIndex() == 1);
+  // A drop test's Cd no canopy of this kind gives.
+  if (status.empty() && sizing.text.empty() && measuredCd_ && descent_) {
+    status = ImplausibleCdWarning(*measuredCd_, descent_->cdArea, descent_->areas,
+                                  descent_->cdRange, locale_)
+                 .value_or("");
+  }
   Mark(refused, status.empty() ? sizing.text : status);
   SaveSettings();
 }
@@ -521,7 +606,22 @@ void FrmDescent::ShowDragCoefficient(const std::optional<double>& measured) {
       DragCoefficientFromRate(descent_->totalMassG / 1000, descent_->airDensityKgM3,
                               ReferenceArea(descent_->areas, descent_->cdArea), *measured);
   lblMeasuredCd_->setText(FromStd(CdText(*measuredCd_, descent_->cdArea, locale_)));
-  cmdUseCd_->setEnabled(true);
+  const FlightRange& cdRange = RangeOf(FlightField::kCd);
+  cmdUseCd_->setEnabled(*measuredCd_ >= cdRange.min && *measuredCd_ <= cdRange.max);
+}
+
+void FrmDescent::ShowTrajectory() {
+  if (!descent_) {
+    plot_->Clear();
+    lblLimits_->clear();
+    return;
+  }
+  plot_->ShowDescent(*descent_, Units(), locale_);
+  std::string limits;
+  for (const ReportLine& line : LimitLines(*descent_, Units(), locale_)) {
+    limits += (limits.empty() ? "" : "\n") + line.label + ": " + line.value;
+  }
+  lblLimits_->setText(limits.empty() ? QStringLiteral("No limits given.") : FromStd(limits));
 }
 
 void FrmDescent::UseSize() {
@@ -560,7 +660,7 @@ struct KeptEntry {
 };
 const KeptEntry kKept[] = {
     {"payloadMass", FlightField::kPayloadMass, true},
-    {"cd", FlightField::kCd, false},
+    {"cd", FlightField::kCd, true},
     {"altitude", FlightField::kAltitude, false},
     {"temperature", FlightField::kTemperature, true},
     {"airDensity", FlightField::kAirDensity, true},
@@ -570,6 +670,12 @@ const KeptEntry kKept[] = {
     {"lineFactor", FlightField::kLineFactor, false},
     {"target", FlightField::kDescentRate, true},
     {"measuredRate", FlightField::kMeasuredRate, true},
+    {"windSpeed", FlightField::kWindSpeed, false},
+    {"windHeight", FlightField::kWindHeight, false},
+    {"maxEnergy", FlightField::kMaxLandingEnergy, true},
+    {"maxDrift", FlightField::kMaxDrift, true},
+    {"minTimeAloft", FlightField::kMinTimeAloft, true},
+    {"maxTimeAloft", FlightField::kMaxTimeAloft, true},
 };
 
 }  // namespace
@@ -583,33 +689,39 @@ UnitField* FrmDescent::UnitFieldOf(const QLineEdit* edit) const {
   return nullptr;
 }
 
-std::array<QLineEdit*, 11> FrmDescent::KeptFields() const {
-  return {txtPayloadMass_, txtCd_, txtAltitude_,   txtTemperature_, txtAirDensity_,  txtDropHeight_,
-          txtDeploySpeed_, txtCx_, txtLineFactor_, txtTarget_,      txtMeasuredRate_};
+std::array<QLineEdit*, 17> FrmDescent::KeptFields() const {
+  return {txtPayloadMass_,  txtCd_,          txtAltitude_,   txtTemperature_, txtAirDensity_,
+          txtDropHeight_,   txtDeploySpeed_, txtCx_,         txtLineFactor_,  txtTarget_,
+          txtMeasuredRate_, txtWindSpeed_,   txtWindHeight_, txtMaxEnergy_,   txtMaxDrift_,
+          txtMinTimeAloft_, txtMaxTimeAloft_};
 }
 
 namespace {
 
 // The entries' texts in the order of KeptFields.
-std::array<std::string*, 11> KeptTexts(FlightEntries& entries) {
+std::array<std::string*, 17> KeptTexts(FlightEntries& entries) {
   FlightTexts& t = entries.texts;
-  return {&t.payloadMass, &t.cd,           &t.altitude,          &t.temperature,
-          &t.airDensity,  &t.dropHeight,   &t.deploySpeed,       &t.cx,
-          &t.lineFactor,  &entries.target, &entries.measuredRate};
+  return {
+      &t.payloadMass,        &t.cd,          &t.altitude,   &t.temperature,      &t.airDensity,
+      &t.dropHeight,         &t.deploySpeed, &t.cx,         &t.lineFactor,       &entries.target,
+      &entries.measuredRate, &t.windSpeed,   &t.windHeight, &t.maxLandingEnergy, &t.maxDrift,
+      &t.minTimeAloft,       &t.maxTimeAloft};
 }
 
 }  // namespace
 
 FlightEntries FrmDescent::Entries() const {
   FlightEntries entries;
-  const std::array<QLineEdit*, 11> fields = KeptFields();
-  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  const std::array<QLineEdit*, 17> fields = KeptFields();
+  const std::array<std::string*, 17> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const UnitField* unit = UnitFieldOf(fields[i]);
     *texts[i] = unit != nullptr ? unit->KeptText() : fields[i]->text().toStdString();
   }
   entries.texts.includeCanopyMass = chkCanopyMass_->isChecked();
   entries.texts.cdArea = cboCdArea_->currentIndex() == 1 ? CdArea::kOpening : CdArea::kFabric;
+  entries.texts.windProfile =
+      cboWindProfile_->currentIndex() == 1 ? WindProfile::kPowerLaw : WindProfile::kUniform;
   entries.units = cboUnits_->currentIndex() == 1 ? "imperial" : "metric";
   entries.sizeFor = cboSizeFor_->currentIndex() == 1 ? "time" : "rate";
   return entries;
@@ -618,8 +730,8 @@ FlightEntries FrmDescent::Entries() const {
 void FrmDescent::ShowEntries(const FlightEntries& shown) {
   loading_ = true;
   FlightEntries entries = shown;
-  const std::array<QLineEdit*, 11> fields = KeptFields();
-  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  const std::array<QLineEdit*, 17> fields = KeptFields();
+  const std::array<std::string*, 17> texts = KeptTexts(entries);
   // The units and the target's kind first, so that each value is shown in
   // the unit it is read in.
   cboUnits_->setCurrentIndex(entries.units == "imperial" ? 1 : 0);
@@ -637,6 +749,7 @@ void FrmDescent::ShowEntries(const FlightEntries& shown) {
   }
   chkCanopyMass_->setChecked(entries.texts.includeCanopyMass);
   cboCdArea_->setCurrentIndex(entries.texts.cdArea == CdArea::kOpening ? 1 : 0);
+  cboWindProfile_->setCurrentIndex(entries.texts.windProfile == WindProfile::kPowerLaw ? 1 : 0);
   loading_ = false;
 }
 
@@ -649,7 +762,7 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
   DescentSettings settings;
   FlightEntries entries;
   entries.texts = DefaultFlightTexts(locale);
-  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  const std::array<std::string*, 17> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QVariant kept = settings.value(QString::fromLatin1(kKept[i].key));
     bool ok = false;
@@ -666,6 +779,10 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
       settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening")
           ? CdArea::kOpening
           : CdArea::kFabric;
+  entries.texts.windProfile =
+      settings.value(QStringLiteral("windProfile")).toString() == QLatin1String("power")
+          ? WindProfile::kPowerLaw
+          : WindProfile::kUniform;
   entries.units = settings.value(QStringLiteral("units")).toString() == QLatin1String("imperial")
                       ? "imperial"
                       : "metric";
@@ -678,7 +795,7 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
 void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& locale) {
   DescentSettings settings;
   FlightEntries entries = stored;
-  const std::array<std::string*, 11> texts = KeptTexts(entries);
+  const std::array<std::string*, 17> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString key = QString::fromLatin1(kKept[i].key);
     const FlightField field = texts[i] == &entries.target && entries.sizeFor == "time"
@@ -698,6 +815,8 @@ void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& l
   settings.setValue(QStringLiteral("cdArea"), entries.texts.cdArea == CdArea::kOpening
                                                   ? QStringLiteral("opening")
                                                   : QStringLiteral("fabric"));
+  settings.setValue(QStringLiteral("windProfile"),
+                    QString::fromLatin1(WindProfileName(entries.texts.windProfile)));
   settings.setValue(QStringLiteral("units"), QString::fromStdString(entries.units));
   settings.setValue(QStringLiteral("sizeFor"), QString::fromStdString(entries.sizeFor));
 }

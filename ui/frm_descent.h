@@ -28,6 +28,7 @@
 #include "flight/sizing.h"
 #include "ui/unit_field.h"
 
+class DescentPlot;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -96,6 +97,7 @@ class FrmDescent : public QWidget {
   void ShowDescent();
   SizingNote ShowSizing(const std::optional<double>& target);
   void ShowDragCoefficient(const std::optional<double>& measured);
+  void ShowTrajectory();
   void UseSize();
   void UseCd();
   void LoadSettings();
@@ -103,7 +105,7 @@ class FrmDescent : public QWidget {
   void SaveSettings() const;
   FlightTexts Texts() const;
   QLineEdit* FieldOf(FlightField field) const;
-  std::array<QLineEdit*, 11> KeptFields() const;
+  std::array<QLineEdit*, 17> KeptFields() const;
   FlightUnits Units() const;
   void UnitsChanged();
   void SizeForChanged();
@@ -132,8 +134,17 @@ class FrmDescent : public QWidget {
   QLineEdit* txtDeploySpeed_;
   QLineEdit* txtCx_;
   QLineEdit* txtLineFactor_;
+  QLineEdit* txtWindSpeed_;
+  QComboBox* cboWindProfile_;
+  QLineEdit* txtWindHeight_;
+  QLineEdit* txtMaxEnergy_;
+  QLineEdit* txtMaxDrift_;
+  QLineEdit* txtMinTimeAloft_;
+  QLineEdit* txtMaxTimeAloft_;
   QComboBox* cboUnits_;
   std::array<QLabel*, kDescentLineCount> lblResults_{};
+  DescentPlot* plot_;
+  QLabel* lblLimits_;
   QComboBox* cboSizeFor_;
   QLineEdit* txtTarget_;
   QLabel* lblTargetUnit_;
@@ -158,5 +169,9 @@ class FrmDescent : public QWidget {
   std::unique_ptr<UnitField> deploySpeed_;
   std::unique_ptr<UnitField> target_;
   std::unique_ptr<UnitField> measuredRate_;
+  std::unique_ptr<UnitField> windSpeed_;
+  std::unique_ptr<UnitField> windHeight_;
+  std::unique_ptr<UnitField> maxEnergy_;
+  std::unique_ptr<UnitField> maxDrift_;
   std::vector<UnitField*> unitFields_;
 };

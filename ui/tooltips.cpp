@@ -29,6 +29,12 @@ constexpr FlightField kDeploySpeed = FlightField::kDeploySpeed;
 constexpr FlightField kCx = FlightField::kCx;
 constexpr FlightField kLineFactor = FlightField::kLineFactor;
 constexpr FlightField kMeasuredRate = FlightField::kMeasuredRate;
+constexpr FlightField kWindSpeed = FlightField::kWindSpeed;
+constexpr FlightField kWindHeight = FlightField::kWindHeight;
+constexpr FlightField kMaxLandingEnergy = FlightField::kMaxLandingEnergy;
+constexpr FlightField kMaxDrift = FlightField::kMaxDrift;
+constexpr FlightField kMinTimeAloft = FlightField::kMinTimeAloft;
+constexpr FlightField kMaxTimeAloft = FlightField::kMaxTimeAloft;
 
 // The main window's lengths take %1 and %2 for the smallest and largest length.
 const Tip kTips[] = {
@@ -117,9 +123,9 @@ const Tip kTips[] = {
      "with the rate it gives the descent time.",
      &kDropHeight},
     {"frmDescent", "txtDeploySpeed",
-     "Speed at which the canopy opens, in the unit shown beside it; empty for none.  With Cx it "
-     "gives the opening "
-     "shock.",
+     "Downward speed at which the canopy opens, where the descent starts, in the unit shown "
+     "beside it; empty to start from rest, with no opening shock.  With Cx it gives the "
+     "opening shock.",
      &kDeploySpeed},
     {"frmDescent", "txtCx",
      "Opening-shock factor Cx: how many times the steady drag at the deployment speed the peak "
@@ -129,6 +135,35 @@ const Tip kTips[] = {
      "Length of each suspension line as a multiple of D0, the diameter of a flat disc of the "
      "canopy's fabric; about 1 for a model.",
      &kLineFactor},
+    {"frmDescent", "txtWindSpeed",
+     "Speed of the wind, in the unit shown beside it; the canopy drifts with the air from "
+     "deployment to the ground.",
+     &kWindSpeed},
+    {"frmDescent", "cboWindProfile",
+     "A wind of the same speed at every height, or one measured at the height below that "
+     "grows with height as (z / height)^(1/7), as near the ground."},
+    {"frmDescent", "txtWindHeight",
+     "Height above the ground at which the wind was measured, in the unit shown beside it; "
+     "usually 10 m.",
+     &kWindHeight},
+    {"frmDescent", "txtMaxEnergy",
+     "The most kinetic energy the payload may land with, in the unit shown beside it; empty "
+     "for none.",
+     &kMaxLandingEnergy},
+    {"frmDescent", "txtMaxDrift",
+     "The farthest the wind may carry the canopy from under its deployment, in the unit shown "
+     "beside it; empty for none.",
+     &kMaxDrift},
+    {"frmDescent", "txtMinTimeAloft",
+     "The shortest time from deployment to the ground a team must reach, in seconds; empty "
+     "for none.",
+     &kMinTimeAloft},
+    {"frmDescent", "txtMaxTimeAloft",
+     "The longest time from deployment to the ground allowed, in seconds; empty for none.",
+     &kMaxTimeAloft},
+    {"frmDescent", "chtDescent",
+     "Altitude, drift and speed from deployment to the ground, with the ground and the limits "
+     "as lines."},
     {"frmDescent", "cboUnits", "The units the results are shown in."},
     {"frmDescent", "cboSizeFor",
      "Size the canopy for a descent rate, or for a descent time from the drop height (Alt+A, "

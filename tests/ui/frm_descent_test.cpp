@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
 
 #include <cmath>
 #include <string>
@@ -62,6 +66,15 @@ class FrmDescentTest : public testing::Test {
   template <typename T>
   T* In(FrmDescent& window, const char* name) {
     return Child<T>(window, name);
+  }
+
+  // A series or axis of the plot: the chart's, not the window's children.
+  template <typename T>
+  T* PlotPart(FrmDescent& window, const char* name) {
+    T* part =
+        In<QChartView>(window, "chtDescent")->chart()->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << name;
+    return part;
   }
 
   QtApplication app_;
@@ -142,6 +155,143 @@ TEST_F(FrmDescentTest, CuttingPatternOpensThePatternWindowAndItsButtonComesBack)
   ASSERT_NE(Main().Descent(), nullptr);
   EXPECT_TRUE(Main().Descent()->isVisible());
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(FrmDescentTest, ThePlotFollowsTheTypingInTheWindowsUnits) {
+  Generate();
+  FrmDescent& window = Open();
+  In<QCheckBox>(window, "chkCanopyMass")->setChecked(false);
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  const auto series = [&](const char* name) { return PlotPart<QLineSeries>(window, name); };
+  // From the drop height at rest to the ground at the descent rate.
+  QList<QPointF> altitude = series("serAltitude")->points();
+  ASSERT_GT(altitude.size(), 200);
+  EXPECT_EQ(altitude.front(), QPointF(0, 30));
+  EXPECT_EQ(altitude.back(), QPointF(window.Result()->timeToGroundS, 0));
+  QList<QPointF> speed = series("serSpeed")->points();
+  EXPECT_EQ(speed.front().y(), 0);
+  EXPECT_NEAR(speed.back().y(), window.Result()->descentRateMS, 1e-6);
+  EXPECT_TRUE(series("serDrift")->points().isEmpty());
+  EXPECT_EQ(series("serGround")->points().size(), 2);
+
+  // 100 m from 20 m/s in a 5 m/s wind: the plot redrawn at each keystroke.
+  Retype(In<QLineEdit>(window, "txtDropHeight"), QStringLiteral("100"));
+  Retype(In<QLineEdit>(window, "txtDeploySpeed"), QStringLiteral("20"));
+  Retype(In<QLineEdit>(window, "txtWindSpeed"), QStringLiteral("5"));
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  altitude = series("serAltitude")->points();
+  EXPECT_EQ(altitude.front(), QPointF(0, 100));
+  EXPECT_EQ(series("serSpeed")->points().front().y(), 20);
+  const QList<QPointF> drift = series("serDrift")->points();
+  ASSERT_EQ(drift.size(), altitude.size());
+  EXPECT_NEAR(drift.back().y(), 5 * window.Result()->timeToGroundS, 1e-9);
+  EXPECT_NE(In<QLabel>(window, "lblDrift")
+                ->text()
+                .indexOf(QStringLiteral(" m in a uniform 5.00 m/s wind")),
+            -1)
+      << In<QLabel>(window, "lblDrift")->text().toStdString();
+
+  // The limits as lines and as lines of text, met or not; one far beyond
+  // the descent only as text.
+  Retype(In<QLineEdit>(window, "txtMaxEnergy"), QStringLiteral("1000"));
+  EXPECT_TRUE(series("serMaxEnergy")->points().isEmpty());
+  EXPECT_TRUE(In<QLabel>(window, "lblLimits")
+                  ->text()
+                  .startsWith(QStringLiteral("Landing energy limit: at most 1000.000 J: met")));
+  Retype(In<QLineEdit>(window, "txtMaxEnergy"), QString());
+  Retype(In<QLineEdit>(window, "txtMaxDrift"), QStringLiteral("50"));
+  Retype(In<QLineEdit>(window, "txtMaxTimeAloft"), QStringLiteral("100"));
+  const QList<QPointF> maxDrift = series("serMaxDrift")->points();
+  ASSERT_EQ(maxDrift.size(), 2);
+  EXPECT_EQ(maxDrift.front().y(), 50);
+  const QList<QPointF> maxTime = series("serMaxTime")->points();
+  ASSERT_EQ(maxTime.size(), 2);
+  EXPECT_EQ(maxTime.front().x(), 100);
+  const QString limits = In<QLabel>(window, "lblLimits")->text();
+  EXPECT_TRUE(limits.startsWith(QStringLiteral("Drift limit: at most 50.00 m: not met by ")))
+      << limits.toStdString();
+  EXPECT_NE(limits.indexOf(QStringLiteral("\nLongest time aloft: at most 100.00 s: met with ")), -1)
+      << limits.toStdString();
+
+  // Imperial: the same descent in feet and feet per second.
+  In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
+  altitude = series("serAltitude")->points();
+  EXPECT_NEAR(altitude.front().y(), 100 / 0.3048, 1e-9);
+  EXPECT_NEAR(series("serSpeed")->points().front().y(), 20 / 0.3048, 1e-9);
+  EXPECT_NEAR(series("serMaxDrift")->points().front().y(), 50 / 0.3048, 1e-9);
+  EXPECT_EQ(PlotPart<QValueAxis>(window, "axisDistance")->titleText(), "Altitude, drift (ft)");
+  EXPECT_EQ(PlotPart<QValueAxis>(window, "axisSpeed")->titleText(), "Speed (ft/s)");
+}
+
+TEST_F(FrmDescentTest, ARefusedWindOrLimitIsMarkedAndThePlotGoesBlank) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  ASSERT_FALSE(PlotPart<QLineSeries>(window, "serAltitude")->points().isEmpty());
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* marked;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"txtWindSpeed", "x", "txtWindSpeed",
+       "The wind speed is not a number.  It must be from 0 to 100 m/s."},
+      {"txtMaxEnergy", "0", "txtMaxEnergy",
+       "The landing energy limit must be more than 0 and at most 1000000000 J."},
+      // A window no time fits: the longest is the one refused.
+      {"txtMinTimeAloft", "200", "txtMaxTimeAloft",
+       "The longest time aloft must be at least the shortest, 200 s."},
+  };
+  Retype(In<QLineEdit>(window, "txtMaxTimeAloft"), QStringLiteral("100"));
+  for (const Case& c : cases) {
+    QLineEdit* field = In<QLineEdit>(window, c.field);
+    const QString before = field->text();
+    Retype(field, QString::fromLatin1(c.text));
+    EXPECT_FALSE(window.Result().has_value()) << c.field;
+    EXPECT_EQ(window.Status().toStdString(), c.status) << c.field;
+    EXPECT_TRUE(In<QLineEdit>(window, c.marked)->property("refused").toBool()) << c.field;
+    EXPECT_TRUE(PlotPart<QLineSeries>(window, "serAltitude")->points().isEmpty()) << c.field;
+    EXPECT_TRUE(In<QLabel>(window, "lblLimits")->text().isEmpty()) << c.field;
+    Retype(field, before);
+    EXPECT_TRUE(window.Result().has_value()) << c.field << ": " << window.Status().toStdString();
+    EXPECT_FALSE(In<QLineEdit>(window, c.marked)->property("refused").toBool()) << c.field;
+    EXPECT_FALSE(PlotPart<QLineSeries>(window, "serAltitude")->points().isEmpty()) << c.field;
+  }
+}
+
+TEST_F(FrmDescentTest, TheWindAndLimitsAreKeptAndTheEmptyCdIsTheDefault) {
+  Generate();
+  {
+    FrmDescent& window = Open();
+    Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+    Retype(In<QLineEdit>(window, "txtWindSpeed"), QStringLiteral("4.5"));
+    In<QComboBox>(window, "cboWindProfile")->setCurrentIndex(1);
+    Retype(In<QLineEdit>(window, "txtWindHeight"), QStringLiteral("20"));
+    Retype(In<QLineEdit>(window, "txtMaxEnergy"), QStringLiteral("101.69"));
+    Retype(In<QLineEdit>(window, "txtMinTimeAloft"), QStringLiteral("5"));
+    // The default Cd, on the opening area: the default canopy's drag.
+    Retype(In<QLineEdit>(window, "txtCd"), QString());
+    In<QComboBox>(window, "cboCdArea")->setCurrentIndex(1);
+    ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+    EXPECT_NEAR(window.Result()->dragAreaM2, 0.75 * window.Result()->areas.fabricM2, 1e-12);
+    EXPECT_EQ(window.Result()->wind.profile, WindProfile::kPowerLaw);
+    EXPECT_EQ(window.Result()->wind.heightM, 20);
+    window.close();
+  }
+  FrmDescent& again = Open();
+  EXPECT_EQ(In<QLineEdit>(again, "txtWindSpeed")->text(), "4.5");
+  EXPECT_EQ(In<QComboBox>(again, "cboWindProfile")->currentIndex(), 1);
+  EXPECT_EQ(In<QLineEdit>(again, "txtWindHeight")->text(), "20");
+  EXPECT_EQ(In<QLineEdit>(again, "txtMaxEnergy")->text(), "101.69");
+  EXPECT_EQ(In<QLineEdit>(again, "txtMinTimeAloft")->text(), "5");
+  EXPECT_EQ(In<QLineEdit>(again, "txtMaxTimeAloft")->text(), "");
+  EXPECT_EQ(In<QLineEdit>(again, "txtCd")->text(), "");
+  const FlightEntries entries = again.Entries();
+  EXPECT_EQ(entries.texts.windProfile, WindProfile::kPowerLaw);
+  EXPECT_EQ(entries.texts.maxLandingEnergy, "101.69");
 }
 
 TEST_F(FrmDescentTest, ResultsFollowTheTypingWithoutAButton) {

@@ -79,4 +79,62 @@ TEST_F(DescentX11Test, CtrlDOpensTheWindowForTheDesignAndAGenerateBringsItBack) 
   EXPECT_TRUE(fs::exists(settings_ / "Velgora" / "Velgora.ini")) << "the entries were not kept";
 }
 
+TEST_F(DescentX11Test, ThePlotIsRedrawnAsTheWindAndTheLimitsAreTyped) {
+  PressKeys("alt+g");
+  ASSERT_NE(Expect("Results"), 0u);
+  ASSERT_TRUE(Activate(main_));
+  PressKeys("ctrl+d");
+  const WindowId descent = Expect("Descent and Size");
+  ASSERT_NE(descent, 0u);
+  ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == descent; }, Milliseconds(5000)));
+  TypeText("150");
+  // The lower part of the window: the plot and the limits' lines beside it.
+  const auto lower = [&] {
+    const QRect window = GeometryOf(descent);
+    const QRect part(window.left(), window.top() + window.height() / 2, window.width(),
+                     window.height() / 2);
+    return GrabScreen().copy(part);
+  };
+  QImage before;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        before = lower();
+        return !before.isNull();
+      },
+      Milliseconds(5000)));
+  // Alt+W, the wind's key: a 5 m/s wind draws the drift.
+  PressKeys("alt+w");
+  TypeText("5");
+  EXPECT_TRUE(WaitFor([&] { return lower() != before; }, Milliseconds(5000)))
+      << "the plot did not follow the wind";
+  // The limits of one rule set: 75 ft lbf, 2500 ft and at least 8 s aloft.
+  before = lower();
+  PressKeys("alt+o");
+  TypeText("101.69");
+  PressKeys("alt+g");
+  TypeText("762");
+  PressKeys("alt+b");
+  TypeText("8");
+  EXPECT_TRUE(WaitFor([&] { return lower() != before; }, Milliseconds(5000)))
+      << "the limits were not drawn";
+  // Alt+R, the drop height's key: from 100 m.
+  before = lower();
+  PressKeys("alt+r");
+  PressKeys("ctrl+a");
+  TypeText("100");
+  EXPECT_TRUE(WaitFor([&] { return lower() != before; }, Milliseconds(5000)));
+  // Every key taken: two grabs alike.
+  QImage last = lower();
+  WaitFor(
+      [&] {
+        const QImage now = lower();
+        const bool settled = now == last;
+        last = now;
+        return settled;
+      },
+      Milliseconds(5000), Milliseconds(300));
+  GrabScreen("descent-window-wind");
+  EXPECT_FALSE(program_->WaitForExit(Milliseconds(500)).has_value());
+}
+
 }  // namespace
