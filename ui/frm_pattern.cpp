@@ -169,7 +169,7 @@ namespace {
 // A layout done within this of the entries' reading is shown at once, as if
 // made on the window's thread; a longer one shows its progress and a Cancel
 // button meanwhile. Well under the 50 ms in which the window answers a key.
-constexpr int kQuickLayoutMs = 25;
+constexpr int kQuickLayoutMs = 5;
 // Layouts this small take well under 50 ms (the default design's 8 gores of
 // 20 vertices about 20 ms in a Release build).
 constexpr int kSmallLayoutPieces = 12;
