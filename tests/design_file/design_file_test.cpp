@@ -161,6 +161,12 @@ DesignEntries Changed(const NumberLocale& locale) {
   entries.flight.texts.cdArea = CdArea::kOpening;
   entries.flight.texts.temperature = text(12.5);
   entries.flight.texts.dropHeight = text(0.1 + 29.9);
+  entries.flight.texts.windSpeed = text(4.5);
+  entries.flight.texts.windHeight = text(20);
+  entries.flight.texts.windProfile = WindProfile::kPowerLaw;
+  entries.flight.texts.maxLandingEnergy = text(101.69);
+  entries.flight.texts.maxDrift = text(762);
+  entries.flight.texts.minTimeAloft = text(5.5);
   entries.flight.units = "imperial";
   entries.flight.sizeFor = "time";
   entries.flight.target = text(8);
@@ -198,6 +204,13 @@ void ExpectSameEntries(const DesignEntries& a, const DesignEntries& b) {
   EXPECT_EQ(f.deploySpeed, g.deploySpeed);
   EXPECT_EQ(f.cx, g.cx);
   EXPECT_EQ(f.lineFactor, g.lineFactor);
+  EXPECT_EQ(f.windSpeed, g.windSpeed);
+  EXPECT_EQ(f.windHeight, g.windHeight);
+  EXPECT_EQ(f.windProfile, g.windProfile);
+  EXPECT_EQ(f.maxLandingEnergy, g.maxLandingEnergy);
+  EXPECT_EQ(f.maxDrift, g.maxDrift);
+  EXPECT_EQ(f.minTimeAloft, g.minTimeAloft);
+  EXPECT_EQ(f.maxTimeAloft, g.maxTimeAloft);
   EXPECT_EQ(a.flight.units, b.flight.units);
   EXPECT_EQ(a.flight.sizeFor, b.flight.sizeFor);
   EXPECT_EQ(a.flight.target, b.flight.target);
@@ -219,6 +232,33 @@ TEST_F(DesignFileTest, SaveThenOpenGivesTheSameEntries) {
   ASSERT_TRUE(opened.entries);
   ExpectSameEntries(*opened.entries, entries);
   EXPECT_EQ(Entries(), QStringList{"round.velgora"});
+}
+
+// The wind and the limits are members of the flight group once they differ
+// from their defaults; an empty Cd, the default canopy's, is null.
+TEST_F(DesignFileTest, TheWindTheLimitsAndTheDefaultCdAreKept) {
+  const QString path = PathOf("wind.velgora");
+  DesignEntries entries = DefaultDesignEntries(kPoint);
+  ASSERT_TRUE(Save(path, entries).Succeeded());
+  QJsonObject flight = QJsonDocument::fromJson(Read(path)).object().value("flight").toObject();
+  for (const char* member : {"wind_speed", "wind_height", "wind_profile", "max_energy", "max_drift",
+                             "min_time_aloft", "max_time_aloft"}) {
+    EXPECT_FALSE(flight.contains(member)) << member;
+  }
+  entries.flight.texts.cd = "";
+  entries.flight.texts.windSpeed = "5";
+  entries.flight.texts.windProfile = WindProfile::kPowerLaw;
+  entries.flight.texts.maxTimeAloft = "120";
+  ASSERT_TRUE(Save(path, entries).Succeeded());
+  flight = QJsonDocument::fromJson(Read(path)).object().value("flight").toObject();
+  EXPECT_TRUE(flight.value("cd").isNull());
+  EXPECT_EQ(flight.value("wind_speed"), QJsonValue(5));
+  EXPECT_EQ(flight.value("wind_profile"), QJsonValue("power"));
+  EXPECT_EQ(flight.value("max_time_aloft"), QJsonValue(120));
+  EXPECT_FALSE(flight.contains("max_drift"));
+  const DesignFileOutcome opened = Open(path);
+  ASSERT_TRUE(opened.Succeeded()) << opened.message;
+  ExpectSameEntries(*opened.entries, entries);
 }
 
 // The file holds numbers, not texts: what a decimal comma wrote, a decimal

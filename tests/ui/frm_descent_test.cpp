@@ -262,6 +262,27 @@ TEST_F(FrmDescentTest, ARefusedWindOrLimitIsMarkedAndThePlotGoesBlank) {
   }
 }
 
+TEST_F(FrmDescentTest, ADropTestTooSlowForTheCanopyIsWarnedAbout) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  // 1.42 m/s is the default canopy's rate: its Cd, no warning.
+  Retype(In<QLineEdit>(window, "txtMeasuredRate"), QStringLiteral("1.42"));
+  EXPECT_EQ(window.Status(), "");
+  EXPECT_TRUE(In<QPushButton>(window, "cmdUseCd")->isEnabled());
+  // A fifth of it gives 25 times the Cd, beyond any canopy's 10: named, and
+  // not taken into the Cd field, which would refuse it.
+  Retype(In<QLineEdit>(window, "txtMeasuredRate"), QStringLiteral("0.284"));
+  EXPECT_TRUE(window.Status().startsWith(
+      QStringLiteral("The measured rate is implausible for this canopy: it gives Cd ")))
+      << window.Status().toStdString();
+  EXPECT_TRUE(
+      window.Status().endsWith(QStringLiteral(", outside 0.01 to 10, where every "
+                                              "canopy's is.")))
+      << window.Status().toStdString();
+  EXPECT_FALSE(In<QPushButton>(window, "cmdUseCd")->isEnabled());
+}
+
 TEST_F(FrmDescentTest, TheWindAndLimitsAreKeptAndTheEmptyCdIsTheDefault) {
   Generate();
   {
