@@ -98,6 +98,19 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
       return true;
     }
   }
+  // The dome's canopy has no parameters of its own; a family's count.
+  if (a.canopy.family != b.canopy.family) {
+    return true;
+  }
+  if (a.canopy.family != "dome") {
+    for (const CanopyField& field : kCanopyFields) {
+      const std::string& x = a.canopy.*field.text;
+      const std::string& y = b.canopy.*field.text;
+      if (field.number ? TextsDiffer(x, y, locale) : x != y) {
+        return true;
+      }
+    }
+  }
   const FlightEntries& f = a.flight;
   const FlightEntries& g = b.flight;
   return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||

@@ -461,18 +461,35 @@ void FrmDescent::Mark(const std::vector<FlightField>& refused, const std::string
   lblStatus_->setText(FromStd(status));
 }
 
+void FrmDescent::SetCanopy(const std::optional<CanopyParameters>& canopy) {
+  canopy_ = canopy;
+  setWindowTitle(canopy ? QStringLiteral("Descent and Size - %1")
+                              .arg(QString::fromStdString(std::string(FamilyTitle(canopy->family))))
+                        : QStringLiteral("Descent and Size"));
+  Refresh();
+}
+
 void FrmDescent::Refresh() {
   if (loading_) {
     return;
   }
   descent_.reset();
   sizing_.reset();
+  canopySizing_.reset();
   measuredCd_.reset();
   fabricMassG_.reset();
   const bool byRate = cboSizeFor_->currentIndex() == 0;
-  const bool design = host_.designComplete && host_.designComplete();
+  // A family's canopy needs no generated design.
+  const bool design = canopy_ || (host_.designComplete && host_.designComplete());
   // A design of no positive area has no fabric to weigh.
-  if (design && !DesignAreaRefusal(record_)) {
+  if (canopy_) {
+    const auto [thickness, density] = host_.materialTexts();
+    const std::optional<double> cloth = FabricMassOfArea(1, thickness, density, locale_);
+    clothGPerCm2_ = cloth.value_or(0);
+    if (cloth) {
+      fabricMassG_ = *cloth * BuildCanopy(*canopy_).dClothArea;
+    }
+  } else if (design && !DesignAreaRefusal(record_)) {
     const auto [thickness, density] = host_.materialTexts();
     fabricMassG_ = FabricMass(record_, thickness, density, locale_);
   }
@@ -514,7 +531,9 @@ void FrmDescent::Refresh() {
                                               : "Type the payload's mass in grams.";
   } else if (!inputs) {
     refuse(refusal.field, refusal.message);
-  } else if (const std::optional<std::string> flat = DesignAreaRefusal(record_)) {
+  } else if (const std::optional<std::string> flat =
+                 canopy_ ? CanopyCdAreaRefusal(*canopy_, inputs->cdArea)
+                         : DesignAreaRefusal(record_)) {
     status = *flat;
   } else if (inputs->includeCanopyMass && !fabricMassG_) {
     status =
@@ -526,7 +545,8 @@ void FrmDescent::Refresh() {
     status = *heavy;
   } else {
     inputs_ = *inputs;
-    descent_ = CalcDescent(record_, *inputs, fabricMassG_.value_or(0));
+    descent_ = canopy_ ? CalcCanopyDescent(*canopy_, *inputs, clothGPerCm2_)
+                       : CalcDescent(record_, *inputs, fabricMassG_.value_or(0));
     target = readOptional(targetField, *target_);
     measured = readOptional(FlightField::kMeasuredRate, *measuredRate_);
   }
@@ -574,6 +594,19 @@ FrmDescent::SizingNote FrmDescent::ShowSizing(const std::optional<double>& targe
                                       ? SizingTarget::Kind::kDescentRate
                                       : SizingTarget::Kind::kDescentTime,
                                   *target};
+  if (canopy_) {
+    std::string message;
+    canopySizing_ =
+        SizeCanopyFamily(*canopy_, clothGPerCm2_, inputs_, sizingTarget, locale_, message);
+    if (!canopySizing_) {
+      return {message, true};
+    }
+    lblSizedDiameter_->setText(
+        FromStd(LengthCmText(canopySizing_->parameters.dNominalDiameter, Units(), locale_)));
+    return {"D0 for the " + std::string(FamilyTitle(canopy_->family)) +
+                " canopy; type it in the Canopy Family window to cut it.",
+            false};
+  }
   const bool generated = ProfileSteps(record_) <= kLiveSizingSteps;
   const GenerateSized generate = generated ? EngineGenerator(record_, host_.algorithmIndex())
                                            : ScaledGenerator(record_, host_.algorithmIndex());

@@ -23,6 +23,7 @@
 #include "design/design_record.h"
 #include "design/number_locale.h"
 #include "design_file/design_file.h"
+#include "flight/canopy_flight.h"
 #include "flight/flight_inputs.h"
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
@@ -61,6 +62,12 @@ class FrmDescent : public QWidget {
 
   // Works everything out again from the record and the fields.
   void Refresh();
+
+  // The canopy the window works on: a family's (the caption names it; size
+  // gives its D0, which Use This Size does not take to the main window), or
+  // the record's dome with nothing.
+  void SetCanopy(const std::optional<CanopyParameters>& canopy);
+  const std::optional<CanopySizing>& CanopySizingResult() const { return canopySizing_; }
 
   // The last results; nothing while a field is refused or there is no design.
   const std::optional<Descent>& Result() const { return descent_; }
@@ -119,6 +126,9 @@ class FrmDescent : public QWidget {
   std::optional<Sizing> sizing_;
   std::optional<double> measuredCd_;
   std::optional<double> fabricMassG_;
+  std::optional<CanopyParameters> canopy_;
+  std::optional<CanopySizing> canopySizing_;
+  double clothGPerCm2_ = 0;
   FlightInputs inputs_;
   DesignRecord sized_;
   bool loading_ = false;

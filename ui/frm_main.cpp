@@ -85,7 +85,17 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             Locale());
         connect(descent, &FrmDescent::EntriesEdited, this, &FrmMain::UpdateCaption);
         ShareChainActions(descent);
+        descent->SetCanopy(canopy_);
         return descent;
+      }),
+      frmCanopy_([this] {
+        auto* canopy = new FrmCanopy(Locale());
+        connect(canopy, &FrmCanopy::CanopyUsed, this,
+                [this, canopy](const CanopyParameters& p) { UseCanopy(p, canopy->Entries()); });
+        connect(canopy, &FrmCanopy::DomeChosen, this,
+                [this] { UseCanopy(std::nullopt, CanopyTexts{}); });
+        ShareChainActions(canopy);
+        return canopy;
       }) {
   setObjectName(QStringLiteral("frmMain"));
   SetDesignFolder(QString());
@@ -186,6 +196,30 @@ void FrmMain::AddToolsMenu() {
   actPattern_->setStatusTip(patternTip);
   actPattern_->setToolTip(patternTip);
   connect(actPattern_, &QAction::triggered, this, &FrmMain::ShowPattern);
+  QAction* family = tools->addAction(QStringLiteral("Canopy &Family..."));
+  family->setObjectName(QStringLiteral("actCanopyFamily"));
+  const QString familyTip = QStringLiteral(
+      "Flat circular, parasheet, conical, cross and annular canopies, to cut and fly instead of "
+      "the dome");
+  family->setStatusTip(familyTip);
+  family->setToolTip(familyTip);
+  connect(family, &QAction::triggered, this, &FrmMain::ShowCanopyFamily);
+}
+
+void FrmMain::ShowCanopyFamily() {
+  frmCanopy_.Show();
+}
+
+void FrmMain::UseCanopy(const std::optional<CanopyParameters>& canopy, const CanopyTexts& texts) {
+  canopy_ = canopy;
+  canopyTexts_ = canopy ? texts : CanopyTexts{};
+  if (FrmPattern* pattern = PatternWindow()) {
+    pattern->SetCanopy(canopy_);
+  }
+  if (FrmDescent* descent = frmDescent_.Existing()) {
+    descent->SetCanopy(canopy_);
+  }
+  UpdateCaption();
 }
 
 void FrmMain::ShowPattern() {

@@ -25,6 +25,7 @@
 #include "sysinfo/registry.h"
 #include "ui/design_document.h"
 #include "ui/frm_about.h"
+#include "ui/frm_canopy.h"
 #include "ui/frm_descent.h"
 #include "ui/frm_getting_started.h"
 #include "ui/frm_progress.h"
@@ -117,6 +118,10 @@ class FrmMain : public QWidget, private RunSettings {
   // The window the user is in, for a dialog to stand over.
   QWidget* DialogParent();
   void UseSize(const Sizing& sizing);
+  // The canopy the Cutting Pattern and Descent and Size windows work on: a
+  // family's (its texts kept for the design file), or with nothing the dome.
+  void UseCanopy(const std::optional<CanopyParameters>& canopy, const CanopyTexts& texts);
+  void ShowCanopyFamily();
   // The results window's thickness and density.
   std::pair<std::string, std::string> CalculatorTexts();
   InputTexts Texts() const;
@@ -155,6 +160,9 @@ class FrmMain : public QWidget, private RunSettings {
   WindowHolder<FrmResults> frmResults_;
   WindowHolder<FrmAbout> frmAbout_;
   WindowHolder<FrmDescent> frmDescent_;
+  WindowHolder<FrmCanopy> frmCanopy_;
+  std::optional<CanopyParameters> canopy_;
+  CanopyTexts canopyTexts_;
   WindowHolder<FrmGettingStarted> frmGettingStarted_{[] { return new FrmGettingStarted; }};
   bool running_ = false;
   // The record holds a completed design: the last run was not cancelled.

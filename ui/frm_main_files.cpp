@@ -107,6 +107,7 @@ void FrmMain::WatchResults(FrmResults& results) {
   }
   // The Cutting Pattern window is made when first asked for.
   connect(&results, &FrmResults::PatternWindowMade, this, [this](FrmPattern* pattern) {
+    pattern->SetCanopy(canopy_);
     connect(pattern, &FrmPattern::EntriesEdited, this, &FrmMain::UpdateCaption);
     connect(pattern, &FrmPattern::DescentAsked, this, &FrmMain::ShowDescent);
     ShareChainActions(pattern);
@@ -132,6 +133,7 @@ DesignEntries FrmMain::Entries() {
   entries.fabric.grain = cutting.fabric.grain;
   const FrmDescent* descent = frmDescent_.Existing();
   entries.flight = descent != nullptr ? descent->Entries() : FrmDescent::StoredEntries(locale);
+  entries.canopy = canopyTexts_;
   return entries;
 }
 
@@ -165,6 +167,16 @@ void FrmMain::SetEntries(const DesignEntries& entries) {
     descent->SetEntries(entries.flight);
   } else {
     FrmDescent::StoreEntries(entries.flight, Locale());
+  }
+  // A family's file puts its canopy in the Canopy Family window and uses it;
+  // a dome's file gives the windows the dome back.
+  std::string refusal;
+  const std::optional<CanopyParameters> canopy = ReadCanopyTexts(entries.canopy, Locale(), refusal);
+  if (canopy && canopy->family != CanopyFamily::Dome) {
+    frmCanopy_.Get().SetEntries(entries.canopy);
+    UseCanopy(canopy, entries.canopy);
+  } else if (canopy_) {
+    UseCanopy(std::nullopt, CanopyTexts{});
   }
 }
 

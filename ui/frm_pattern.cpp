@@ -623,9 +623,22 @@ PatternInfo FrmPattern::Info() const {
   return info;
 }
 
+void FrmPattern::SetCanopy(const std::optional<CanopyParameters>& canopy) {
+  canopy_ = canopy;
+  setWindowTitle(canopy ? QStringLiteral("Cutting Pattern - %1")
+                              .arg(QString::fromStdString(std::string(FamilyTitle(canopy->family))))
+                        : QStringLiteral("Cutting Pattern"));
+  txtVentDiameter_->setEnabled(!canopy);
+  if (open_ && isVisible()) {
+    options_ = ReadEntries().value_or(PatternOptions());
+    Rebuild();
+  }
+}
+
 void FrmPattern::Open(bool activate) {
-  // A design that no fabric can follow has no pattern to show.
-  if (!CheckPatternDesign(record_, showMessage_)) {
+  // A design that no fabric can follow has no pattern to show; a family's
+  // canopy needs none.
+  if (!canopy_ && !CheckPatternDesign(record_, showMessage_)) {
     hide();
     return;
   }
@@ -685,7 +698,8 @@ std::optional<PatternOptions> FrmPattern::ReadEntries() {
   }
   PatternRefusal refusal;
   const std::optional<PatternOptions> options =
-      ReadPatternOptions(Texts(), record_, locale_, refusal);
+      canopy_ ? ReadCanopyPatternOptions(Texts(), *canopy_, locale_, refusal)
+              : ReadPatternOptions(Texts(), record_, locale_, refusal);
   if (!options) {
     reading_ = true;
     showMessage_(refusal.message);
@@ -732,7 +746,7 @@ bool FrmPattern::ApplyEntries() {
 }
 
 void FrmPattern::Rebuild() {
-  pattern_ = BuildPattern(record_, options_);
+  pattern_ = canopy_ ? BuildCanopyPattern(*canopy_, options_) : BuildPattern(record_, options_);
   ++patternVersion_;
   std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
   if (!tiling) {

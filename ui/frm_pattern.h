@@ -104,6 +104,11 @@ class FrmPattern : public QWidget {
   void Open(bool activate = true);
   // Hides it for its owner; the next Open of the owner's shows it again.
   void HideWithOwner();
+  // The canopy the window cuts: a family's (the caption names it), or the
+  // record's dome with nothing. The family's own vent stands for the vent
+  // diameter field, which is then disabled. Rebuilds an open window.
+  void SetCanopy(const std::optional<CanopyParameters>& canopy);
+  const std::optional<CanopyParameters>& Canopy() const { return canopy_; }
   // Shown by the user and not closed by the user since.
   bool IsOpen() const { return open_; }
 
@@ -179,6 +184,7 @@ class FrmPattern : public QWidget {
   // Ctrl+Tab and Ctrl+PgDn from anywhere in the window, by steps of +1 or -1.
   void StepTab(int step);
   void Dismiss();
+  std::optional<CanopyParameters> canopy_;
   void Print();
   // The printer as the window's paper and tiling set it up for the dialog.
   void PreparePrinter(QPrinter& printer) const;
