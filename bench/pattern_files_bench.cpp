@@ -1,7 +1,10 @@
 // The cutting pattern's files: each format written for the default design and
-// for the largest one the checks accept (32767 points); and the pages painted
-// one after another for tilings of 68 and 727 pages.
+// for the largest one the checks accept (32767 points); the pages painted
+// one after another for tilings of 68 and 727 pages; the layout's marker of
+// 1000 such pieces with the peak memory it takes.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -9,9 +12,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bench/bench_pattern.h"
+#include "pattern/fabric_layout.h"
+#include "pattern_files/layout_files.h"
 #include "pattern_files/pattern_files.h"
 
 namespace {
@@ -63,6 +69,39 @@ void BM_PaintPatternPages(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
+
+// The fabric layout's marker of 1000 pieces, the most the layout takes, of
+// the largest design (32767 points: 65552 cut-line vertices): the file's
+// size and the process's peak resident memory, which a marker holding every
+// piece's outline took to the whole machine. The pieces stand on a grid, as
+// the writers need no layout search.
+void BM_WriteLayoutMarker(benchmark::State& state, PatternFormat format) {
+  const BenchPattern gore = BenchGore(32767);
+  FabricLayout layout;
+  layout.rollWidthMm = 1524;
+  const double step = gore.pattern.bounds.Width() + gore.pattern.bounds.Height();
+  for (int i = 0; i < 1000; ++i) {
+    layout.placements.push_back(
+        {(i / 4) * step, 500.0 + (i % 4) * 10, 45.0 * (i % 8), i % 2 == 1, i / 4});
+  }
+  layout.lengthMm = 250 * step;
+  std::optional<QByteArray> bytes;
+  std::string error;
+  for (auto _ : state) {
+    bytes = FabricLayoutBytes(format, gore.pattern, layout, gore.info, PaperSize{210, 297}, error);
+    if (!bytes) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["file_mb"] = bytes ? static_cast<double>(bytes->size()) / 1e6 : 0;
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+BENCHMARK_CAPTURE(BM_WriteLayoutMarker, Svg, PatternFormat::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteLayoutMarker, Dxf, PatternFormat::Dxf)->Unit(benchmark::kMillisecond);
 
 // 68, 727 and 1,655 pages of A4, the panels' blank middles left out.
 BENCHMARK(BM_PaintPatternPages)->Arg(440)->Arg(4400)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr DxfLayer kRollLayer{"ROLL", 8, kContinuous, 0};
+const char* const kPieceBlock = "PIECE";
 
 }  // namespace
 
@@ -30,10 +31,6 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
 
   // The pattern file's layers as it defines them, and the roll's.
   WriteDxfTables(dxf, *dw, scale, {kRollLayer, kCutLayer, kSewLayer, kMarkLayer, kTextLayer});
-  dw->sectionBlocks();
-  dw->sectionEnd();
-
-  dw->sectionEntities();
   const Marker marker = MarkerOf(pattern, layout, info);
   const auto line = [&](const MarkerLine& l, const DxfLayer& layer) {
     dxf.writeLine(
@@ -47,15 +44,27 @@ std::optional<std::string> FabricLayoutDxf(const GorePattern& pattern, const Fab
     }
     dxf.writePolylineEnd(*dw);
   };
+  // One piece, in its own coordinates, each line on its layer; every piece
+  // inserts it where it lies, turned by its angle.
+  dw->sectionBlocks();
+  dxf.writeBlock(*dw, DL_BlockData(kPieceBlock, 0, 0, 0, 0));
+  polyline(marker.cutLine, kCutLayer);
+  polyline(marker.sewLine, kSewLayer);
+  for (const MarkerLine& l : marker.pieceMarks) {
+    line(l, kMarkLayer);
+  }
+  dxf.writeEndBlock(*dw, kPieceBlock);
+  dw->sectionEnd();
+
+  dw->sectionEntities();
   for (const MarkerLine& l : marker.roll) {
     line(l, kRollLayer);
   }
-  for (const MarkerPiece& piece : marker.pieces) {
-    polyline(piece.cutLine, kCutLayer);
-    polyline(piece.sewLine, kSewLayer);
-  }
-  for (const MarkerLine& l : marker.marks) {
-    line(l, kMarkLayer);
+  for (const FabricPlacement& p : marker.placements) {
+    dxf.writeInsert(*dw,
+                    DL_InsertData(kPieceBlock, p.alongMm * scale, p.acrossMm * scale, 0, 1, 1, 1,
+                                  p.angleDegrees, 1, 1, 0, 0),
+                    On(kCutLayer));
   }
   for (const MarkerText& t : marker.texts) {
     const double x = t.at.x * scale;

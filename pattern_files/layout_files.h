@@ -28,9 +28,21 @@ std::string FabricPlacementText(const FabricLayout& layout, std::size_t index, P
 void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricLayout& layout,
                     const PatternInfo& info, PaperSize paper);
 
+// The largest layout file written, far above any real marker or map and
+// far below what fills a machine's memory while it is made.
+inline constexpr double kMaxLayoutFileBytes = 200e6;
+
+// Nothing, or why the file of `pieces` pieces of this pattern would be
+// larger than kMaxLayoutFileBytes, from the outlines' vertices alone, before
+// any layout is made: the PDF map draws every piece's outline, the SVG and
+// DXF markers hold it once and place it for each piece.
+std::optional<std::string> LayoutFileSizeRefusal(PatternFormat format, const GorePattern& pattern,
+                                                 int pieces);
+
 // The whole file in memory: the map for a PDF (on `paper`), the marker for
-// SVG and DXF. Nothing, with the reason, when a step fails. Needs a
-// QGuiApplication for the PDF's fonts.
+// SVG and DXF. Nothing, with the reason, when a step fails or the file would
+// be too large (LayoutFileSizeRefusal). Needs a QGuiApplication for the
+// PDF's fonts.
 std::optional<QByteArray> FabricLayoutBytes(PatternFormat format, const GorePattern& pattern,
                                             const FabricLayout& layout, const PatternInfo& info,
                                             PaperSize paper, std::string& error);

@@ -90,21 +90,24 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
             {{0, width}, {length, width}},
             {{0, 0}, {0, width}},
             {{length, 0}, {length, width}}};
+  m.cutLine = pattern.cutLine;
+  m.sewLine = pattern.sewLine;
   const PatternLine& grain = pattern.grainLine;
   const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
+  m.pieceMarks.push_back({grain.from, grain.to});
+  for (double side : {-1.0, 1.0}) {
+    const double a = angle + kGeometryPi + side * 0.45;
+    m.pieceMarks.push_back(
+        {grain.to,
+         {grain.to.x + kArrowHeadMm * std::cos(a), grain.to.y + kArrowHeadMm * std::sin(a)}});
+  }
+  for (const PatternLine& notch : pattern.notches) {
+    m.pieceMarks.push_back({notch.from, notch.to});
+  }
+  m.placements = layout.placements;
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const FabricPlacement& p = layout.placements[i];
-    m.pieces.push_back({PlacedOutline(pattern.cutLine, p), PlacedOutline(pattern.sewLine, p)});
     const auto placed = [&](PatternPoint q) { return PlacedPoint(q, p); };
-    m.marks.push_back({placed(grain.from), placed(grain.to)});
-    for (double side : {-1.0, 1.0}) {
-      const double a = angle + kGeometryPi + side * 0.45;
-      m.marks.push_back({placed(grain.to), placed({grain.to.x + kArrowHeadMm * std::cos(a),
-                                                   grain.to.y + kArrowHeadMm * std::sin(a)})});
-    }
-    for (const PatternLine& notch : pattern.notches) {
-      m.marks.push_back({placed(notch.from), placed(notch.to)});
-    }
     m.texts.push_back(PieceNumber(placed, (pattern.bounds.minY + pattern.bounds.maxY) / 2,
                                   std::to_string(i + 1)));
   }
@@ -267,9 +270,35 @@ std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const Fabr
   return bytes;
 }
 
+std::optional<std::string> LayoutFileSizeRefusal(PatternFormat format, const GorePattern& pattern,
+                                                 int pieces) {
+  // Bytes a vertex takes, and a piece besides its outline, as measured on
+  // large designs and rounded up: the PDF's compressed paths, the DXF's
+  // VERTEX entities, the SVG's path data; an insert or <use> and a number.
+  const double vertices = static_cast<double>(pattern.cutLine.size() + pattern.sewLine.size());
+  const double bytes =
+      format == PatternFormat::Pdf ? 5 * vertices * pieces : 80 * vertices + 1000.0 * pieces;
+  if (bytes <= kMaxLayoutFileBytes) {
+    return std::nullopt;
+  }
+  const char* name = format == PatternFormat::Pdf   ? "PDF"
+                     : format == PatternFormat::Svg ? "SVG"
+                                                    : "DXF";
+  return std::string("The fabric layout's ") + name + " would be about " +
+         std::to_string(static_cast<long long>(std::ceil(bytes / 1e6))) + " MB, more than the " +
+         std::to_string(static_cast<long long>(kMaxLayoutFileBytes / 1e6)) +
+         " MB a layout file may have: lay out fewer pieces, write the marker as SVG or DXF, or "
+         "generate the design with fewer points.";
+}
+
 std::optional<QByteArray> FabricLayoutBytes(PatternFormat format, const GorePattern& pattern,
                                             const FabricLayout& layout, const PatternInfo& info,
                                             PaperSize paper, std::string& error) {
+  if (const std::optional<std::string> refusal =
+          LayoutFileSizeRefusal(format, pattern, static_cast<int>(layout.placements.size()))) {
+    error = *refusal;
+    return std::nullopt;
+  }
   switch (format) {
     case PatternFormat::Pdf:
       return FabricLayoutPdf(pattern, layout, info, paper, error);

@@ -13,14 +13,14 @@ namespace {
 
 // Roll coordinates (along to the right, across upwards) on the sheet (y
 // down), so that no piece is mirrored: the roll's edge at across 0 lies at
-// the bottom.
+// the bottom. The piece's own outline is drawn the same way about its
+// origin, with no offset.
 struct Sheet {
   double width = 0;
   double height = 0;
-  double rollWidth = 0;
-  std::string Point(PatternPoint p) const {
-    return Mm(kMarkerMarginMm + p.x) + " " + Mm(kMarkerMarginMm + rollWidth - p.y);
-  }
+  double left = 0;  // where x = 0 and y = 0 fall on the sheet
+  double top = 0;
+  std::string Point(PatternPoint p) const { return Mm(left + p.x) + " " + Mm(top - p.y); }
 };
 
 std::string OutlineData(const Outline& outline, const Sheet& sheet) {
@@ -62,16 +62,22 @@ std::string FabricLayoutSvg(const GorePattern& pattern, const FabricLayout& layo
                             const PatternInfo& info) {
   const Marker marker = MarkerOf(pattern, layout, info);
   Sheet sheet;
-  sheet.rollWidth = layout.rollWidthMm;
   sheet.width = layout.lengthMm + 2 * kMarkerMarginMm;
   sheet.height = layout.rollWidthMm + 2 * kMarkerMarginMm;
+  sheet.left = kMarkerMarginMm;
+  sheet.top = kMarkerMarginMm + layout.rollWidthMm;
+  const Sheet piece;
 
-  std::string cut;
-  std::string sew;
-  for (const MarkerPiece& piece : marker.pieces) {
-    cut += "    <path d=\"" + OutlineData(piece.cutLine, sheet) + "\"/>\n";
-    sew += "    <path d=\"" + OutlineData(piece.sewLine, sheet) + "\"/>\n";
-  }
+  // The sheet's y runs down, so a turn counter-clockwise on the roll is one
+  // clockwise here: rotate() by the angle's negative.
+  const auto uses = [&](const char* id) {
+    std::string text;
+    for (const FabricPlacement& p : marker.placements) {
+      text += std::string("    <use xlink:href=\"#") + id + "\" transform=\"translate(" +
+              sheet.Point({p.alongMm, p.acrossMm}) + ") rotate(" + Mm(-p.angleDegrees) + ")\"/>\n";
+    }
+    return text;
+  };
   std::string text;
   for (const MarkerText& t : marker.texts) {
     const std::string at = sheet.Point(t.at);
@@ -85,15 +91,23 @@ std::string FabricLayoutSvg(const GorePattern& pattern, const FabricLayout& layo
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
   svg +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
       "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
       Mm(sheet.width) + "mm\" height=\"" + Mm(sheet.height) + "mm\" viewBox=\"0 0 " +
       Mm(sheet.width) + " " + Mm(sheet.height) + "\">\n";
   svg += "  <title>Velgora fabric layout</title>\n";
+  // One piece, drawn by each layer's <use>s with that layer's stroke.
+  svg += "  <defs>\n";
+  svg += "    <path id=\"piece-cut\" d=\"" + OutlineData(marker.cutLine, piece) + "\"/>\n";
+  svg += "    <path id=\"piece-sew\" d=\"" + OutlineData(marker.sewLine, piece) + "\"/>\n";
+  std::string marks = Segments(marker.pieceMarks, piece);
+  marks.replace(marks.find("<path "), 6, "<path id=\"piece-marks\" ");
+  svg += marks;
+  svg += "  </defs>\n";
   svg += SvgLayer("roll", "Roll", StrokeAttributes(kRollStroke), Segments(marker.roll, sheet));
-  svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutStroke), cut);
-  svg += SvgLayer("sew", "Sew", StrokeAttributes(kSewStroke), sew);
-  svg += SvgLayer("marks", "Marks", StrokeAttributes(kMarkStroke), Segments(marker.marks, sheet));
+  svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutStroke), uses("piece-cut"));
+  svg += SvgLayer("sew", "Sew", StrokeAttributes(kSewStroke), uses("piece-sew"));
+  svg += SvgLayer("marks", "Marks", StrokeAttributes(kMarkStroke), uses("piece-marks"));
   svg += SvgLayer("text", "Text",
                   "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
                       kPatternFontFamily + ", sans-serif\" font-size=\"" + Mm(kLabelTextMm) + "\"",

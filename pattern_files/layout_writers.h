@@ -21,11 +21,6 @@ struct MarkerLine {
   PatternPoint to;
 };
 
-struct MarkerPiece {
-  Outline cutLine;
-  Outline sewLine;
-};
-
 struct MarkerText {
   PatternPoint at;  // the start, or the middle, of the base line
   double heightMm = 0;
@@ -33,11 +28,17 @@ struct MarkerText {
   std::string text;
 };
 
+// Every piece is the same outline: the files hold it once, in the pattern's
+// own coordinates, and place it for each piece (a DXF block inserted, an SVG
+// <use>), so that a file grows with the pieces and the outline's vertices,
+// not with their product.
 struct Marker {
-  std::vector<MarkerPiece> pieces;  // in the layout's order
-  std::vector<MarkerLine> roll;     // the two edges, the start and the end line
-  std::vector<MarkerLine> marks;    // every piece's grain arrow and notches
-  std::vector<MarkerText> texts;    // the piece numbers, then the summary
+  Outline cutLine;  // one piece's, in pattern coordinates
+  Outline sewLine;
+  std::vector<MarkerLine> pieceMarks;       // its grain arrow and notches, the same
+  std::vector<FabricPlacement> placements;  // each piece: turned by its angle, moved to it
+  std::vector<MarkerLine> roll;             // the two edges, the start and the end line
+  std::vector<MarkerText> texts;            // the piece numbers, then the summary
 };
 
 Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const PatternInfo& info);

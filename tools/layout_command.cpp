@@ -247,6 +247,14 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   if (!fabric) {
     return kExitRefused;
   }
+  // A file too large to make is refused before the layout is searched for.
+  if (request->path) {
+    if (const std::optional<std::string> tooLarge =
+            LayoutFileSizeRefusal(request->format, pattern, fabric->pieces)) {
+      show(*tooLarge);
+      return kExitRefused;
+    }
+  }
   // The search asks between its steps, so that a signal ends it at once.
   const std::optional<FabricLayout> laidOut =
       LayOutFabric(pattern, *fabric, [&](double) { return !stopped(); });

@@ -8,10 +8,13 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -403,16 +406,44 @@ class DxfCollector : public DL_CreationAdapter {
     DxfPolyline polyline;
     polyline.layer = Layer();
     polyline.flags = data.flags;
-    contents_.polylines.push_back(polyline);
+    Into().polylines.push_back(polyline);
   }
   void addVertex(const DL_VertexData& data) override {
-    if (contents_.polylines.empty()) {
+    if (Into().polylines.empty()) {
       ADD_FAILURE() << "a vertex outside a polyline";
       return;
     }
-    contents_.polylines.back().vertices.push_back({data.x, data.y, data.bulge});
+    Into().polylines.back().vertices.push_back({data.x, data.y, data.bulge});
   }
-  void addLine(const DL_LineData&) override { contents_.lineLayers.push_back(Layer()); }
+  void addLine(const DL_LineData&) override { Into().lineLayers.push_back(Layer()); }
+  // A block's entities are kept apart and drawn where it is inserted: turned
+  // by the insert's angle about the block's origin and moved to its point,
+  // as a CAD program draws them.
+  void addBlock(const DL_BlockData& data) override { block_ = data.name; }
+  void endBlock() override { block_.clear(); }
+  void addInsert(const DL_InsertData& data) override {
+    ++contents_.inserts;
+    const auto found = blocks_.find(data.name);
+    if (found == blocks_.end()) {
+      ADD_FAILURE() << "an insert of the unknown block " << data.name;
+      return;
+    }
+    const double a = data.angle * std::acos(-1.0) / 180;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    for (DxfPolyline polyline : found->second.polylines) {
+      for (OutlineVertex& v : polyline.vertices) {
+        const double x = v.x * data.sx;
+        const double y = v.y * data.sy;
+        v.x = data.ipx + c * x - s * y;
+        v.y = data.ipy + s * x + c * y;
+      }
+      contents_.polylines.push_back(polyline);
+    }
+    for (const std::string& layer : found->second.lineLayers) {
+      contents_.lineLayers.push_back(layer);
+    }
+  }
   void addText(const DL_TextData& data) override {
     contents_.texts.push_back({Layer(), data.text});
   }
@@ -425,8 +456,12 @@ class DxfCollector : public DL_CreationAdapter {
     }
     return layer;
   }
+  DxfContents& Into() { return block_.empty() ? contents_ : blocks_[block_]; }
+
   DxfContents& contents_;
   std::vector<double> dashes_;
+  std::string block_;  // the block being read, or none
+  std::map<std::string, DxfContents> blocks_;
 };
 
 }  // namespace
@@ -436,6 +471,60 @@ bool ReadDxf(const std::string& path, DxfContents& contents) {
   DL_Dxf dxf;
   return dxf.in(path, &collector);
 }
+
+namespace {
+
+// Path data of moves, lines and circular arcs under "translate(x y)
+// rotate(a)", as a <use> places it: each point turned by a degrees and
+// moved, an arc's radii and flags as they are (a turn keeps its sense).
+std::string TransformedPathData(const std::string& d, const std::string& transform) {
+  // translate(tx ty) rotate(degrees), its numbers read in any locale.
+  double numbers[3] = {0, 0, 0};
+  const char* at = transform.c_str();
+  const char* end = at + transform.size();
+  for (double& n : numbers) {
+    while (at < end && !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-')) {
+      ++at;
+    }
+    at = std::from_chars(at, end, n).ptr;
+  }
+  const auto [tx, ty, degrees] = numbers;
+  const double a = degrees * std::acos(-1.0) / 180;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  std::string out;
+  const auto add = [&](double v) {
+    char buffer[64];
+    out += ' ';
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  };
+  const auto point = [&](double x, double y) {
+    add(tx + c * x - s * y);
+    add(ty + s * x + c * y);
+  };
+  for (const PathCommand& command : ParsePathData(d)) {
+    out += out.empty() ? "" : " ";
+    out += command.letter;
+    const std::vector<double>& n = command.numbers;
+    if (command.letter == 'A') {
+      for (std::size_t i = 0; i + 7 <= n.size(); i += 7) {
+        add(n[i]);
+        add(n[i + 1]);
+        add(n[i + 2] + degrees);
+        add(n[i + 3]);
+        add(n[i + 4]);
+        point(n[i + 5], n[i + 6]);
+      }
+    } else {
+      for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+        point(n[i], n[i + 1]);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 SvgContents ReadSvg(const std::string& path) {
   SvgContents svg;
@@ -447,6 +536,8 @@ SvgContents ReadSvg(const std::string& path) {
   QXmlStreamReader xml(&file);
   const QString inkscape = "http://www.inkscape.org/namespaces/inkscape";
   std::vector<std::string> groups;
+  std::map<std::string, std::string> defined;  // the data of each path in <defs>, by id
+  bool inDefs = false;
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement()) {
@@ -462,9 +553,25 @@ SvgContents ReadSvg(const std::string& path) {
         svg.layerIds.push_back(id);
         svg.layerModes[id] = a.value(inkscape, "groupmode").toString().toStdString();
         svg.layerLabels[id] = a.value(inkscape, "label").toString().toStdString();
+      } else if (name == QLatin1String("defs")) {
+        inDefs = true;
+      } else if (name == QLatin1String("path") && inDefs) {
+        defined[a.value("id").toString().toStdString()] = a.value("d").toString().toStdString();
       } else if (name == QLatin1String("path")) {
         svg.paths.push_back(
             {groups.empty() ? "" : groups.back(), a.value("d").toString().toStdString()});
+      } else if (name == QLatin1String("use")) {
+        ++svg.uses;
+        const std::string href =
+            a.value("http://www.w3.org/1999/xlink", "href").toString().toStdString();
+        const auto found = href.starts_with('#') ? defined.find(href.substr(1)) : defined.end();
+        if (found == defined.end()) {
+          ADD_FAILURE() << "a <use> of " << href << ", which no <defs> holds";
+          continue;
+        }
+        svg.paths.push_back(
+            {groups.empty() ? "" : groups.back(),
+             TransformedPathData(found->second, a.value("transform").toString().toStdString())});
       } else if (name == QLatin1String("text")) {
         svg.textLayers.push_back(groups.empty() ? "" : groups.back());
         SvgText text;
@@ -476,6 +583,8 @@ SvgContents ReadSvg(const std::string& path) {
       }
     } else if (xml.isEndElement() && xml.name() == QLatin1String("g") && !groups.empty()) {
       groups.pop_back();
+    } else if (xml.isEndElement() && xml.name() == QLatin1String("defs")) {
+      inDefs = false;
     }
   }
   svg.wellFormed = !xml.hasError();

@@ -115,6 +115,7 @@ struct DxfContents {
   std::vector<std::string> lineLayers;
   std::vector<DxfText> texts;
   int entitiesWithoutLayer = 0;
+  int inserts = 0;  // the block inserts, each drawn into the polylines and lines above
 };
 // Reads through dxflib; false when dxflib cannot read the file.
 bool ReadDxf(const std::string& path, DxfContents& contents);
@@ -139,6 +140,7 @@ struct SvgContents {
   std::vector<SvgPath> paths;
   std::vector<std::string> textLayers;  // the layer of each <text>
   std::vector<SvgText> texts;
+  int uses = 0;  // the <use>s, each drawn into the paths above
   bool wellFormed = false;
 };
 SvgContents ReadSvg(const std::string& path);

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
+#include "tests/pattern_files/file_readers.h"
 #include "tests/tools/run_tool.h"
 
 namespace {
@@ -161,6 +164,58 @@ TEST_F(CliLimitsTest, AFileBeyondTheCalculatorsLimitsIsRefusedNamingIt) {
               "they are too large for this thickness and density.\n")
         << command;
   }
+}
+
+// Every piece is the same outline: the marker holds it once and places it
+// for each piece, so that twenty pieces add a few hundred bytes each, not
+// an outline each. Read back, every piece is there on its layers.
+TEST_F(CliLimitsTest, AMarkerHoldsThePiecesOutlineOnce) {
+  const Words design = {"--locale",    "C", "--points",     "400",
+                        "--precision", "2", "--roll-width", "300"};
+  for (const char* extension : {"svg", "dxf"}) {
+    qint64 size[2] = {0, 0};
+    const char* pieces[2] = {"1", "20"};
+    for (int k = 0; k < 2; ++k) {
+      const std::string path = PathOf(std::string("marker") + pieces[k] + "." + extension);
+      const ToolResult r =
+          RunTool(Joined({"layout", "--pieces", pieces[k], "--output", path}, design));
+      ASSERT_EQ(r.status, 0) << r.err;
+      size[k] = QFileInfo(QString::fromStdString(path)).size();
+    }
+    // One outline of some 800 vertices is more than ten kilobytes.
+    EXPECT_GT(size[0], 10000) << extension;
+    EXPECT_LT(size[1] - size[0], 19 * 1000) << extension;
+  }
+  const SvgContents svg = ReadSvg(PathOf("marker20.svg"));
+  EXPECT_EQ(svg.uses, 60);
+  int cuts = 0;
+  for (const SvgPath& path : svg.paths) {
+    cuts += path.layer == "cut" ? 1 : 0;
+  }
+  EXPECT_EQ(cuts, 20);
+  DxfContents dxf;
+  ASSERT_TRUE(ReadDxf(PathOf("marker20.dxf"), dxf));
+  EXPECT_EQ(dxf.inserts, 20);
+  int cutLines = 0;
+  for (const DxfPolyline& polyline : dxf.polylines) {
+    cutLines += polyline.layer == "CUT" ? 1 : 0;
+  }
+  EXPECT_EQ(cutLines, 20);
+}
+
+// The map draws every piece: a thousand of the largest design would make a
+// PDF of gigabytes, refused before the layout is searched for.
+TEST_F(CliLimitsTest, ALayoutFileBeyondItsBoundIsRefusedBeforeAnyWork) {
+  const std::string path = PathOf("map.pdf");
+  const ToolResult r = RunTool({"layout", "--locale", "C", "--roll-width", "152.4", "--pieces",
+                                "1000", "--points", "32767", "--precision", "1", "--output", path});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(QString::fromStdString(r.err).contains(QRegularExpression(
+      "^The fabric layout's PDF would be about [0-9]+ MB, more than the 200 MB a layout file may "
+      "have: lay out fewer pieces, write the marker as SVG or DXF, or generate the design with "
+      "fewer points.\n$")))
+      << r.err;
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 }  // namespace
