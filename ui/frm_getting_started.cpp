@@ -34,7 +34,7 @@ const char* const kSteps[] = {
     "Save the design from any window with Ctrl+S; F1 opens this window.",
 };
 
-constexpr int kWidthPx = 460;
+constexpr int kWidthPx = 520;
 constexpr int kHeightPx = 230;
 
 // An arrow from a label's text to the point it names.
@@ -126,7 +126,7 @@ void CanopyDrawing::paintEvent(QPaintEvent*) {
   painter.drawText(QPointF(centre.x() + 38, centre.y() - height - 12), labels[3]);
 
   // From above: the gores round the vent, one of them shaded.
-  const QPointF top(360, 105);
+  const QPointF top(430, 105);
   const double outer = 70;
   const int gores = 8;
   const auto at = [&](double angle, double r) {
