@@ -312,6 +312,18 @@ void FrmMain::Generate() {
     descent->hide();
     descentHiddenForRun_ = true;
   }
+  // The Canopy Family window needs no design, but stays out of a run's way
+  // as every window of the chain does, and comes back after it.
+  FrmCanopy* canopy = frmCanopy_.Existing();
+  const bool canopyShown = canopy != nullptr && canopy->isVisible();
+  if (canopyShown) {
+    canopy->hide();
+  }
+  const auto showCanopy = [&] {
+    if (canopyShown) {
+      canopy->show();
+    }
+  };
   const int algorithm = AlgorithmIndex();
   running_ = true;
   generator_.GenerateParachute(numbers->diameter, numbers->height, numbers->overhang,
@@ -323,10 +335,12 @@ void FrmMain::Generate() {
     if (FrmDescent* descent = frmDescent_.Existing()) {
       descent->Refresh();
     }
+    showCanopy();
     return;
   }
   designComplete_ = true;
   designAlgorithm_ = algorithm;
+  showCanopy();
   frmResults_.Show();
   frmResults_.Get().Redraw();
   if (FrmDescent* descent = frmDescent_.Existing()) {
