@@ -26,6 +26,7 @@
 #include "design/shown_name.h"
 #include "engine/generation.h"
 #include "pattern_files/pattern_files.h"
+#include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 
 namespace {
@@ -262,6 +263,8 @@ constexpr FlightNumber kFlightNumbers[] = {
     {"max_drift", &FlightTexts::maxDrift, FlightField::kMaxDrift, true, true},
     {"min_time_aloft", &FlightTexts::minTimeAloft, FlightField::kMinTimeAloft, true, true},
     {"max_time_aloft", &FlightTexts::maxTimeAloft, FlightField::kMaxTimeAloft, true, true},
+    // g/m², used where "fabric" is "weight".
+    {"fabric_weight", &FlightTexts::fabricWeight, FlightField::kFabricWeight, true, true},
 };
 
 bool AtDefault(const FlightNumber& number, const std::string& text, const NumberLocale& locale) {
@@ -377,6 +380,21 @@ bool ReadFlight(const QJsonObject& group, const NumberLocale& locale, FlightEntr
     return false;
   }
   flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  // The fabric: absent or null, the thickness and density; "weight", the
+  // fabric_weight; else one of the named fabrics.
+  const QJsonValue fabric = group.value(QStringLiteral("fabric"));
+  if (fabric.isString()) {
+    const std::string name = fabric.toString().toStdString();
+    if (name != kTypedFabricWeight && !FabricNamed(name)) {
+      reason = MemberName(kFlightGroup, "fabric") + " must be \"weight\" or one of " +
+               FabricNamesText() + ".";
+      return false;
+    }
+    flight.texts.fabric = name;
+  } else if (!fabric.isUndefined() && !fabric.isNull()) {
+    reason = MemberName(kFlightGroup, "fabric") + " must be a fabric's name.";
+    return false;
+  }
   flight.texts.windProfile =
       windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
   return ReadNumberOrNull(group, kFlightGroup, TargetMember(flight), locale, flight.target,
@@ -550,6 +568,11 @@ bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonO
     }
   }
   group.insert(QStringLiteral("canopy_mass"), flight.texts.includeCanopyMass);
+  if (!flight.texts.fabric.empty()) {
+    group.insert(QStringLiteral("fabric"), QString::fromStdString(flight.texts.fabric));
+  } else {
+    group.remove(QStringLiteral("fabric"));
+  }
   group.insert(QStringLiteral("cd_area"), Key(CdAreaName(flight.texts.cdArea)));
   if (flight.texts.windProfile != WindProfile::kUniform ||
       group.contains(QStringLiteral("wind_profile"))) {

@@ -7,6 +7,7 @@
 #include "design/number_reading.h"
 #include "design/number_text.h"
 #include "flight/air.h"
+#include "reports/fabrics.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // beyond any canopy Velgora designs: a milligram to a tonne of payload, the
 // speed of sound three times over, a day's descent. A lower bound above zero
 // keeps the squares of rates and the drag area away from underflow.
-constexpr std::array<FlightRange, 18> kRanges = {{
+constexpr std::array<FlightRange, 19> kRanges = {{
     {"the payload mass", "g", 0.001, true, kMaxMassG},
     {"the drag coefficient", "", 0.01, true, 10},
     {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
@@ -33,6 +34,7 @@ constexpr std::array<FlightRange, 18> kRanges = {{
     {"the drift limit", "m", 0, false, 1e7},
     {"the shortest time aloft", "s", 0, true, 1e6},
     {"the longest time aloft", "s", 0, false, 1e6},
+    {"the fabric's weight", "g/m\u00B2", 0, false, kMaxFabricGPerM2},
 }};
 
 std::string Capitalised(std::string text) {
@@ -107,6 +109,8 @@ std::optional<FieldKind> KindOf(FlightField field) {
       return FieldKind::kSpeed;
     case FlightField::kMaxLandingEnergy:
       return FieldKind::kEnergy;
+    case FlightField::kFabricWeight:
+      return FieldKind::kFabricWeight;
     case FlightField::kCd:
     case FlightField::kCx:
     case FlightField::kLineFactor:
@@ -217,4 +221,24 @@ std::optional<std::string> FabricMassRefusal(double fabricMassG, const NumberLoc
   }
   return "The canopy's fabric, from the thickness and density, must weigh at most " +
          NumberText(kMaxMassG, locale) + " g.";
+}
+
+bool ReadFabricChoice(const FlightTexts& texts, const NumberLocale& locale, FlightRefusal& refusal,
+                      UnitSystem shown, std::optional<double>& gPerM2) {
+  gPerM2.reset();
+  if (texts.fabric.empty()) {
+    return true;
+  }
+  if (texts.fabric == kTypedFabricWeight) {
+    gPerM2 =
+        ReadFlightNumber(FlightField::kFabricWeight, texts.fabricWeight, locale, refusal, shown);
+    return gPerM2.has_value();
+  }
+  if (const NamedFabric* named = FabricNamed(texts.fabric)) {
+    gPerM2 = named->gPerM2;
+    return true;
+  }
+  refusal = {FlightField::kFabricWeight,
+             "The fabric must be one of " + FabricNamesText() + ", or a weight per area."};
+  return false;
 }

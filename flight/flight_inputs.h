@@ -29,6 +29,7 @@ enum class FlightField {
   kMaxDrift,
   kMinTimeAloft,
   kMaxTimeAloft,
+  kFabricWeight,
 };
 
 struct FlightRange {
@@ -74,7 +75,19 @@ struct FlightTexts {
   std::string maxDrift;
   std::string minTimeAloft;
   std::string maxTimeAloft;
+  // The fabric's weight: empty, the results window's thickness x density;
+  // kTypedFabricWeight, fabricWeight (g/m²); else a named fabric's.
+  std::string fabric;
+  std::string fabricWeight;
 };
+
+inline constexpr const char* kTypedFabricWeight = "weight";
+
+// The weight per area the texts choose for the fabric, g/m²: nothing for
+// the thickness x density. False, with the refusal, for a weight out of its
+// range or a name the list lacks.
+bool ReadFabricChoice(const FlightTexts& texts, const NumberLocale& locale, FlightRefusal& refusal,
+                      UnitSystem shown, std::optional<double>& gPerM2);
 
 // The defaults above, written with the locale's decimal separator.
 FlightTexts DefaultFlightTexts(const NumberLocale& locale);

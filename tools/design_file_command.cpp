@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "reports/fabrics.h"
 #include "tools/cli_design.h"
 #include "tools/cli_units.h"
 
@@ -187,6 +188,11 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
     }
     values["cd-area"] = CdAreaName(flight.texts.cdArea);
     values["units"] = flight.units;
+    if (flight.texts.fabric == kTypedFabricWeight) {
+      values["fabric-weight"] = flight.texts.fabricWeight;
+    } else if (!flight.texts.fabric.empty()) {
+      values["fabric"] = flight.texts.fabric;
+    }
     if (command != "cd") {
       values["wind-profile"] = WindProfileName(flight.texts.windProfile);
       if (!flight.texts.minTimeAloft.empty() || !flight.texts.maxTimeAloft.empty()) {
@@ -248,6 +254,8 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     table.defaults[option.name] = entries.flight.texts.*option.text;
   }
   table.defaults["cd-area"] = CdAreaName(entries.flight.texts.cdArea);
+  table.defaults["fabric"] = "";
+  table.defaults["fabric-weight"] = "";
   table.defaults.merge(CanopyOptionDefaults());
   table.defaults["wind-profile"] = WindProfileName(entries.flight.texts.windProfile);
   table.defaults["time-window"] = TimeWindowText(entries.flight.texts, locale);
@@ -346,6 +354,20 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
   }
   if (options->flags.contains("no-canopy-mass")) {
     flight.texts.includeCanopyMass = false;
+  }
+  if (options->given.contains("fabric") && options->given.contains("fabric-weight")) {
+    err << "velgora-cli: give --fabric NAME or --fabric-weight G_M2, not both\n";
+    return kExitUsage;
+  }
+  if (options->given.contains("fabric")) {
+    flight.texts.fabric = v.at("fabric");
+    if (!FabricNamed(flight.texts.fabric)) {
+      err << "velgora-cli: --fabric takes " << FabricNamesText() << "\n";
+      return kExitUsage;
+    }
+  } else if (options->given.contains("fabric-weight")) {
+    flight.texts.fabric = kTypedFabricWeight;
+    flight.texts.fabricWeight = v.at("fabric-weight");
   }
   const std::string& cdArea = v.at("cd-area");
   if (cdArea != "fabric" && cdArea != "opening") {

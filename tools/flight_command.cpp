@@ -12,11 +12,13 @@
 #include "flight/flight_report.h"
 #include "flight/sizing.h"
 #include "flight/trajectory.h"
+#include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 #include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
+#include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
 #include <QByteArray>
@@ -37,7 +39,11 @@ const char* const kFlightUsage =
     "       velgora-cli cd --payload-mass G --measured-rate M_S [--cd-area fabric|opening]\n"
     "                   [--altitude M] [--temperature C] [--air-density KG_M3]\n"
     "                   [--no-canopy-mass] [--units metric|imperial] [--json]\n"
-    "                   each with the design options, --thickness, --density and --locale\n";
+    "                   each with the design options, --thickness, --density and --locale\n"
+    "                   the fabric by its weight: --fabric-weight G_M2 (37.3, 1.1oz/yd2) or\n"
+    "                   --fabric "
+    "ripstop-1.1|ripstop-1.9|taffeta|silnylon|polyethylene|mylar|tissue\n"
+    "                   every number may carry its unit: 5.3oz, 100ft, 15ft/s, 59F\n";
 
 namespace {
 
@@ -45,8 +51,9 @@ namespace {
 // material's and the locale, all starting empty: `given` tells what was typed.
 OptionTable FlightTable(std::string_view command) {
   OptionTable table{DesignOptionDefaults(), {"json", "no-canopy-mass"}};
-  NameSet names = {"thickness", "density",     "locale",      "payload-mass", "cd-area",
-                   "altitude",  "temperature", "air-density", "units"};
+  NameSet names = {"thickness", "density",  "locale",       "payload-mass",
+                   "cd-area",   "altitude", "temperature",  "air-density",
+                   "units",     "fabric",   "fabric-weight"};
   if (command == "cd") {
     names.insert("measured-rate");
   } else {
@@ -283,6 +290,13 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   int status = 0;
   const std::optional<std::string> localeName =
       options.given.contains("locale") ? std::optional(options.values.at("locale")) : std::nullopt;
+  // Every unit suffix read before any option's text is taken; an unknown
+  // locale is named below.
+  if (const std::optional<NumberLocale> typedIn = CliLocale(localeName)) {
+    if (!ReadOptionUnits(options.values, *typedIn, err)) {
+      return kExitUsage;
+    }
+  }
   std::optional<CanopyParameters> canopy;
   std::optional<NumberLocale> familyLocale;
   if (options.given.contains("family")) {
@@ -316,6 +330,18 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   FlightTexts texts = DefaultFlightTexts(locale);
   texts.payloadMass = Given(options, "payload-mass", "");
   texts.includeCanopyMass = !options.flags.contains("no-canopy-mass");
+  if (options.given.contains("fabric") && options.given.contains("fabric-weight")) {
+    return usage("give --fabric NAME or --fabric-weight G_M2, not both");
+  }
+  if (options.given.contains("fabric")) {
+    texts.fabric = options.values.at("fabric");
+    if (!FabricNamed(texts.fabric)) {
+      return usage("--fabric takes " + FabricNamesText());
+    }
+  } else if (options.given.contains("fabric-weight")) {
+    texts.fabric = kTypedFabricWeight;
+    texts.fabricWeight = options.values.at("fabric-weight");
+  }
   texts.cdArea = cdArea == "fabric" ? CdArea::kFabric : CdArea::kOpening;
   // Without --cd, the default Cd on whichever area --cd-area names.
   texts.cd = Given(options, "cd", "");
@@ -357,7 +383,14 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   const std::string thickness = Given(options, "thickness", DefaultThicknessText(locale));
   const std::string density = Given(options, "density", DefaultDensityText(locale));
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  if (inputs->includeCanopyMass && !CheckMaterialTexts(thickness, density, locale, show)) {
+  // The fabric by its weight per area (--fabric, --fabric-weight), else the
+  // thickness x density.
+  std::optional<double> clothGPerM2;
+  if (!ReadFabricChoice(texts, locale, refusal, UnitSystem::kMetric, clothGPerM2)) {
+    return refuse(refusal.message);
+  }
+  if (inputs->includeCanopyMass && !clothGPerM2 &&
+      !CheckMaterialTexts(thickness, density, locale, show)) {
     return kExitRefused;
   }
 
@@ -368,8 +401,10 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
     if (const std::optional<std::string> refusal = CanopyCdAreaRefusal(*canopy, inputs->cdArea)) {
       return refuse(*refusal);
     }
-    const std::optional<double> cloth =
-        inputs->includeCanopyMass ? FabricMassOfArea(1, thickness, density, locale) : 0.0;
+    const std::optional<double> cloth = !inputs->includeCanopyMass ? 0.0
+                                        : clothGPerM2
+                                            ? *clothGPerM2 / 1e4
+                                            : FabricMassOfArea(1, thickness, density, locale);
     if (!cloth) {
       return refuse(kMaterialTooLarge);
     }
@@ -384,7 +419,9 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
     if (const std::optional<std::string> flat = DesignAreaRefusal(record)) {
       return refuse(*flat);
     }
-    fabricMassG = inputs->includeCanopyMass ? FabricMass(record, thickness, density, locale) : 0.0;
+    fabricMassG = !inputs->includeCanopyMass ? 0.0
+                  : clothGPerM2              ? *clothGPerM2 / 1e4 * FabricAreaCm2(record)
+                                             : FabricMass(record, thickness, density, locale);
     if (!fabricMassG) {
       return refuse(kMaterialTooLarge);
     }

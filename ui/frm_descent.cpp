@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "design/number_reading.h"
 #include "design/number_text.h"
+#include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 #include "ui/descent_plot.h"
 #include "ui/tooltips.h"
@@ -115,6 +117,23 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   chkCanopyMass_ = new QCheckBox(inputs);
   chkCanopyMass_->setObjectName(QStringLiteral("chkCanopyMass"));
   grid->addWidget(chkCanopyMass_, row++, 1, 1, 2);
+  // The fabric as it is sold, by its weight per area, or the results
+  // window's thickness and density.
+  cboFabric_ = new QComboBox(inputs);
+  cboFabric_->setObjectName(QStringLiteral("cboFabric"));
+  cboFabric_->addItem(QStringLiteral("Thickness \u00D7 density (results window)"));
+  cboFabric_->addItem(QStringLiteral("Weight per area"));
+  for (const NamedFabric& fabric : NamedFabrics()) {
+    cboFabric_->addItem(QString::fromUtf8(fabric.caption));
+  }
+  auto* fabricLabel = new QLabel(QStringLiteral("Fa&bric:"), inputs);
+  fabricLabel->setBuddy(cboFabric_);
+  grid->addWidget(fabricLabel, row, 0);
+  grid->addWidget(cboFabric_, row++, 1, 1, 2);
+  txtFabricWeight_ = Entry(inputs, "txtFabricWeight");
+  QLabel* fabricWeightUnit = add("Fabric wei&ght:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
+  lblFabric_ = ResultLabel(inputs, QStringLiteral("lblFabric"));
+  grid->addWidget(lblFabric_, row++, 0, 1, 3);
   txtCd_ = Entry(inputs, "txtCd");
   txtCd_->setPlaceholderText(QStringLiteral("0.75 on the fabric area"));
   cboCdArea_ = new QComboBox(inputs);
@@ -324,15 +343,20 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   maxEnergy_ = unitField(txtMaxEnergy_, maxEnergyUnit, FieldKind::kEnergy, 3);
   maxDrift_ = unitField(txtMaxDrift_, maxDriftUnit, FieldKind::kHeight, 2);
 
+  fabricWeight_ = unitField(txtFabricWeight_, fabricWeightUnit, FieldKind::kFabricWeight, 2);
+  connect(txtFabricWeight_, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
+  connect(txtFabricWeight_, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
+
   for (QLineEdit* field : KeptFields()) {
     connect(field, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
     connect(field, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
   }
   connect(chkCanopyMass_, &QCheckBox::clicked, this, &FrmDescent::EntriesEdited);
-  for (QComboBox* list : {cboCdArea_, cboWindProfile_, cboUnits_, cboSizeFor_}) {
+  for (QComboBox* list : {cboCdArea_, cboWindProfile_, cboUnits_, cboSizeFor_, cboFabric_}) {
     connect(list, &QComboBox::activated, this, &FrmDescent::EntriesEdited);
   }
   connect(cboWindProfile_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
+  connect(cboFabric_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
   connect(cboCdArea_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(cboUnits_, &QComboBox::currentIndexChanged, this, &FrmDescent::UnitsChanged);
@@ -351,12 +375,13 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
   SetCancelButton(this, cmdClose_);
-  SetTabOrder({txtPayloadMass_, chkCanopyMass_,   txtCd_,           cboCdArea_,       txtAltitude_,
-               txtTemperature_, txtAirDensity_,   txtDropHeight_,   txtDeploySpeed_,  txtCx_,
-               txtLineFactor_,  txtWindSpeed_,    cboWindProfile_,  txtWindHeight_,   txtMaxEnergy_,
-               txtMaxDrift_,    txtMinTimeAloft_, txtMaxTimeAloft_, txtMeasuredRate_, cmdUseCd_,
-               cboUnits_,       cboSizeFor_,      txtTarget_,       cmdUseSize_,      cmdPattern_,
-               cmdClose_});
+  SetTabOrder({txtPayloadMass_,  chkCanopyMass_, cboFabric_,       txtFabricWeight_,
+               txtCd_,           cboCdArea_,     txtAltitude_,     txtTemperature_,
+               txtAirDensity_,   txtDropHeight_, txtDeploySpeed_,  txtCx_,
+               txtLineFactor_,   txtWindSpeed_,  cboWindProfile_,  txtWindHeight_,
+               txtMaxEnergy_,    txtMaxDrift_,   txtMinTimeAloft_, txtMaxTimeAloft_,
+               txtMeasuredRate_, cmdUseCd_,      cboUnits_,        cboSizeFor_,
+               txtTarget_,       cmdUseSize_,    cmdPattern_,      cmdClose_});
   txtPayloadMass_->setFocus();
 
   LoadSettings();
@@ -367,6 +392,8 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
 
 QLineEdit* FrmDescent::FieldOf(FlightField field) const {
   switch (field) {
+    case FlightField::kFabricWeight:
+      return txtFabricWeight_;
     case FlightField::kPayloadMass:
       return txtPayloadMass_;
     case FlightField::kCd:
@@ -481,17 +508,42 @@ void FrmDescent::Refresh() {
   const bool byRate = cboSizeFor_->currentIndex() == 0;
   // A family's canopy needs no generated design.
   const bool design = canopy_ || (host_.designComplete && host_.designComplete());
-  // A design of no positive area has no fabric to weigh.
+  const FlightTexts texts = Texts();
+  FlightRefusal fabricRefusal;
+  std::optional<double> chosenGPerM2;
+  const bool fabricRead = ReadFabricChoice(texts, locale_, fabricRefusal, Units(), chosenGPerM2);
+  txtFabricWeight_->setEnabled(texts.fabric == kTypedFabricWeight);
+  lblFabric_->clear();
+  const auto [thickness, density] =
+      host_.materialTexts ? host_.materialTexts() : std::pair<std::string, std::string>();
+  if (chosenGPerM2) {
+    lblFabric_->setText(
+        FromStd(FabricWeightLine(*chosenGPerM2, FabricNamed(texts.fabric), "as typed", locale_)));
+  } else if (texts.fabric.empty()) {
+    const std::optional<double> t = ReadNumber(thickness, locale_);
+    const std::optional<double> d = ReadNumber(density, locale_);
+    if (t && d) {
+      lblFabric_->setText(FromStd(FabricWeightLine(
+          GPerM2OfThicknessDensity(*t, *d), nullptr,
+          "from " + thickness + " cm \u00D7 " + density + " g/cm\u00B3", locale_)));
+    }
+  }
   if (canopy_) {
-    const auto [thickness, density] = host_.materialTexts();
-    const std::optional<double> cloth = FabricMassOfArea(1, thickness, density, locale_);
+    const std::optional<double> cloth = chosenGPerM2 ? std::optional<double>(*chosenGPerM2 / 1e4)
+                                        : fabricRead
+                                            ? FabricMassOfArea(1, thickness, density, locale_)
+                                            : std::nullopt;
     clothGPerCm2_ = cloth.value_or(0);
     if (cloth) {
       fabricMassG_ = *cloth * BuildCanopy(*canopy_).dClothArea;
     }
   } else if (design && !DesignAreaRefusal(record_)) {
-    const auto [thickness, density] = host_.materialTexts();
-    fabricMassG_ = FabricMass(record_, thickness, density, locale_);
+    // A design of no positive area has no fabric to weigh.
+    if (chosenGPerM2) {
+      fabricMassG_ = *chosenGPerM2 / 1e4 * FabricAreaCm2(record_);
+    } else if (fabricRead) {
+      fabricMassG_ = FabricMass(record_, thickness, density, locale_);
+    }
   }
   chkCanopyMass_->setText(fabricMassG_ ? FromStd("Count the canopy's fabric, " +
                                                  MassText(*fabricMassG_, Units(), locale_))
@@ -507,7 +559,7 @@ void FrmDescent::Refresh() {
     }
   };
   FlightRefusal refusal;
-  const std::optional<FlightInputs> inputs = ReadFlightTexts(Texts(), locale_, refusal, Units());
+  const std::optional<FlightInputs> inputs = ReadFlightTexts(texts, locale_, refusal, Units());
   // The target and the drop test's rate each depend on the inputs only, not
   // on each other.
   const auto readOptional = [&](FlightField field, const UnitField& edit) {
@@ -535,6 +587,8 @@ void FrmDescent::Refresh() {
                  canopy_ ? CanopyCdAreaRefusal(*canopy_, inputs->cdArea)
                          : DesignAreaRefusal(record_)) {
     status = *flat;
+  } else if (inputs->includeCanopyMass && !fabricRead) {
+    refuse(fabricRefusal.field, fabricRefusal.message);
   } else if (inputs->includeCanopyMass && !fabricMassG_) {
     status =
         "The canopy's fabric mass cannot be calculated from the results window's thickness and "
@@ -752,6 +806,11 @@ FlightEntries FrmDescent::Entries() const {
     *texts[i] = unit != nullptr ? unit->KeptText() : fields[i]->text().toStdString();
   }
   entries.texts.includeCanopyMass = chkCanopyMass_->isChecked();
+  const int fabric = cboFabric_->currentIndex();
+  entries.texts.fabric = fabric <= 0   ? ""
+                         : fabric == 1 ? kTypedFabricWeight
+                                       : NamedFabrics()[static_cast<std::size_t>(fabric - 2)].name;
+  entries.texts.fabricWeight = fabricWeight_->KeptText();
   entries.texts.cdArea = cboCdArea_->currentIndex() == 1 ? CdArea::kOpening : CdArea::kFabric;
   entries.texts.windProfile =
       cboWindProfile_->currentIndex() == 1 ? WindProfile::kPowerLaw : WindProfile::kUniform;
@@ -781,6 +840,14 @@ void FrmDescent::ShowEntries(const FlightEntries& shown) {
     }
   }
   chkCanopyMass_->setChecked(entries.texts.includeCanopyMass);
+  int fabric = entries.texts.fabric == kTypedFabricWeight ? 1 : 0;
+  for (std::size_t i = 0; i < NamedFabrics().size(); ++i) {
+    if (entries.texts.fabric == NamedFabrics()[i].name) {
+      fabric = static_cast<int>(i) + 2;
+    }
+  }
+  cboFabric_->setCurrentIndex(fabric);
+  fabricWeight_->SetKeptText(entries.texts.fabricWeight);
   cboCdArea_->setCurrentIndex(entries.texts.cdArea == CdArea::kOpening ? 1 : 0);
   cboWindProfile_->setCurrentIndex(entries.texts.windProfile == WindProfile::kPowerLaw ? 1 : 0);
   loading_ = false;
@@ -808,6 +875,15 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
   }
   entries.texts.includeCanopyMass =
       settings.value(QStringLiteral("countCanopyMass"), true).toBool();
+  entries.texts.fabric = settings.value(QStringLiteral("fabric")).toString().toStdString();
+  if (entries.texts.fabric != kTypedFabricWeight && !FabricNamed(entries.texts.fabric)) {
+    entries.texts.fabric.clear();
+  }
+  bool weighed = false;
+  const double weight = settings.value(QStringLiteral("fabricWeight")).toDouble(&weighed);
+  if (weighed) {
+    entries.texts.fabricWeight = ShortestNumberText(weight, locale);
+  }
   entries.texts.cdArea =
       settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening")
           ? CdArea::kOpening
@@ -845,6 +921,12 @@ void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& l
     }
   }
   settings.setValue(QStringLiteral("countCanopyMass"), entries.texts.includeCanopyMass);
+  settings.setValue(QStringLiteral("fabric"), QString::fromStdString(entries.texts.fabric));
+  FlightRefusal unweighed;
+  if (const std::optional<double> weight = ReadFlightNumber(
+          FlightField::kFabricWeight, entries.texts.fabricWeight, locale, unweighed)) {
+    settings.setValue(QStringLiteral("fabricWeight"), *weight);
+  }
   settings.setValue(QStringLiteral("cdArea"), entries.texts.cdArea == CdArea::kOpening
                                                   ? QStringLiteral("opening")
                                                   : QStringLiteral("fabric"));

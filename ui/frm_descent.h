@@ -135,6 +135,9 @@ class FrmDescent : public QWidget {
 
   QLineEdit* txtPayloadMass_;
   QCheckBox* chkCanopyMass_;
+  QComboBox* cboFabric_;
+  QLineEdit* txtFabricWeight_;
+  QLabel* lblFabric_;
   QLineEdit* txtCd_;
   QComboBox* cboCdArea_;
   QLineEdit* txtAltitude_;
@@ -183,5 +186,6 @@ class FrmDescent : public QWidget {
   std::unique_ptr<UnitField> windHeight_;
   std::unique_ptr<UnitField> maxEnergy_;
   std::unique_ptr<UnitField> maxDrift_;
+  std::unique_ptr<UnitField> fabricWeight_;
   std::vector<UnitField*> unitFields_;
 };

@@ -35,6 +35,7 @@ constexpr FlightField kMaxLandingEnergy = FlightField::kMaxLandingEnergy;
 constexpr FlightField kMaxDrift = FlightField::kMaxDrift;
 constexpr FlightField kMinTimeAloft = FlightField::kMinTimeAloft;
 constexpr FlightField kMaxTimeAloft = FlightField::kMaxTimeAloft;
+constexpr FlightField kFabricWeight = FlightField::kFabricWeight;
 
 // The main window's lengths take %1 and %2 for the smallest and largest length.
 const Tip kTips[] = {
@@ -98,6 +99,13 @@ const Tip kTips[] = {
     {"frmDescent", "chkCanopyMass",
      "Add the canopy's own fabric, from the Results window's thickness and density, to the "
      "mass that comes down."},
+    {"frmDescent", "cboFabric",
+     "How the canopy's fabric is weighed: the Results window's thickness times density, a "
+     "weight per area as fabric is sold, or one of the fabrics listed with its nominal weight."},
+    {"frmDescent", "txtFabricWeight",
+     "The fabric's weight per area, in the unit shown beside it (g/m\u00B2 or oz/yd\u00B2), as "
+     "the seller states it; used when the fabric is Weight per area.",
+     &kFabricWeight},
     {"frmDescent", "txtCd",
      "Drag coefficient Cd: the drag over the dynamic pressure times the area chosen beside it.  "
      "About 0.75 for a dome on its fabric area; a Cd on the opening's area is larger for the "

@@ -70,6 +70,8 @@ const OptionCase kCases[] = {
     {"descent-rate", "15ft/s", "flight", "descent_rate", 4.572},
     {"descent-time", "1.5min", "flight", "descent_time", 90},
     {"measured-rate", "10ft/s", "flight", "measured_rate", 3.048},
+    {"fabric-weight", "40", "flight", "fabric_weight", 40},
+    {"fabric-weight", "1.1oz/yd2", "flight", "fabric_weight", 1.1 * 28.349523125 / 0.83612736},
 };
 
 class CliUnitsTest : public testing::Test {
@@ -155,6 +157,51 @@ TEST_F(CliUnitsTest, SizeForFeetPerSecondGivesTheCanopyForFeetPerSecond) {
   const ToolResult bare = RunTool({"size", "--locale", "C", "--payload-mass", "150",
                                    "--descent-rate", "15", "--units", "imperial"});
   EXPECT_EQ(bare.out.substr(0, bare.out.find('\n')), "Diameter: 3.52 in");
+}
+
+// The fabric by its weight: named, or typed in either unit; the canopy's mass
+// is that weight on the design's fabric area.
+TEST_F(CliUnitsTest, TheFabricIsWeighedByItsWeightPerArea) {
+  const auto json = [](std::vector<std::string> more) {
+    std::vector<std::string> args = {"descent", "--locale", "C", "--json", "--payload-mass", "150"};
+    args.insert(args.end(), more.begin(), more.end());
+    const ToolResult r = RunTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  };
+  const QJsonObject byName = json({"--fabric", "ripstop-1.1"});
+  const double area = byName.value("fabric_area_m2").toDouble();
+  const double ripstop = 1.1 * 28.349523125 / 0.83612736;  // g/m²
+  EXPECT_NEAR(byName.value("canopy_mass_g").toDouble(), ripstop * area, 1e-9);
+  EXPECT_NEAR(json({"--fabric-weight", "1.1oz/yd2"}).value("canopy_mass_g").toDouble(),
+              ripstop * area, 1e-9);
+  EXPECT_NEAR(json({"--fabric-weight", "25"}).value("canopy_mass_g").toDouble(), 25 * area, 1e-9);
+  // Without either, the thickness x density: 0.01 cm x 0.1 g/cm³ is 10 g/m².
+  EXPECT_NEAR(json({}).value("canopy_mass_g").toDouble(), 10 * area, 1e-9);
+
+  const ToolResult unknown =
+      RunTool({"descent", "--locale", "C", "--payload-mass", "150", "--fabric", "canvas"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+            "velgora-cli: --fabric takes ripstop-1.1, ripstop-1.9, taffeta, silnylon, "
+            "polyethylene, mylar, tissue");
+
+  // The design file keeps the choice.
+  const std::string path = QDir(dir_.path()).filePath(QStringLiteral("f.velgora")).toStdString();
+  ASSERT_EQ(RunTool({"save", "--locale", "C", "--output", path, "--fabric", "silnylon"}).status, 0);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(
+      QJsonDocument::fromJson(file.readAll()).object().value("flight").toObject().value("fabric"),
+      QJsonValue("silnylon"));
+  const ToolResult fromFile =
+      RunTool({"descent", "--locale", "C", "--json", "--payload-mass", "150", "--design", path});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_NEAR(QJsonDocument::fromJson(QByteArray::fromStdString(fromFile.out))
+                  .object()
+                  .value("canopy_mass_g")
+                  .toDouble(),
+              1.3 * 28.349523125 / 0.83612736 * area, 1e-9);
 }
 
 }  // namespace

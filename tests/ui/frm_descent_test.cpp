@@ -606,6 +606,8 @@ TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
       {"txtCd", nullptr, "", "", "0.8", 0.8, 0.8},
       {"txtCx", nullptr, "", "", "1.4", 1.4, 1.4},
       {"txtLineFactor", nullptr, "", "", "1.5", 1.5, 1.5},
+      {"txtFabricWeight", "lblFabricWeightUnit", "g/m\u00B2", "oz/yd\u00B2", "1.1",
+       1.1 * 28.349523125 / 0.83612736, 1.1},
   };
   const auto kept = [](const FlightEntries& e, const std::string& field) {
     const FlightTexts& t = e.texts;
@@ -619,6 +621,7 @@ TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
            : field == "txtMeasuredRate" ? e.measuredRate
            : field == "txtCd"           ? t.cd
            : field == "txtCx"           ? t.cx
+           : field == "txtFabricWeight" ? t.fabricWeight
                                         : t.lineFactor;
   };
   for (const QLocale& qtLocale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
@@ -626,6 +629,7 @@ TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
     main_.reset();
     Generate();
     FrmDescent& window = Open();
+    In<QComboBox>(window, "cboFabric")->setCurrentIndex(1);  // Weight per area
     for (const int system : {1, 0}) {
       In<QComboBox>(window, "cboUnits")->setCurrentIndex(system);
       for (const Case& c : cases) {
@@ -689,6 +693,40 @@ TEST_F(FrmDescentTest, AnImperialTargetSizesForFeetPerSecond) {
   // A time is a time in both systems.
   In<QComboBox>(window, "cboSizeFor")->setCurrentIndex(1);
   EXPECT_EQ(In<QLabel>(window, "lblTargetUnit")->text(), "s");
+}
+
+// The fabric by weight: a named one, or a weight typed in either unit; the
+// canopy's mass is that weight times its fabric area.
+TEST_F(FrmDescentTest, TheFabricIsWeighedAsItIsSold) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  QComboBox* fabric = In<QComboBox>(window, "cboFabric");
+  QLabel* line = In<QLabel>(window, "lblFabric");
+  // The default: the results window's 0.01 cm x 0.1 g/cm³.
+  EXPECT_EQ(line->text().toStdString(),
+            "Fabric: 10 g/m\u00B2, 0.29 oz/yd\u00B2 from 0.01 cm \u00D7 0.1 g/cm\u00B3");
+  ASSERT_TRUE(window.Result().has_value());
+  const double s0 = window.Result()->areas.fabricM2;
+  EXPECT_NEAR(window.Result()->canopyMassG, 10 * s0, 1e-9);
+  EXPECT_FALSE(In<QLineEdit>(window, "txtFabricWeight")->isEnabled());
+
+  fabric->setCurrentIndex(fabric->findText(QString::fromUtf8("1.1 oz/yd\u00B2 ripstop nylon")));
+  EXPECT_EQ(line->text().toStdString(), "Fabric: 37.3 g/m\u00B2, 1.1 oz/yd\u00B2 ripstop nylon");
+  ASSERT_TRUE(window.Result().has_value());
+  EXPECT_NEAR(window.Result()->canopyMassG, 1.1 * 28.349523125 / 0.83612736 * s0, 1e-9);
+  EXPECT_EQ(window.Entries().texts.fabric, "ripstop-1.1");
+
+  fabric->setCurrentIndex(1);
+  In<QComboBox>(window, "cboUnits")->setCurrentIndex(1);
+  Retype(In<QLineEdit>(window, "txtFabricWeight"), QStringLiteral("1.9"));
+  EXPECT_EQ(line->text().toStdString(), "Fabric: 64.4 g/m\u00B2, 1.9 oz/yd\u00B2 as typed");
+  ASSERT_TRUE(window.Result().has_value());
+  EXPECT_NEAR(window.Result()->canopyMassG, 1.9 * 28.349523125 / 0.83612736 * s0, 1e-9);
+  Retype(In<QLineEdit>(window, "txtFabricWeight"), QStringLiteral("0"));
+  EXPECT_FALSE(window.Result().has_value());
+  EXPECT_EQ(window.Status().toStdString(),
+            "The fabric's weight must be more than 0 and at most 294.935 oz/yd\u00B2.");
 }
 
 TEST_F(FrmDescentTest, MenuBarSitsAboveTheClientArea) {
