@@ -29,6 +29,22 @@ enum class FabricGrain {
   Bias,    // at 45 degrees to the selvage
 };
 
+// The direction on the pattern that the layout lays along the selvage, in
+// radians from the pattern's x axis: the centre line along the grain,
+// square to it across, 45 degrees on the bias. The pattern's grain line
+// goes this way.
+inline double GrainAngleOnPattern(FabricGrain grain) {
+  switch (grain) {
+    case FabricGrain::Across:
+      return 0;
+    case FabricGrain::Bias:
+      return kGeometryPi / 4;
+    case FabricGrain::Along:
+      break;
+  }
+  return kGeometryPi / 2;
+}
+
 // "along", "across", "bias"
 std::optional<FabricGrain> FabricGrainNamed(const std::string& name);
 std::string FabricGrainName(FabricGrain grain);

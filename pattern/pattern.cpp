@@ -829,6 +829,116 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
   return g;
 }
 
+void OrientGrainLine(GorePattern& g, double angle) {
+  const PatternPoint u{std::cos(angle), std::sin(angle)};
+  // Along the centre line the line BuildPattern drew stands.
+  if (std::fabs(u.x) < 1e-12 || g.sewLine.size() < 3) {
+    return;
+  }
+  const std::vector<PatternPoint> sew = SampleOutline(g.sewLine, 0.1);
+  // Where a line through p along d crosses the sew line: the parameters t
+  // of p + t d, in order.
+  const auto crossings = [&](PatternPoint p, PatternPoint d) {
+    std::vector<double> ts;
+    for (std::size_t i = 0; i < sew.size(); ++i) {
+      const PatternPoint a = sew[i];
+      const PatternPoint b = sew[(i + 1) % sew.size()];
+      const double denominator = Cross(d, b - a);
+      if (denominator == 0) {
+        continue;
+      }
+      const double t = Cross(a - p, b - a) / denominator;
+      const double along = Cross(a - p, d) / denominator;
+      if (along >= 0 && along < 1) {
+        ts.push_back(t);
+      }
+    }
+    std::sort(ts.begin(), ts.end());
+    return ts;
+  };
+  // The line keeps right of the centre line, clear of its dimension line and
+  // of the vent edge's label, above the bottom width's label and this far
+  // inside the sew line, heads included.
+  constexpr double kInside = kGrainHeadMm + 2;
+  constexpr double kRightOfCentre = kLabelTextHeightMm + 4;
+  double lowest = g.bounds.minY;
+  for (const PatternLabel& label : g.labels) {
+    if (label.kind == LabelKind::HemWidth) {
+      lowest = std::max(lowest, label.at.y + kLabelTextHeightMm + 2);
+    }
+  }
+  const double longest = std::max(g.dCentreLineLengthMm / 2, 0.0);
+  PatternLine best{};
+  double bestLength = -1;
+  const double bottom = std::max(lowest, g.bounds.minY);
+  const double top = g.bounds.maxY;
+  for (int k = 1; k < 40; ++k) {
+    const double y = bottom + (top - bottom) * k / 40;
+    const std::vector<double> across = crossings({0, y}, {1, 0});
+    const auto right = std::upper_bound(across.begin(), across.end(), 0.0);
+    if (right == across.end()) {
+      continue;
+    }
+    const PatternPoint m{(kRightOfCentre + *right) / 2, y};
+    const std::vector<double> ts = crossings(m, u);
+    const auto after = std::upper_bound(ts.begin(), ts.end(), 0.0);
+    if (after == ts.end() || after == ts.begin()) {
+      continue;
+    }
+    double t1 = *(after - 1) + kInside;
+    double t2 = *after - kInside;
+    // x >= kRightOfCentre and y >= lowest along the line.
+    const auto atLeast = [&](double value, double least, double along) {
+      const double t = (least - value) / along;
+      if (along > 0) {
+        t1 = std::max(t1, t);
+      } else if (along < 0) {
+        t2 = std::min(t2, t);
+      }
+    };
+    atLeast(m.x, kRightOfCentre, u.x);
+    atLeast(m.y, lowest, u.y);
+    if (t2 - t1 > longest) {
+      const double middle = (t1 + t2) / 2;
+      t1 = middle - longest / 2;
+      t2 = middle + longest / 2;
+    }
+    if (t2 - t1 > bestLength) {
+      bestLength = t2 - t1;
+      best = {m + t1 * u, m + t2 * u};
+    }
+  }
+  if (bestLength <= 2 * kGrainHeadMm) {
+    return;  // no room for it off the centre line: the line along it stands
+  }
+  g.grainLine = best;
+  g.grainHead.clear();
+  for (const bool end : {true, false}) {
+    const PatternPoint tip = end ? best.to : best.from;
+    const double back = end ? angle + kGeometryPi : angle;
+    for (const double side : {-1.0, 1.0}) {
+      const double a = back + side * kGrainHeadAngle;
+      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
+    }
+  }
+  // The word above the line, read from below or from the right.
+  double degrees = angle * 180 / kGeometryPi;
+  while (degrees > 90) {
+    degrees -= 180;
+  }
+  while (degrees <= -90) {
+    degrees += 180;
+  }
+  const double turned = degrees * kGeometryPi / 180;
+  const PatternPoint normal{-std::sin(turned), std::cos(turned)};
+  for (PatternLabel& label : g.labels) {
+    if (label.kind == LabelKind::Grain) {
+      label.at = 0.5 * (best.from + best.to) + 3.0 * normal;
+      label.angleDegrees = degrees;
+    }
+  }
+}
+
 std::vector<PatternPoint> SampleOutline(const Outline& outline, double maxChordError,
                                         double minSpacing) {
   std::vector<PatternPoint> points;

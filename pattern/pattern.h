@@ -157,6 +157,13 @@ std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts
 // that leaves the piece its size after a kerf of twice the distance.
 Outline OffsetOutline(const Outline& outline, double distanceMm);
 
+// Lays the grain line, its two heads and its word at `angle` (radians,
+// counter-clockwise from the pattern's x axis; pi / 2 is along the centre
+// line, which BuildPattern draws) right of the centre line, as long as the
+// panel leaves room for, at most half the centre line. The direction is the
+// fabric's grain: it goes along the selvage when the piece is cut.
+void OrientGrainLine(GorePattern& pattern, double angle);
+
 // How deep a notch is snipped from the cut line, where the allowance is
 // twice as wide or more: sewing patterns snip 3 to 5 mm.
 inline constexpr double kNotchDepthMm = 4;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr double kMapMarginMm = 10;
-constexpr double kArrowHeadMm = 5;
 const QColor kInk = Colour(kPatternInk);
 const QColor kPieceFill(225, 225, 225);
 
@@ -93,13 +92,11 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
   m.cutLine = pattern.cutLine;
   m.sewLine = pattern.sewLine;
   const PatternLine& grain = pattern.grainLine;
-  const double angle = std::atan2(grain.to.y - grain.from.y, grain.to.x - grain.from.x);
+  // The grain line with the pattern's two heads: along the selvage on every
+  // piece, whichever way it lies.
   m.pieceMarks.push_back({grain.from, grain.to});
-  for (double side : {-1.0, 1.0}) {
-    const double a = angle + kGeometryPi + side * 0.45;
-    m.pieceMarks.push_back(
-        {grain.to,
-         {grain.to.x + kArrowHeadMm * std::cos(a), grain.to.y + kArrowHeadMm * std::sin(a)}});
+  for (const PatternLine& stroke : pattern.grainHead) {
+    m.pieceMarks.push_back({stroke.from, stroke.to});
   }
   for (const PatternLine& notch : pattern.notches) {
     m.pieceMarks.push_back({notch.from, notch.to});

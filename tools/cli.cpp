@@ -34,7 +34,7 @@ const char* const kUsage =
     "       velgora-cli pattern --output FILE.pdf|.svg|.dxf|- [--format pdf|svg|dxf]\n"
     "                   [--paper a4|letter|a3|legal|single]\n"
     "                   [--units mm|in] [--seam-allowance CM] [--hem-allowance CM]\n"
-    "                   [--vent-diameter CM] [--vent-allowance CM]\n"
+    "                   [--vent-diameter CM] [--vent-allowance CM] [--grain along|across|bias]\n"
     "                   [--profile print|cutter [--kerf MM] [--calibration-square]]\n"
     "                   [the design options]\n"
     "       velgora-cli layout --roll-width CM [--grain along|across|bias] [--gap MM]\n"

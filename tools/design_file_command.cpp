@@ -167,6 +167,10 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
     values.erase("vent-diameter");
     AddCanopyOptions(entries.canopy, values);
   }
+  // The pattern draws its grain line the way the layout lays the pieces.
+  if (command == "pattern") {
+    values["grain"] = FabricGrainName(entries.fabric.grain);
+  }
   if (save || command == "layout") {
     const FabricTexts& fabric = entries.fabric.texts;
     values["roll-width"] = fabric.rollWidth;

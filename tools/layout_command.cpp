@@ -241,6 +241,8 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
     pattern = BuildPattern(record, *patternOptions);
     algorithmCaption = AlgorithmCaption(design->algorithm);
   }
+  // The marker's grain lines along the selvage, as the pattern draws them.
+  OrientGrainLine(pattern, GrainAngleOnPattern(request->grain));
   const std::optional<FabricOptions> fabric =
       ReadFabricOptions({v.at("roll-width"), v.at("gap"), v.at("pieces")}, request->grain,
                         FabricWidthUnit::Centimetres, pattern, locale, show);

@@ -17,6 +17,7 @@
 #include "design/inputs.h"
 #include "design/number_reading.h"
 #include "engine/generation.h"
+#include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 #include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_texts.h"
@@ -52,6 +53,7 @@ OptionTable PatternTable() {
                          {"output", ""},
                          {"format", ""},
                          {"paper", ""},
+                         {"grain", "along"},
                          {"profile", kPatternProfiles.front().name},
                          {"kerf", "0"},
                          {"locale", ""}});
@@ -72,6 +74,7 @@ struct PatternRequest {
   PatternProfile profile = PatternProfile::Print;
   std::string kerf = "0";  // read in the design's locale, once that is known
   bool calibrationSquare = false;
+  FabricGrain grain = FabricGrain::Along;
 };
 
 // The options read and checked as far as they can be before any work.
@@ -123,6 +126,12 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
     return std::nullopt;
   }
   request.units = *units;
+  const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
+  if (!grain) {
+    err << "velgora-cli: --grain takes along, across or bias\n";
+    return std::nullopt;
+  }
+  request.grain = *grain;
   const std::optional<PatternProfile> profile = PatternProfileNamed(v.at("profile"));
   if (!profile) {
     err << "velgora-cli: --profile takes print or cutter\n";
@@ -170,6 +179,8 @@ std::optional<PatternOptions> ReadRequestedOptions(const PatternRequest& request
 // why it cannot be.
 std::optional<TiledPattern> TileForRequest(const PatternRequest& request, GorePattern pattern,
                                            const ShowMessage& show) {
+  // The grain line in the direction the fabric layout lays along the selvage.
+  OrientGrainLine(pattern, GrainAngleOnPattern(request.grain));
   TiledPattern made{std::move(pattern), {}};
   // Only the PDF is printed on paper; the SVG and the DXF are one sheet of
   // the pattern's own size, which no paper limits.

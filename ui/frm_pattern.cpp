@@ -147,6 +147,11 @@ QString AskLayoutPathWithDialog(QWidget* parent, const QString& suggested) {
 constexpr std::array<FabricGrain, 3> kGrains = {FabricGrain::Along, FabricGrain::Across,
                                                 FabricGrain::Bias};
 
+// The grain the list shows.
+FabricGrain GrainOf(const QComboBox& list) {
+  return kGrains[static_cast<std::size_t>(std::clamp(list.currentIndex(), 0, 2))];
+}
+
 }  // namespace
 
 PatternDialogs StandardPatternDialogs() {
@@ -747,6 +752,8 @@ bool FrmPattern::ApplyEntries() {
 
 void FrmPattern::Rebuild() {
   pattern_ = canopy_ ? BuildCanopyPattern(*canopy_, options_) : BuildPattern(record_, options_);
+  // The grain line the way the fabric layout lays the pieces.
+  OrientGrainLine(pattern_, GrainAngleOnPattern(GrainOf(*cboGrain_)));
   ++patternVersion_;
   std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
   if (!tiling) {
@@ -835,7 +842,9 @@ bool FrmPattern::ApplyFabricEntries() {
 }
 
 void FrmPattern::GrainChosen() {
-  if (RebuildLayout()) {
+  // The pattern's grain line turns with the grain, and the layout follows.
+  Rebuild();
+  if (layoutRefusal_.empty()) {
     fabric_.grain = kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
     SaveSettings();
   }

@@ -476,3 +476,49 @@ TEST(FabricLayoutSweep, PiecesNeverOverlapKeepTheGapStayOnTheRollTheSameEachTime
 }
 
 }  // namespace
+
+namespace {
+
+// The grain line a sewer lays along the selvage runs along the roll on every
+// piece the layout places, for each grain: along the centre line, square to
+// it or at 45 degrees on the pattern, with a head at both ends, inside the
+// sew line and right of the centre line's dimension line.
+TEST(FabricGrainLineTest, EveryPlacedPiecesGrainLineRunsAlongTheRoll) {
+  DesignRecord record;
+  GenerateDesign(record);
+  for (const FabricGrain grain : {FabricGrain::Along, FabricGrain::Across, FabricGrain::Bias}) {
+    SCOPED_TRACE(FabricGrainName(grain));
+    GorePattern pattern = BuildPattern(record, {});
+    OrientGrainLine(pattern, GrainAngleOnPattern(grain));
+    const PatternLine& line = pattern.grainLine;
+    const double length = std::hypot(line.to.x - line.from.x, line.to.y - line.from.y);
+    EXPECT_GT(length, 100);
+    ASSERT_EQ(pattern.grainHead.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const PatternPoint tip = k < 2 ? line.to : line.from;
+      EXPECT_EQ(pattern.grainHead[k].from, tip);
+    }
+    const std::vector<P> sew = outline_checks::Points(SampleOutline(pattern.sewLine));
+    for (const PatternPoint p : {line.from, line.to}) {
+      EXPECT_TRUE(outline_checks::Inside(sew, {p.x, p.y}));
+      if (grain != FabricGrain::Along) {
+        EXPECT_GT(p.x, 5);
+      }
+    }
+    FabricOptions options;
+    options.grain = grain;
+    options.pieces = 8;
+    options.rollWidthMm = 3000;
+    const FabricLayout layout = LayOutFabric(pattern, options);
+    ASSERT_EQ(layout.placements.size(), 8u);
+    for (const FabricPlacement& placement : layout.placements) {
+      const PatternPoint a = PlacedPoint(line.from, placement);
+      const PatternPoint b = PlacedPoint(line.to, placement);
+      // Across the roll (y) by no more than rounding.
+      EXPECT_NEAR(b.y - a.y, 0, 1e-9 * length);
+      EXPECT_NEAR(std::fabs(b.x - a.x), length, 1e-9 * length);
+    }
+  }
+}
+
+}  // namespace

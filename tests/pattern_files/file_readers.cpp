@@ -415,7 +415,10 @@ class DxfCollector : public DL_CreationAdapter {
     }
     Into().polylines.back().vertices.push_back({data.x, data.y, data.bulge});
   }
-  void addLine(const DL_LineData&) override { Into().lineLayers.push_back(Layer()); }
+  void addLine(const DL_LineData& data) override {
+    Into().lineLayers.push_back(Layer());
+    Into().lines.push_back({Layer(), data.x1, data.y1, data.x2, data.y2});
+  }
   // A block's entities are kept apart and drawn where it is inserted: turned
   // by the insert's angle about the block's origin and moved to its point,
   // as a CAD program draws them.
@@ -442,6 +445,15 @@ class DxfCollector : public DL_CreationAdapter {
     }
     for (const std::string& layer : found->second.lineLayers) {
       contents_.lineLayers.push_back(layer);
+    }
+    for (DxfLine line : found->second.lines) {
+      for (auto [x, y] : {std::pair{&line.x1, &line.y1}, std::pair{&line.x2, &line.y2}}) {
+        const double px = *x * data.sx;
+        const double py = *y * data.sy;
+        *x = data.ipx + c * px - s * py;
+        *y = data.ipy + s * px + c * py;
+      }
+      contents_.lines.push_back(line);
     }
   }
   void addText(const DL_TextData& data) override {

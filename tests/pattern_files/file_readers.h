@@ -102,6 +102,10 @@ struct DxfText {
   std::string layer;
   std::string text;
 };
+struct DxfLine {
+  std::string layer;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 struct DxfContents {
   std::map<std::string, int> intVariables;  // $INSUNITS, $MEASUREMENT...
   std::map<std::string, int> layerColours;
@@ -113,6 +117,7 @@ struct DxfContents {
   std::map<std::string, double> lineTypeLengths;
   std::vector<DxfPolyline> polylines;
   std::vector<std::string> lineLayers;
+  std::vector<DxfLine> lines;
   std::vector<DxfText> texts;
   int entitiesWithoutLayer = 0;
   int inserts = 0;  // the block inserts, each drawn into the polylines and lines above

@@ -165,6 +165,40 @@ TEST_F(PatternCliTest, DxfHoldsTheGeometrysOutlinesInTheChosenUnits) {
   }
 }
 
+// --grain, and a design file's grain, turn the pattern's grain line the way
+// the fabric layout lays it along the selvage: square to the centre line
+// across, at 45 degrees on the bias.
+TEST_F(PatternCliTest, GrainTurnsTheGrainLineAsTheLayoutLaysIt) {
+  const auto grainSlope = [&](const std::vector<std::string>& more) {
+    const ToolResult r = Pattern("gore.dxf", more);
+    EXPECT_EQ(r.status, 0) << r.err;
+    DxfContents dxf;
+    EXPECT_TRUE(ReadDxf(PathOf("gore.dxf"), dxf));
+    // The grain line is the longest line on MARK after the centre line's
+    // dimension line, which is upright at x = 0.
+    double best = 0;
+    double slope = 0;
+    for (const DxfLine& line : dxf.lines) {
+      const double dx = line.x2 - line.x1;
+      const double dy = line.y2 - line.y1;
+      const double length = std::hypot(dx, dy);
+      if (line.layer == "MARK" && !(line.x1 == 0 && line.x2 == 0) && length > best) {
+        best = length;
+        slope = std::atan2(std::fabs(dy), std::fabs(dx)) * 180 / 3.14159265358979;
+      }
+    }
+    EXPECT_GT(best, 100);
+    return slope;
+  };
+  EXPECT_NEAR(grainSlope({}), 90, 1e-9);
+  EXPECT_NEAR(grainSlope({"--grain", "across"}), 0, 1e-9);
+  EXPECT_NEAR(grainSlope({"--grain", "bias"}), 45, 1e-9);
+  const std::string design = PathOf("bias.velgora");
+  ASSERT_EQ(RunTool({"save", "--output", design, "--grain", "bias", "--roll-width", "150"}).status,
+            0);
+  EXPECT_NEAR(grainSlope({"--design", design}), 45, 1e-9);
+}
+
 TEST_F(PatternCliTest, SvgSheetIsThePatternAtTrueSize) {
   const DefaultGore gore;
   const ToolResult r = Pattern("gore.svg");
@@ -311,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--output", "DIR/gore.dxf", "--units", "cm"},
                     64,
                     "velgora-cli: --units takes mm or in"},
+        RefusalCase{"UnknownGrain",
+                    {"--output", "DIR/gore.svg", "--grain", "diagonal"},
+                    64,
+                    "velgora-cli: --grain takes along, across or bias"},
         RefusalCase{"UnknownProfile",
                     {"--output", "DIR/gore.svg", "--profile", "laser"},
                     64,

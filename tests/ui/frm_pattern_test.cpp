@@ -976,6 +976,34 @@ TEST_F(FrmPatternTest, TheCutterFiltersSaveTheCommandLinesCutterFiles) {
   }
 }
 
+// The Fabric group's grain turns the pattern's grain line too: the window
+// saves what the command line's --grain writes.
+TEST_F(FrmPatternTest, TheGrainChosenTurnsThePatternsGrainLine) {
+  const ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1766448000");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QByteArray along;
+  for (const auto& [index, grain] : {std::pair{0, "along"}, std::pair{2, "bias"}}) {
+    Choose(Control<QComboBox>("cboGrain"), index);
+    savePath_ = folder.filePath(QStringLiteral("window-%1.svg").arg(QLatin1String(grain)));
+    QTest::mouseClick(Control<QPushButton>("cmdSave"), Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty()) << grain << ": " << messages_.front();
+    const QString cliPath = folder.filePath(QStringLiteral("cli-%1.svg").arg(QLatin1String(grain)));
+    QProcess cli;
+    cli.start(QStringLiteral(VELGORA_CLI),
+              {"pattern", "--output", cliPath, "--grain", grain, "--locale", "C"});
+    ASSERT_TRUE(cli.waitForFinished(60000)) << grain;
+    ASSERT_EQ(cli.exitCode(), 0) << grain << ": " << cli.readAllStandardError().toStdString();
+    const QByteArray window = Contents(savePath_);
+    EXPECT_EQ(window, Contents(cliPath)) << grain;
+    if (index == 0) {
+      along = window;
+    } else {
+      EXPECT_NE(window, along);
+    }
+  }
+}
+
 TEST_F(FrmPatternTest, ASaveThatFailsSaysWhyAndACancelledOneWritesNothing) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
