@@ -30,11 +30,13 @@ double Reach(double axisMax, double span, double limit) {
 
 }  // namespace
 
-DescentPlot::DescentPlot(QWidget* parent) : QChartView(parent) {
+// The chart is given to the view as it is made: a chart set later would
+// leave the view's own first chart to no owner.
+DescentPlot::DescentPlot(QWidget* parent) : QChartView(new QChart, parent) {
   setObjectName(QStringLiteral("chtDescent"));
   setRenderHint(QPainter::Antialiasing);
   setMinimumSize(360, 280);
-  auto* chart = new QChart;
+  QChart* chart = this->chart();
   chart->setObjectName(QStringLiteral("chart"));
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
@@ -53,7 +55,6 @@ DescentPlot::DescentPlot(QWidget* parent) : QChartView(parent) {
   chart->addAxis(time_, Qt::AlignBottom);
   chart->addAxis(distance_, Qt::AlignLeft);
   chart->addAxis(speed_, Qt::AlignRight);
-  setChart(chart);
 
   const QColor altitude(31, 119, 180);
   const QColor drift(44, 160, 44);
