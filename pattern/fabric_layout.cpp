@@ -752,9 +752,14 @@ FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& optio
       pattern, {}, {options.rollWidthMm, options.grain, options.gapMm, 0, options.alternate});
   std::vector<fabric_nesting::NestPlacement> order = placed;
   // Read from the start line, and across the roll where two start level.
+  // Starts within a micrometre are level: a turned piece's start is the sum
+  // of two numbers that cancel but for their rounding.
+  const auto start = [&](const fabric_nesting::NestPlacement& p) {
+    return std::round((p.x + shapes[static_cast<std::size_t>(p.shape)].minX) * 1000);
+  };
   std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-    const double ea = a.x + shapes[static_cast<std::size_t>(a.shape)].minX;
-    const double eb = b.x + shapes[static_cast<std::size_t>(b.shape)].minX;
+    const double ea = start(a);
+    const double eb = start(b);
     return ea < eb || (ea == eb && a.y < b.y);
   });
   double bandEnd = -kInfinity;

@@ -1,6 +1,7 @@
 #include "pattern/fabric_nesting.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ constexpr double kTie = 1e-9;
 constexpr double kApart = 1;
 // The starts the search goes on from.
 constexpr std::size_t kSearches = 5;
+// Rounds of taking the furthest pieces out and laying them again.
+constexpr int kReinsertPasses = 3;
 // The most longer a layout the search takes at its start, as a share.
 constexpr double kThreshold = 0.01;
 
@@ -755,6 +758,10 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
   std::vector<Gene> trial;
   std::vector<NestPlacement> trialPlaced;
   Random random;
+  // Each start searched its own way: every kind of change, or mostly the
+  // orientations and selvages, with and without taking longer layouts early.
+  constexpr std::array<int, 3> kChangeKinds{4, 10, 2};
+  constexpr std::array<double, 3> kThresholds{kThreshold, 0, 0};
   for (std::size_t c = 0; c < chosen.size(); ++c) {
     std::vector<Gene> genes = starts[chosen[c]];
     std::vector<NestPlacement> placed = laid[chosen[c]];
@@ -773,12 +780,12 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
         const int i = std::min(n - 1, at + random.Below(4));
         lowest = std::min(lowest, i);
         Gene& g = trial[static_cast<std::size_t>(i)];
-        const int what = random.Below(4);
+        const int what = random.Below(kChangeKinds[c % kChangeKinds.size()]);
         if (what == 3) {
           g.follow = g.follow > 0 ? 0 : 1 + random.Below(std::min(4, std::max(1, i)));
-        } else if (what == 0 && shapes > 1) {
+        } else if ((what == 0 || what >= 4) && shapes > 1) {
           g.shape = (g.shape + 1 + random.Below(shapes - 1)) % shapes;
-        } else if (what == 1) {
+        } else if (what == 1 || what >= 4) {
           g.upper = !g.upper;
         } else {
           g.rank = g.rank > 0 ? 0 : 1 + random.Below(2);
@@ -793,8 +800,8 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
       const std::pair<double, double> s = decoder.Score(trialPlaced);
       // Threshold accepting: a little longer is taken early on, less and
       // less so, to climb out of a layout no single change improves.
-      const double threshold = kThreshold * score.first * static_cast<double>(until - spent) /
-                               static_cast<double>(share);
+      const double threshold = kThresholds[c % kThresholds.size()] * score.first *
+                               static_cast<double>(until - spent) / static_cast<double>(share);
       if (!Better(score, s) || s.first < score.first + threshold) {
         genes.swap(trial);
         placed.swap(trialPlaced);
@@ -819,6 +826,49 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
   }
   if (Better(fine.Score(closer), score)) {
     placed.swap(closer);
+  }
+  // Recreate the far end: each piece, the furthest first, taken out and laid
+  // again where it ends nearest the start line among all the others (in a
+  // gap left further back, say), while that shortens the layout.
+  std::vector<NestPlacement> others;
+  for (int pass = 0; pass < kReinsertPasses; ++pass) {
+    std::vector<std::size_t> far(placed.size());
+    for (std::size_t i = 0; i < far.size(); ++i) {
+      far[i] = i;
+    }
+    const auto end = [&](const NestPlacement& p) {
+      return p.x + problem.shapes[static_cast<std::size_t>(p.shape)].maxX;
+    };
+    std::stable_sort(far.begin(), far.end(),
+                     [&](std::size_t a, std::size_t b) { return end(placed[a]) > end(placed[b]); });
+    bool moved = false;
+    for (const std::size_t i : far) {
+      others.clear();
+      for (std::size_t j = 0; j < placed.size(); ++j) {
+        if (j != i) {
+          others.push_back(placed[j]);
+        }
+      }
+      NestPlacement best = placed[i];
+      for (int shape = 0; shape < shapes; ++shape) {
+        for (const bool upper : {false, true}) {
+          const NestPlacement p = fine.Place(others, shape, upper);
+          if (end(p) < end(best) - kApart / 10) {
+            best = p;
+          }
+        }
+      }
+      if (fine.Stopped()) {
+        return std::nullopt;
+      }
+      if (best.x != placed[i].x || best.y != placed[i].y || best.shape != placed[i].shape) {
+        placed[i] = best;
+        moved = true;
+      }
+    }
+    if (!moved) {
+      break;
+    }
   }
   return placed;
 }

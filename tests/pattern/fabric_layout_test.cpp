@@ -232,31 +232,66 @@ class HemisphereLayout : public ::testing::Test {
 DesignRecord* HemisphereLayout::record_ = nullptr;
 GorePattern* HemisphereLayout::pattern_ = nullptr;
 
-TEST_F(HemisphereLayout, FiveInTheFirstRowAtTheInterlockOffsetThenASecondRow) {
+// On 152.4 cm five gores lie in the first band, against the start line,
+// alternately turned, sqrt 2 a apart: 4 sqrt 2 a + 2 a = 150.35 cm. The
+// rows' second row had to wait for the turned gores' hems (two gores, 2 L =
+// 157.08 cm); three turned gores now reach into the first band instead. The
+// one that ends furthest, P, lies between an upright gore U and the turned
+// gore T above it and overlaps them along the roll by t = R tau: apex to
+// apex with U (as on the 40 cm roll: y_P - y_U = 2 a sin(tau / 2)), and its
+// side against T's hem corner where the band ends (y_T - a = y_P +
+// a sin(tau)). With y_T - y_U = sqrt 2 a: sqrt 2 - 1 = 2 sin(tau / 2) +
+// sin(tau), tau = 0.2080, and the length 2 L - R tau = 146.68 cm.
+TEST_F(HemisphereLayout, FiveInTheFirstBandThreeReachingIntoIt) {
   const FabricLayout layout = Lay(152.4);
   ASSERT_EQ(layout.placements.size(), 8u);
-  EXPECT_EQ(layout.rows, 2);
   const double interlock = std::numbers::sqrt2 * kHalfWidth;  // 277.7 mm
-  int firstRow = 0;
+  // tau by halving the interval: the right side grows on [0, 1].
+  double lo = 0;
+  double hi = 1;
+  for (int k = 0; k < 60; ++k) {
+    const double tau = (lo + hi) / 2;
+    (2 * std::sin(tau / 2) + std::sin(tau) < std::numbers::sqrt2 - 1 ? lo : hi) = tau;
+  }
+  const double tau = (lo + hi) / 2;
+  EXPECT_NEAR(tau, 0.2080, 1e-4);
+  const double length = 2 * kGoreLength - kR * tau;
+  EXPECT_NEAR(length, 1466.77, 0.01);
+  // The polygons the search uses stand up to 0.02 mm outside each cut line.
+  EXPECT_NEAR(layout.lengthMm, length, 0.2);
+  EXPECT_LT(layout.lengthMm, 2 * kGoreLength);
+
+  // The first band: every piece starting at the start line, the first on the
+  // lower selvage and the last against the upper one.
+  std::vector<FabricPlacement> first;
   for (const FabricPlacement& p : layout.placements) {
-    firstRow += p.row == 0 ? 1 : 0;
+    const double start = p.turned ? p.alongMm - kGoreLength : p.alongMm;
+    if (std::fabs(start) < 1e-6) {
+      first.push_back(p);
+    }
   }
-  EXPECT_EQ(firstRow, 5);
-  for (int i = 0; i < 5; ++i) {
-    const FabricPlacement& p = layout.placements[static_cast<std::size_t>(i)];
+  ASSERT_EQ(first.size(), 5u);
+  for (int i = 0; i < 4; ++i) {
+    const FabricPlacement& p = first[static_cast<std::size_t>(i)];
     EXPECT_EQ(p.turned, i % 2 == 1) << i;
-    // The first lies on the selvage; 2000 points put the outline within a
-    // few micrometres of the exact gore.
-    EXPECT_NEAR(p.acrossMm, kHalfWidth + i * interlock, 0.05) << i;
+    // Each contact is met by polygons up to 0.02 mm outside the cut lines.
+    EXPECT_NEAR(p.acrossMm, kHalfWidth + i * interlock, 0.05 * (i + 1)) << i;
   }
-  // The rows cannot interlock (each turned gore's hem spans the row's top),
-  // so the length is two gores, never more.
-  EXPECT_NEAR(layout.lengthMm, 2 * kGoreLength, 0.05);
-  EXPECT_LE(layout.lengthMm, 2 * kGoreLength + 1e-6);
+  EXPECT_NEAR(first[4].acrossMm, 1524 - kHalfWidth, 1e-6);
+  // P against the first upright gore and the turned one above it.
+  bool found = false;
+  for (const FabricPlacement& p : layout.placements) {
+    if (p.turned && std::fabs(p.alongMm - length) < 0.2) {
+      found =
+          found || std::fabs(p.acrossMm - (kHalfWidth + 2 * kHalfWidth * std::sin(tau / 2))) < 0.2;
+    }
+  }
+  EXPECT_TRUE(found) << "the gore at " << length << " mm, " << 2 * kHalfWidth * std::sin(tau / 2)
+                     << " mm above the first";
   // 8 gores of 2 pi R^2 / 8 on 1524 mm.
   EXPECT_NEAR(layout.lowerBoundMm, 2 * std::numbers::pi * kR * kR / 1524, 0.5);
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}),
-            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)");
+            "8 gores on 1.47 m (147 cm) of 152.4 cm fabric (70.3 % used; at best 103.1 cm)");
 }
 
 // On a 40 cm roll one gore fills the width but for 2 b = 40 - 2 a = 0.73 cm.

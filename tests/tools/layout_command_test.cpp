@@ -94,7 +94,7 @@ TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
   const ToolResult r = Layout({"--roll-width", "152.4"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+            "8 gores on 1.47 m (147 cm) of 152.4 cm fabric (70.3 % used; at best 103.1 cm)\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -135,7 +135,10 @@ TEST_F(LayoutCliTest, JsonHasTheFiguresAndEveryPlacement) {
                                "used_percent", "placements"}));
   EXPECT_EQ(json["pieces"].toInt(), 8);
   EXPECT_DOUBLE_EQ(json["roll_width_cm"].toDouble(), 152.4);
-  EXPECT_NEAR(json["fabric_length_cm"].toDouble(), 50 * std::acos(-1.0), 0.005);
+  // Shorter than the two rows of 50 pi cm: the last three gores reach into
+  // the first band (see the hemisphere's case in the pattern tests).
+  EXPECT_LT(json["fabric_length_cm"].toDouble(), 50 * std::acos(-1.0) - 10);
+  EXPECT_NEAR(json["fabric_length_cm"].toDouble(), 146.68, 0.05);
   const std::vector<Placement> placements = PlacementsOf(json);
   ASSERT_EQ(placements.size(), 8u);
   // sqrt 2 pi 50 / 8 cm between neighbours' centre lines.
@@ -378,7 +381,7 @@ TEST_F(LayoutCliTest, AMarkerToStandardOutputPutsTheLineOnStandardError) {
   EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 80);
   EXPECT_NE(r.out.find("<title>Velgora fabric layout</title>"), std::string::npos);
   EXPECT_EQ(r.err,
-            "8 gores on 1.58 m (158 cm) of 152.4 cm fabric (65.6 % used; at best 103.1 cm)\n");
+            "8 gores on 1.47 m (147 cm) of 152.4 cm fabric (70.3 % used; at best 103.1 cm)\n");
 }
 
 }  // namespace
