@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 
 #include "sysinfo/process.h"
 #include "sysinfo/registry.h"
@@ -17,11 +18,13 @@ int main(int argc, char* argv[]) {
   FrmMain frmMain(*registry, *launcher);
   frmMain.show();
   // velgora FILE.velgora, as a file manager starts it for a design file.
-  // Qt has taken its own options out of the arguments.
-  if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
-    const QString path = arguments.at(1);
+  // Qt has taken its own options out of argv; the name stays the system's
+  // bytes, which QApplication::arguments() cannot keep where they are not
+  // UTF-8.
+  if (argc > 1) {
+    const std::string path = argv[1];
     QMetaObject::invokeMethod(
-        &frmMain, [&frmMain, path] { frmMain.OpenDesign(path); }, Qt::QueuedConnection);
+        &frmMain, [&frmMain, path] { frmMain.OpenDesignBytes(path); }, Qt::QueuedConnection);
   }
   return QApplication::exec();
 }

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// A file's name as every message shows it: as given (its bytes, UTF-8 or
-// not), unless it holds a control character (a newline, a terminal's
-// escape), when it is quoted as a shell would, $'gore\npdf', so that no name
-// can end a line or drive the terminal. An empty name is shown as ''.
+// A file's name as every message shows it, the windows' included: as given,
+// unless it holds a control character (a newline, a terminal's escape) or
+// bytes that are not UTF-8, when it is quoted as a shell would, $'gore\npdf',
+// $'rocket\351.velgora', so that no name can end a line, drive the terminal
+// or lose a byte on its way to the screen. An empty name is shown as ''.
 std::string ShownName(std::string_view name);

@@ -1,5 +1,6 @@
 #include "ui/design_document.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "design/number_reading.h"
+#include "design/shown_name.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -120,12 +122,24 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {
-  path_ = path;
+  SetFile(QFile::encodeName(path).toStdString(), std::move(entries));
+}
+
+void DesignDocument::SetFile(const std::string& pathBytes, DesignEntries entries) {
+  bytes_ = pathBytes;
+  path_ = QFile::decodeName(QByteArray::fromStdString(pathBytes));
   saved_ = std::move(entries);
+}
+
+QString DesignDocument::ShownFileName() const {
+  const std::size_t slash = bytes_.rfind('/');
+  return QString::fromStdString(
+      ShownName(slash == std::string::npos ? bytes_ : bytes_.substr(slash + 1)));
 }
 
 void DesignDocument::Clear() {
   path_.clear();
+  bytes_.clear();
   saved_ = {};
 }
 
@@ -134,7 +148,7 @@ QString DesignDocument::Caption() const {
   if (!HasFile()) {
     return title;
   }
-  return QFileInfo(path_).fileName() + QStringLiteral("[*] - ") + title;
+  return ShownFileName() + QStringLiteral("[*] - ") + title;
 }
 
 bool DesignDocument::Modified(const DesignEntries& current, const NumberLocale& locale) const {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 #include "design/number_locale.h"
 #include "design_file/design_file.h"
@@ -44,10 +45,17 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
 
 class DesignDocument {
  public:
-  bool HasFile() const { return !path_.isEmpty(); }
+  bool HasFile() const { return !bytes_.empty(); }
   const QString& Path() const { return path_; }
+  // The name as the system's bytes, which Path() cannot hold where they are
+  // not UTF-8: the file that is saved to.
+  const std::string& PathBytes() const { return bytes_; }
   // The file opened or saved, with the entries it now holds.
   void SetFile(const QString& path, DesignEntries entries);
+  void SetFile(const std::string& pathBytes, DesignEntries entries);
+  // The file's name as a message or a question shows it: quoted where it
+  // cannot be shown as it is ($'rocket\351.velgora').
+  QString ShownFileName() const;
   // No file: New.
   void Clear();
   const DesignEntries& Saved() const { return saved_; }
@@ -60,6 +68,7 @@ class DesignDocument {
 
  private:
   QString path_;
+  std::string bytes_;
   DesignEntries saved_;
 };
 

@@ -81,6 +81,9 @@ class FrmMain : public QWidget, private RunSettings {
   // changed, and does nothing on Cancel; each returns whether it went ahead.
   bool NewDesign();
   bool OpenDesign(const QString& path);
+  // The same for a name given as the system's bytes (the command line's),
+  // which a QString cannot hold where they are not UTF-8.
+  bool OpenDesignBytes(const std::string& path);
   bool AskOpenDesign();
   // One of the recent files; one that is no longer there is taken off the
   // list with a message.
@@ -137,6 +140,7 @@ class FrmMain : public QWidget, private RunSettings {
   // Asks about changed values of the open file; true to go on.
   bool MayDropChanges();
   bool SaveTo(const QString& path);
+  bool SaveToBytes(const std::string& path);
   void SetEntries(const DesignEntries& entries);
   // The caption for the open file, marked while a value differs from it.
   void UpdateCaption();

@@ -189,7 +189,7 @@ bool FrmMain::MayDropChanges() {
   if (!document_.Modified(Entries(), Locale())) {
     return true;
   }
-  switch (fileDialogs_.askSaveChanges(QFileInfo(document_.Path()).fileName())) {
+  switch (fileDialogs_.askSaveChanges(document_.ShownFileName())) {
     case SaveChangesAnswer::kSave:
       return SaveDesign();
     case SaveChangesAnswer::kDiscard:
@@ -238,6 +238,11 @@ bool FrmMain::OpenRecentDesign(const QString& path) {
 }
 
 bool FrmMain::OpenDesign(const QString& path) {
+  return OpenDesignBytes(QFile::encodeName(path).toStdString());
+}
+
+bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
+  const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
   // A run lets events through; its design is not to change under it.
   if (running_ || !MayDropChanges()) {
     return false;
@@ -246,8 +251,7 @@ bool FrmMain::OpenDesign(const QString& path) {
   // its own, so that a refused file leaves every window as it was.
   DesignRecord checked;
   NullProgressSink sink;
-  DesignFileOutcome opened =
-      OpenDesignFile(QFile::encodeName(path).toStdString(), Locale(), checked, sink);
+  DesignFileOutcome opened = OpenDesignFile(pathBytes, Locale(), checked, sink);
   if (!opened.Succeeded()) {
     showMessage_(opened.message);
     return false;
@@ -255,10 +259,13 @@ bool FrmMain::OpenDesign(const QString& path) {
   SetEntries(*opened.entries);
   // What the windows now show is what the file holds: a text the windows
   // write otherwise, or a paper chosen for the locale, is no change.
-  document_.SetFile(path, *opened.entries);
-  document_.SetFile(path, Entries());
+  document_.SetFile(pathBytes, *opened.entries);
+  document_.SetFile(pathBytes, Entries());
   SetDesignFolder(QFileInfo(path).absolutePath());
-  recent_.Add(path);
+  // A name whose bytes no QString holds cannot be found again from the list.
+  if (QFile::encodeName(path).toStdString() == pathBytes) {
+    recent_.Add(path);
+  }
   FillRecentMenu();
   UpdateCaption();
   Generate();
@@ -266,7 +273,7 @@ bool FrmMain::OpenDesign(const QString& path) {
 }
 
 bool FrmMain::SaveDesign() {
-  return document_.HasFile() ? SaveTo(document_.Path()) : SaveDesignAs();
+  return document_.HasFile() ? SaveToBytes(document_.PathBytes()) : SaveDesignAs();
 }
 
 bool FrmMain::SaveDesignAs() {
@@ -284,19 +291,25 @@ bool FrmMain::SaveDesignAs() {
 }
 
 bool FrmMain::SaveTo(const QString& path) {
+  return SaveToBytes(QFile::encodeName(path).toStdString());
+}
+
+bool FrmMain::SaveToBytes(const std::string& pathBytes) {
+  const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
   const DesignEntries entries = Entries();
   DesignRecord checked;
   NullProgressSink sink;
-  const DesignFileOutcome saved =
-      SaveDesignFile(QFile::encodeName(path).toStdString(), entries, Locale(), checked, sink);
+  const DesignFileOutcome saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
   if (!saved.Succeeded()) {
     showMessage_(saved.message);
     return false;
   }
-  document_.SetFile(path, entries);
+  document_.SetFile(pathBytes, entries);
   SetDesignFolder(QFileInfo(path).absolutePath());
   NoteSavedTo(path);
-  recent_.Add(path);
+  if (QFile::encodeName(path).toStdString() == pathBytes) {
+    recent_.Add(path);
+  }
   FillRecentMenu();
   UpdateCaption();
   return true;

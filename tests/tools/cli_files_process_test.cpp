@@ -151,6 +151,18 @@ TEST_F(CliFilesProcessTest, DesignFileMessagesNameWhatWasGiven) {
        "'' cannot be opened.  The file cannot be read: No such file or directory.\n"},
       {{"record", "--design", PathOf("folder/")},
        PathOf("folder/") + " cannot be opened.  The file cannot be read: it is a folder.\n"},
+      // UTF-8 as it is; a byte that is not, quoted as a shell quotes it.
+      {{"record", "--design",
+        PathOf("fus\xc3\xa9"
+               "e.velgora")},
+       "fus\xc3\xa9"
+       "e.velgora cannot be opened.  The file cannot be read: No such file or "
+       "directory.\n"},
+      {{"record", "--design",
+        PathOf("fus\xe9"
+               "e.velgora")},
+       "$'fus\\351e.velgora' cannot be opened.  The file cannot be read: No such file or "
+       "directory.\n"},
       {{"record", "--design", PathOf("a\nb.velgora")},
        "$'a\\nb.velgora' cannot be opened.  The file cannot be read: No such file or directory.\n"},
       {{"save", "--output", PathOf("none/a\nb.velgora")},

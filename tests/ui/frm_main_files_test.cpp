@@ -3,6 +3,8 @@
 // dropped, a refused file, a dropped file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -22,8 +24,10 @@
 #include <QUrl>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +200,56 @@ TEST_F(FrmMainFilesTest, TheCaptionNamesTheFileAndMarksAChangedValue) {
                 .value("density"),
             QJsonValue(0.2));
   EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+}
+
+// Two names that differ only in a byte that is not UTF-8, as the command
+// line gives them: each opens its own design, the caption shows the name
+// quoted, and Save writes back to that very file, not to a name Qt made of it.
+TEST_F(FrmMainFilesTest, ANameThatIsNotUtf8OpensAndSavesItsOwnFile) {
+  const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+  const std::string acute = folder + "/rocket\xe9.velgora";
+  const std::string grave = folder + "/rocket\xe8.velgora";
+  for (const auto& [path, diameter] : {std::pair{acute, "60"}, std::pair{grave, "70"}}) {
+    DesignEntries entries = DefaultDesignEntries({});
+    entries.design.diameter = diameter;
+    std::string error;
+    ASSERT_TRUE(WriteDesignFile(path, entries, {}, error)) << error;
+  }
+  Session s;
+  ASSERT_TRUE(s.Main().OpenDesignBytes(grave));
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "70");
+  ASSERT_TRUE(s.Main().OpenDesignBytes(acute));
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "60");
+  EXPECT_EQ(s.Main().windowTitle(), "$'rocket\\351.velgora'[*] - Velgora");
+  s.Type("txtDiameter", "65");
+  ASSERT_TRUE(s.Main().SaveDesign());
+  EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"rocket\xe8.velgora", "rocket\xe9.velgora"}));
+  Session other;
+  ASSERT_TRUE(other.Main().OpenDesignBytes(acute));
+  EXPECT_EQ(other.Field("txtDiameter")->text(), "65");
+  ASSERT_TRUE(other.Main().OpenDesignBytes(grave));
+  EXPECT_EQ(other.Field("txtDiameter")->text(), "70");
+}
+
+// A FIFO or a folder given as a design is refused at once with what it is;
+// the window never waits for a writer.
+TEST_F(FrmMainFilesTest, AFifoOrAFolderAsADesignIsRefusedAtOnce) {
+  const std::string fifo = QFile::encodeName(PathOf("pipe.velgora")).toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Session s;
+  EXPECT_FALSE(s.Main().OpenDesignBytes(fifo));
+  EXPECT_FALSE(s.Main().OpenDesign(dir_.path() + "/"));
+  ASSERT_EQ(s.messages.size(), 2u);
+  EXPECT_EQ(s.messages[0],
+            "pipe.velgora cannot be opened.  The file cannot be read: it is a FIFO, not a regular "
+            "file.");
+  EXPECT_EQ(s.messages[1], QFile::encodeName(dir_.path()).toStdString() +
+                               "/ cannot be opened.  The file cannot be read: it is a folder.");
 }
 
 // Saved from one window set, opened in another: the same texts everywhere,
