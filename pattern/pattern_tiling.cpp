@@ -740,22 +740,36 @@ std::optional<PatternTiling> TilePattern(const GorePattern& pattern, PaperKind p
     return std::nullopt;
   }
   // Never smaller than the info block with its band around it.
-  const double printableWidth = std::max(boxWidth, kInfoBlockWidthMm + 2 * kPageBandMm);
   const double printableHeight = std::max(boxHeight, kInfoBlockHeightMm + 2 * kPageBandMm);
-  Layout layout;
-  PatternTiling& t = layout.tiling;
-  t.paper = PaperKind::Single;
-  t.pageWidthMm = printableWidth + 2 * kPageMarginMm;
-  t.pageHeightMm = printableHeight + 2 * kPageMarginMm;
-  t.printableWidthMm = printableWidth;
-  t.printableHeightMm = printableHeight;
-  PatternTile tile;
-  tile.label = TileLabel(0, 0);
-  tile.left = pattern.bounds.minX - kOutlineSpareMm - (printableWidth - boxWidth) / 2;
-  tile.top = pattern.bounds.maxY + kOutlineSpareMm + (printableHeight - boxHeight) / 2;
-  t.tiles.push_back(tile);
-  PlaceInfoBlock(layout, pattern, SampleOutline(pattern.cutLine, kTilingChordErrorMm));
-  return t;
+  const std::vector<PatternPoint> polygon = SampleOutline(pattern.cutLine, kTilingChordErrorMm);
+  // The sheet `printableWidth` wide, the pattern's box `left` from its
+  // printable area's left edge.
+  const auto sheet = [&](double printableWidth, double left) {
+    Layout layout;
+    PatternTiling& t = layout.tiling;
+    t.paper = PaperKind::Single;
+    t.pageWidthMm = printableWidth + 2 * kPageMarginMm;
+    t.pageHeightMm = printableHeight + 2 * kPageMarginMm;
+    t.printableWidthMm = printableWidth;
+    t.printableHeightMm = printableHeight;
+    PatternTile tile;
+    tile.label = TileLabel(0, 0);
+    tile.left = pattern.bounds.minX - kOutlineSpareMm - left;
+    tile.top = pattern.bounds.maxY + kOutlineSpareMm + (printableHeight - boxHeight) / 2;
+    t.tiles.push_back(tile);
+    PlaceInfoBlock(layout, pattern, polygon);
+    return t;
+  };
+  const double printableWidth = std::max(boxWidth, kInfoBlockWidthMm + 2 * kPageBandMm);
+  const PatternTiling t = sheet(printableWidth, (printableWidth - boxWidth) / 2);
+  // Where the pattern leaves no room for page 1's block, a wider sheet holds
+  // it left of the pattern: one sheet, as "single" says, never a second.
+  const double wider = boxWidth + kInfoBlockWidthMm + 2 * kPageBandMm;
+  if (t.tiles.front().holdsPattern || wider + 2 * kPageMarginMm > kMaxSheetMm) {
+    return t;
+  }
+  const PatternTiling beside = sheet(wider, wider - boxWidth);
+  return beside.tiles.front().holdsPattern ? beside : t;
 }
 
 std::optional<PatternTiling> TilePatternOnPaper(const GorePattern& pattern, PaperSize portrait,

@@ -468,7 +468,9 @@ TEST(PatternTilingTest, InfoBlockSitsClearOfThePatternOnPageOne) {
       {"RoomOnSingle", PolygonPattern({{0, 0}, {600, 0}, {0, 600}}), PaperKind::Single, false},
       // A page filled by the pattern: the block gets a sheet of its own.
       {"Filled", Box(190, 277), PaperKind::A4, true},
-      {"FilledSingle", Box(300, 300), PaperKind::Single, true},
+      // A single sheet filled by the pattern widens to hold the block
+      // beside it: one sheet, never two.
+      {"FilledSingle", Box(300, 300), PaperKind::Single, false},
       {"Default", BuildPattern(record, {}), PaperKind::A4, false},
   };
   for (const InfoCase& c : cases) {
@@ -517,14 +519,16 @@ TEST(PatternTilingTest, SingleSheetIsThePatternPlusMarginsUpToAPdfPage) {
       TilePattern(Box(400 - kSpare, 900 - kSpare), PaperKind::Single, Refuse());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->paper, PaperKind::Single);
-  EXPECT_EQ(t->pageWidthMm, 420);
+  // 400 mm of box and the margins, and the info block with its bands left
+  // of it (170 + 2 x 10 mm), which the box leaves no room for.
+  EXPECT_EQ(t->pageWidthMm, 420 + 190);
   EXPECT_EQ(t->pageHeightMm, 920);
   EXPECT_EQ(t->columns, 1);
   EXPECT_EQ(t->rows, 1);
   const std::vector<PatternTile> tiles = PatternTiles(*t);
   ASSERT_EQ(tiles.size(), 1U);
   EXPECT_EQ(tiles[0].label, "A1");
-  EXPECT_EQ(tiles[0].left, -200);
+  EXPECT_EQ(tiles[0].left, -200 - 190);
   EXPECT_EQ(tiles[0].top, 900 - kOutlineSpareMm);
   EXPECT_TRUE(tiles[0].crosses.empty());
 

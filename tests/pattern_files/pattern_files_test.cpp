@@ -686,6 +686,34 @@ TEST_F(PatternFilesTest, TrimLinesAreDashDotAndScissorsMarkTheCutLine) {
   EXPECT_GE(scissors, 3);
 }
 
+TEST_F(PatternFilesTest, OneSheetIsOnePageThatSaysSoAndHasNothingToTape) {
+  // The default design on "single": its block beside the gore on the one
+  // sheet that page 1 names, and no taping steps on it; tiled, the steps.
+  GenerateDesign(record_);
+  pattern_ = BuildPattern(record_, {});
+  for (const PaperKind paper : {PaperKind::Single, PaperKind::A4}) {
+    tiling_ = *TilePattern(pattern_, paper, [](const std::string& m) { ADD_FAILURE() << m; });
+    const std::string path = Write("gore.pdf");
+    const auto sizes = PdfPageSizes(path);
+    std::string text;
+    for (const PdfWord& w : PdfWords(path, 1)) {
+      text += w.text + " ";
+    }
+    const bool single = paper == PaperKind::Single;
+    EXPECT_EQ(sizes.size() == 1, single);
+    if (single) {
+      ASSERT_EQ(sizes.size(), 1u);
+      const long width = std::lround(sizes[0].first * kMmPerPoint);
+      const long height = std::lround(sizes[0].second * kMmPerPoint);
+      EXPECT_NE(text.find("Print on one " + std::to_string(width) + " \u00d7 " +
+                          std::to_string(height) + " mm sheet"),
+                std::string::npos)
+          << text;
+    }
+    EXPECT_EQ(text.find("Trim each page") == std::string::npos, single) << text;
+  }
+}
+
 TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
   // A decimal comma: the title block's lengths and the outer square's
   // 101.6 mm alike; no number with a point among them.

@@ -481,10 +481,11 @@ TEST_F(PatternCliTest, SheetsAreCountedAsTheyAreMade) {
       // Wider than a PDF's largest page, which neither format has.
       {"gore.svg", {"--paper", "single", "--diameter", "2000", "--height", "1000"}, ": 1 sheet"},
       {"gore.dxf", {"--paper", "single", "--diameter", "2000", "--height", "1000"}, ": 1 sheet"},
-      // A gore too narrow to hold the info block beside it: a sheet of its own.
+      // A gore too narrow to hold the info block on it: the sheet widens to
+      // hold it beside the gore.
       {"gore.pdf",
        {"--paper", "single", "--diameter", "300", "--height", "100", "--panels", "40"},
-       ": 2 pages, 2 sheets"},
+       ": 1 page, one sheet"},
       {"gore.pdf", {"--paper", "single", "--panels", "3"}, ": 1 page, one sheet"},
       // Two sheets of A4 would lie wholly inside the panel, with nothing on them.
       {"gore.pdf",

@@ -441,14 +441,14 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
   // 3 by 4, ten pages once the tiles that show only what their neighbours
   // show are left out, as few as landscape's 2 by 5; A3 (267 x 390) 2 by 3;
   // Legal (185.9 x 325.6) 3 by 3. The single
-  // sheet is the box, a millimetre around it and the margins, its block on
-  // a sheet of its own.
+  // sheet is the box, a millimetre around it and the margins, widened by
+  // the block and its bands (190 mm) to hold the block beside the pattern.
   const std::string summaries[] = {
       "10 pages (3 \u00d7 4), A4 portrait; pattern 41.4 cm wide, 91.5 cm long",
       "10 pages (3 \u00d7 4), Letter portrait; pattern 41.4 cm wide, 91.5 cm long",
       "6 pages (2 \u00d7 3), A3 portrait; pattern 41.4 cm wide, 91.5 cm long",
       "9 pages (3 \u00d7 3), Legal portrait; pattern 41.4 cm wide, 91.5 cm long",
-      "2 pages (1 \u00d7 1), one sheet 436 \u00d7 937 mm; pattern 41.4 cm wide, 91.5 cm long",
+      "1 page (1 \u00d7 1), one sheet 626 \u00d7 937 mm; pattern 41.4 cm wide, 91.5 cm long",
   };
   FrmPattern& window = Pattern();
   window.resize(900, 700);
