@@ -49,6 +49,32 @@ void BM_WritePatternFile(benchmark::State& state, PatternFormat format, const ch
   state.counters["pages"] = static_cast<double>(gore.tiling.tiles.size());
 }
 
+// A canopy family's whole pattern at its default size (D0 100 cm): the
+// piece built, tiled on A4 and written, as velgora-cli pattern --family
+// makes it. The argument is the family.
+void BM_WriteCanopyPatternFile(benchmark::State& state, PatternFormat format, const char* name) {
+  CanopyParameters parameters;
+  parameters.family = static_cast<CanopyFamily>(state.range(0));
+  state.SetLabel(std::string(FamilyName(parameters.family)));
+  QTemporaryDir dir;
+  const std::string path = QDir(dir.path()).filePath(name).toStdString();
+  const ShowMessage ignore = [](const std::string&) {};
+  PatternInfo info;
+  info.date = "2026-12-31";
+  std::string error;
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    const GorePattern pattern = BuildCanopyPattern(parameters, PatternOptions{});
+    const std::optional<PatternTiling> tiling = TilePattern(pattern, PaperKind::A4, ignore);
+    pages = tiling->tiles.size();
+    if (!WritePatternFile(path, format, DesignRecord{}, pattern, *tiling, info, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+}
+
 // Every page of the tiling painted at 1 pixel a millimetre, as the PDF and
 // the printer paint them one after another: the cost of a page should not
 // grow with the page count. The argument is the canopy's diameter in cm.
@@ -105,6 +131,13 @@ BENCHMARK_CAPTURE(BM_WriteLayoutMarker, Dxf, PatternFormat::Dxf)->Unit(benchmark
 
 // 68, 727 and 1,655 pages of A4, the panels' blank middles left out.
 BENCHMARK(BM_PaintPatternPages)->Arg(440)->Arg(4400)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_WriteCanopyPatternFile, Pdf, PatternFormat::Pdf, "piece.pdf")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteCanopyPatternFile, Dxf, PatternFormat::Dxf, "piece.dxf")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_WritePatternFile, Pdf, PatternFormat::Pdf, "gore.pdf")
     ->Arg(10)
