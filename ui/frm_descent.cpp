@@ -657,8 +657,9 @@ FrmDescent::SizingNote FrmDescent::ShowSizing(const std::optional<double>& targe
     }
     lblSizedDiameter_->setText(
         FromStd(LengthCmText(canopySizing_->parameters.dNominalDiameter, Units(), locale_)));
-    return {"D0 for the " + std::string(FamilyTitle(canopy_->family)) +
-                " canopy; type it in the Canopy Family window to cut it.",
+    cmdUseSize_->setEnabled(static_cast<bool>(host_.useCanopySize));
+    return {"D0 of the " + std::string(FamilyTitle(canopy_->family)) +
+                " canopy; Use This Size makes it the canopy in use.",
             false};
   }
   const bool generated = ProfileSteps(record_) <= kLiveSizingSteps;
@@ -712,6 +713,13 @@ void FrmDescent::ShowTrajectory() {
 }
 
 void FrmDescent::UseSize() {
+  if (canopy_) {
+    if (canopySizing_ && host_.useCanopySize) {
+      const CanopyParameters sized = canopySizing_->parameters;
+      host_.useCanopySize(sized);
+    }
+    return;
+  }
   if (sizing_ && host_.useSize) {
     // The host's Generate hides this window and refreshes it afterwards.
     const Sizing sizing = *sizing_;

@@ -51,6 +51,9 @@ struct DescentHost {
   std::function<std::string()> designRefusal = {};
   // Opens the Cutting Pattern window of the design.
   std::function<void()> showPattern = {};
+  // Makes the sized family's canopy the one in use (its D0 in the Canopy
+  // Family window).
+  std::function<void(const CanopyParameters&)> useCanopySize = {};
 };
 
 class FrmDescent : public QWidget {
@@ -64,7 +67,7 @@ class FrmDescent : public QWidget {
   void Refresh();
 
   // The canopy the window works on: a family's (the caption names it; size
-  // gives its D0, which Use This Size does not take to the main window), or
+  // gives its D0, which Use This Size takes to the Canopy Family window), or
   // the record's dome with nothing.
   void SetCanopy(const std::optional<CanopyParameters>& canopy);
   const std::optional<CanopySizing>& CanopySizingResult() const { return canopySizing_; }

@@ -81,7 +81,8 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
             DescentHost{[this] { return designComplete_; }, [this] { return designAlgorithm_; },
                         [this] { return CalculatorTexts(); },
                         [this](const Sizing& sizing) { UseSize(sizing); },
-                        [this] { return DesignRefusal(); }, [this] { ShowPattern(); }},
+                        [this] { return DesignRefusal(); }, [this] { ShowPattern(); },
+                        [this](const CanopyParameters& sized) { UseCanopySize(sized); }},
             Locale());
         connect(descent, &FrmDescent::EntriesEdited, this, &FrmMain::UpdateCaption);
         ShareChainActions(descent);
@@ -204,6 +205,21 @@ void FrmMain::AddToolsMenu() {
   family->setStatusTip(familyTip);
   family->setToolTip(familyTip);
   connect(family, &QAction::triggered, this, &FrmMain::ShowCanopyFamily);
+}
+
+void FrmMain::UseCanopySize(const CanopyParameters& sized) {
+  // The sized D0 into the Canopy Family window, which then names the canopy.
+  FrmCanopy& window = frmCanopy_.Get();
+  CanopyTexts texts = canopyTexts_;
+  texts.sizeBy = "nominal";
+  texts.size = FixedText(sized.dNominalDiameter, 2, Locale());
+  if (FamilyReads(sized.family, "vent-diameter")) {
+    texts.ventDiameter = FixedText(sized.dVentDiameter, 2, Locale());
+  }
+  window.SetEntries(texts);
+  if (window.Parameters()) {
+    UseCanopy(window.Parameters(), texts);
+  }
 }
 
 void FrmMain::ShowCanopyFamily() {

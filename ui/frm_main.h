@@ -125,6 +125,8 @@ class FrmMain : public QWidget, private RunSettings {
   // family's (its texts kept for the design file), or with nothing the dome.
   void UseCanopy(const std::optional<CanopyParameters>& canopy, const CanopyTexts& texts);
   void ShowCanopyFamily();
+  // A size the Descent and Size window found for the family in use.
+  void UseCanopySize(const CanopyParameters& sized);
   // The results window's thickness and density.
   std::pair<std::string, std::string> CalculatorTexts();
   InputTexts Texts() const;

@@ -98,6 +98,16 @@ TEST_F(FrmCanopyTest, UseMakesTheFamilyTheCanopyOfThePatternAndDescentWindows) {
   ASSERT_TRUE(Main().Descent()->Result());
   EXPECT_NEAR(Main().Descent()->Result()->areas.fabricM2, 0.321825570915, 1e-9);
   EXPECT_EQ(Main().Descent()->Result()->suspensionLines, 6);
+  // Sized for 5 m/s: S0 = 2 g m / (rho Cd v^2 - 2 g s), D0 46.83 cm; Use
+  // This Size makes it the canopy in use.
+  Retype(Child<QLineEdit>(*Main().Descent(), "txtTarget"), QStringLiteral("5"));
+  ASSERT_TRUE(Main().Descent()->CanopySizingResult());
+  EXPECT_NEAR(Main().Descent()->CanopySizingResult()->parameters.dNominalDiameter, 46.83, 0.01);
+  QTest::mouseClick(Child<QPushButton>(*Main().Descent(), "cmdUseSize"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>(window, "txtSize")->text(), QStringLiteral("46.83"));
+  EXPECT_EQ(Child<QComboBox>(window, "cboSizeBy")->currentIndex(), 0);
+  EXPECT_EQ(pattern->Pattern().sewLine.size(), 6u);
+  EXPECT_NEAR(pattern->Pattern().dCentreLineLengthMm, 446.0, 0.1);  // across flats
 
   QTest::mouseClick(Child<QPushButton>(window, "cmdDome"), Qt::LeftButton);
   EXPECT_EQ(pattern->windowTitle(), QStringLiteral("Cutting Pattern"));
