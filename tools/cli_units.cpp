@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<OptionUnit, 25> kOptionUnits = {{
+constexpr std::array<OptionUnit, 29> kOptionUnits = {{
     {"diameter", "cm", true},
     {"height", "cm", true},
     {"overhang", "cm", true},
@@ -33,6 +33,10 @@ constexpr std::array<OptionUnit, 25> kOptionUnits = {{
     {"descent-rate", "m/s", false},
     {"descent-time", "s", false},
     {"measured-rate", "m/s", false},
+    {"wind", "m/s", false},
+    {"wind-height", "m", false},
+    {"max-energy", "J", false},
+    {"max-drift", "m", false},
     {"fabric-weight", "g/m\u00B2", false},
     {"line-weight", "g/m", false},
 }};

@@ -267,6 +267,25 @@ TEST(FlightCliTest, WindLimitsAndTheTrajectoryFile) {
   EXPECT_NEAR(table.back()[3], json["drift_m"].toDouble(), 1e-6 * json["drift_m"].toDouble());
 }
 
+TEST(FlightCliTest, TheWindAndTheLimitsTakeUnitSuffixes) {
+  // 75 ft lbf is 101.6863 J, 2500 ft 762 m, 10 ft/s 3.048 m/s, 33 ft 10.0584 m.
+  const CliRun run = RunCliProgram({"descent", "--payload-mass", "150", "--wind", "10ft/s",
+                                    "--wind-profile", "power", "--wind-height", "33ft",
+                                    "--max-energy", "75ft*lbf", "--max-drift", "2500ft", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = JsonOf(run);
+  EXPECT_NEAR(json["wind"].toObject()["speed_m_s"].toDouble(), 3.048, 1e-12);
+  EXPECT_NEAR(json["wind"].toObject()["height_m"].toDouble(), 10.0584, 1e-12);
+  const QJsonObject limits = json["limits"].toObject();
+  EXPECT_NEAR(limits["max_landing_energy_j"].toObject()["limit"].toDouble(), 101.68634612485502,
+              1e-9);
+  EXPECT_NEAR(limits["max_drift_m"].toObject()["limit"].toDouble(), 762, 1e-9);
+  const CliRun wrong = RunCliProgram({"descent", "--payload-mass", "150", "--max-energy", "5oz"});
+  EXPECT_EQ(wrong.status, 64);
+  EXPECT_EQ(wrong.err.substr(0, wrong.err.find('\n')),
+            "velgora-cli: --max-energy takes J without a unit, or one of J or ft*lbf; not oz");
+}
+
 TEST(FlightCliTest, TheDefaultCdOnTheOpeningAreaKeepsItsDrag) {
   const CliRun fabric = RunCliProgram({"descent", "--payload-mass", "150", "--json"});
   const CliRun opening =
