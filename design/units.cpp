@@ -241,8 +241,14 @@ std::string QuantityText(double v, int decimals, const NumberLocale& locale, boo
         text += std::to_string(n / 16);
       }
       if (numerator != 0) {
-        text += (n / 16 != 0 ? " " : "") + std::to_string(numerator) + "/" +
-                std::to_string(denominator);
+        // Appended piece by piece: GCC 12 warns falsely about a prefix
+        // added to a temporary string.
+        if (n / 16 != 0) {
+          text += ' ';
+        }
+        text += std::to_string(numerator);
+        text += '/';
+        text += std::to_string(denominator);
       }
       return text;
     }

@@ -66,8 +66,10 @@ double GPerM2OfThicknessDensity(double thicknessCm, double densityGPerCm3) {
 std::string FabricWeightLine(double gPerM2, const NamedFabric* named, const std::string& source,
                              const NumberLocale& locale) {
   const double oz = gPerM2 / kGM2PerOzYd2;
-  const std::string line = "Fabric: " + NumberText(Round(gPerM2, 1) + 0.0, locale) +
-                           " g/m\u00B2, " + NumberText(Round(oz, oz < 1 ? 2 : 1) + 0.0, locale) +
-                           " oz/yd\u00B2 ";
+  std::string line = "Fabric: ";
+  line += NumberText(Round(gPerM2, 1) + 0.0, locale);
+  line += " g/m\u00B2, ";
+  line += NumberText(Round(oz, oz < 1 ? 2 : 1) + 0.0, locale);
+  line += " oz/yd\u00B2 ";
   return line + (named != nullptr ? named->kind : source);
 }
