@@ -175,6 +175,7 @@ FrmCanopy::FrmCanopy(NumberLocale locale, QWidget* parent)
     : QWidget(parent, Qt::Window), locale_(std::move(locale)) {
   setObjectName(QStringLiteral("frmCanopy"));
   setWindowTitle(QStringLiteral("Canopy Family"));
+  PlaceBesideTheOthers(this);
 
   cboFamily_ = Choice(this, "cboFamily", "The kind of canopy to size, cut and fly");
   for (const CanopyFamily family : kFamilies) {

@@ -90,6 +90,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
       locale_(std::move(locale)) {
   setObjectName(QStringLiteral("frmDescent"));
   setWindowTitle(QStringLiteral("Descent and Size"));
+  PlaceBesideTheOthers(this);
 
   // The inputs, each with its label and unit.
   auto* inputs = new QGroupBox(QStringLiteral("Payload and Air"), this);

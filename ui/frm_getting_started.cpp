@@ -158,6 +158,7 @@ void CanopyDrawing::paintEvent(QPaintEvent*) {
 FrmGettingStarted::FrmGettingStarted(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmGettingStarted"));
   setWindowTitle(QStringLiteral("Getting Started"));
+  PlaceBesideTheOthers(this);
   setWindowIcon(ProgramIcon());
   auto* drawing = new CanopyDrawing(this);
   auto* steps = new QLabel(Steps(), this);

@@ -193,6 +193,7 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
       dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("frmPattern"));
   setWindowTitle(QStringLiteral("Cutting Pattern"));
+  PlaceBesideTheOthers(this);
   QGroupBox* allowances = MakeAllowances();
   QGroupBox* paper = MakePaperGroup();
   QGroupBox* fabric = MakeFabricGroup();

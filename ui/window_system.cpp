@@ -98,6 +98,16 @@ void SetFrame(QWidget* window, Frame frame) {
   window->setWindowFlags(flags);
 }
 
+namespace {
+
+const char* const kPlaceBesideTheOthers = "placeBesideTheOthers";
+
+}  // namespace
+
+void PlaceBesideTheOthers(QWidget* window) {
+  window->setProperty(kPlaceBesideTheOthers, true);
+}
+
 void ShowModeless(QWidget* window) {
   window->setWindowModality(Qt::NonModal);
   // A window the user minimised comes back as it was.
@@ -109,7 +119,8 @@ void ShowModeless(QWidget* window) {
   // manager would place the window anew, as a new one.
   if (QWindow* handle = window->windowHandle(); handle != nullptr && window->isHidden()) {
     handle->setPosition(handle->position());
-  } else if (handle == nullptr && window->isHidden()) {
+  } else if (handle == nullptr && window->isHidden() &&
+             window->property(kPlaceBesideTheOthers).toBool()) {
     PlaceNewWindow(window);
   }
   window->show();

@@ -40,14 +40,17 @@ void SetFrame(QWidget* window, Frame frame);
 
 // Modeless and without an owner: the caller goes on at once. A minimised
 // window is restored and raised; one shown before comes back where it was;
-// one shown for the first time is placed as PlaceNewWindow places it.
+// one of PlaceBesideTheOthers shown for the first time is placed there.
 void ShowModeless(QWidget* window);
 
-// Places a window not shown yet wholly on the screen that shows the main
-// window (frmMain), made smaller where the screen is, where it covers the
-// program's other windows least: beside them where there is room, and the
-// main window least of all. Without a main window on the screen the window
-// system places it.
+// The window's first show places it wholly on the screen that shows the
+// main window (frmMain), made smaller where the screen is, where it covers
+// the program's other windows least: beside them where there is room, and
+// the main window least of all. Without a main window on the screen the
+// window system places it. The windows whose place the window system or a
+// fixed place gives (the results, progress and About windows) do not ask.
+void PlaceBesideTheOthers(QWidget* window);
+// That placing, now, for a window not shown yet.
 void PlaceNewWindow(QWidget* window);
 
 // Delivers every pending event to its handler, then returns.

@@ -266,17 +266,20 @@ TEST_F(MainChainTest, SaveSaveAsAndOpenWorkFromEveryWindowOfTheChain) {
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
-TEST_F(MainChainTest, NewWindowsOpenWhollyOnTheMainWindowsScreenAndBesideIt) {
+TEST_F(MainChainTest, NewWindowsOpenWhollyOnTheMainWindowsScreen) {
   main_->show();
   main_->move(300, 200);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
   const QRect screen = main_->screen()->availableGeometry();
   Child<QAction>(*main_, "actDescent")->trigger();
   Child<QAction>(*main_, "actPattern")->trigger();
+  Child<QAction>(*main_, "actGettingStarted")->trigger();
   ASSERT_NE(main_->Descent(), nullptr);
   ASSERT_NE(main_->Results(), nullptr);
   ASSERT_NE(main_->Results()->Pattern(), nullptr);
-  QWidget* windows[] = {main_->Results(), main_->Descent(), main_->Results()->Pattern()};
+  ASSERT_NE(main_->GettingStarted(), nullptr);
+  // The results window's place is the window system's, as ever.
+  QWidget* windows[] = {main_->Descent(), main_->Results()->Pattern(), main_->GettingStarted()};
   for (QWidget* window : windows) {
     const std::string name = window->objectName().toStdString();
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
@@ -294,11 +297,6 @@ TEST_F(MainChainTest, NewWindowsOpenWhollyOnTheMainWindowsScreenAndBesideIt) {
     } else {
       EXPECT_EQ(frame.top(), screen.top()) << name;
     }
-  }
-  // The first beside the main window, where the screen has room for it.
-  const QRect results = main_->Results()->frameGeometry();
-  if (results.width() + main_->frameGeometry().width() <= screen.width()) {
-    EXPECT_FALSE(results.intersects(main_->frameGeometry()));
   }
 }
 
