@@ -265,6 +265,8 @@ constexpr FlightNumber kFlightNumbers[] = {
     {"max_time_aloft", &FlightTexts::maxTimeAloft, FlightField::kMaxTimeAloft, true, true},
     // g/m², used where "fabric" is "weight".
     {"fabric_weight", &FlightTexts::fabricWeight, FlightField::kFabricWeight, true, true},
+    // g/m; null: the lines are not weighed.
+    {"line_weight", &FlightTexts::lineWeight, FlightField::kLineWeight, true, true},
 };
 
 bool AtDefault(const FlightNumber& number, const std::string& text, const NumberLocale& locale) {

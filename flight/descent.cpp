@@ -191,7 +191,13 @@ Descent CalcDescentOf(const ReferenceAreas& areas, int suspensionLines, const Fl
   Descent d;
   d.payloadMassG = inputs.payloadMassG;
   d.canopyMassG = inputs.includeCanopyMass ? fabricMassG : 0;
-  d.totalMassG = d.payloadMassG + d.canopyMassG;
+  d.suspensionLines = suspensionLines;
+  d.suspensionLineLengthM = inputs.lineFactor * areas.nominalDiameterM;
+  d.totalLineLengthM = d.suspensionLines * d.suspensionLineLengthM;
+  if (inputs.includeCanopyMass && inputs.lineWeightGPerM) {
+    d.lineMassG = *inputs.lineWeightGPerM * d.totalLineLengthM;
+  }
+  d.totalMassG = d.payloadMassG + d.canopyMassG + d.lineMassG;
   d.airDensityKgM3 = AirDensity(inputs.air);
   if (!inputs.air.densityKgM3) {
     d.airTemperatureC =
@@ -220,8 +226,5 @@ Descent CalcDescentOf(const ReferenceAreas& areas, int suspensionLines, const Fl
     d.openingForceN =
         OpeningForce(inputs.cx, d.dragAreaM2, d.airDensityKgM3, *inputs.deploySpeedMS);
   }
-  d.suspensionLines = suspensionLines;
-  d.suspensionLineLengthM = inputs.lineFactor * d.areas.nominalDiameterM;
-  d.totalLineLengthM = d.suspensionLines * d.suspensionLineLengthM;
   return d;
 }

@@ -105,6 +105,9 @@ struct FlightInputs {
   double lineFactor = kDefaultLineFactor;
   Wind wind;
   FlightLimits limits;
+  // The suspension lines' weight, g/m; unset: they are not weighed. Counted
+  // with the canopy's fabric, and excluded with it.
+  std::optional<double> lineWeightGPerM;
 };
 
 // The Cd the inputs mean on their area.
@@ -155,6 +158,7 @@ struct Descent {
   int suspensionLines = 0;
   double suspensionLineLengthM = 0;
   double totalLineLengthM = 0;
+  double lineMassG = 0;  // 0 when not weighed or excluded
   Wind wind;
   double driftM = 0;
   CdRange cdRange;

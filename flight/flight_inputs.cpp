@@ -15,7 +15,7 @@ namespace {
 // beyond any canopy Velgora designs: a milligram to a tonne of payload, the
 // speed of sound three times over, a day's descent. A lower bound above zero
 // keeps the squares of rates and the drag area away from underflow.
-constexpr std::array<FlightRange, 19> kRanges = {{
+constexpr std::array<FlightRange, 20> kRanges = {{
     {"the payload mass", "g", 0.001, true, kMaxMassG},
     {"the drag coefficient", "", 0.01, true, 10},
     {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
@@ -35,6 +35,7 @@ constexpr std::array<FlightRange, 19> kRanges = {{
     {"the shortest time aloft", "s", 0, true, 1e6},
     {"the longest time aloft", "s", 0, false, 1e6},
     {"the fabric's weight", "g/m\u00B2", 0, false, kMaxFabricGPerM2},
+    {"the line's weight", "g/m", 0, false, 1000},
 }};
 
 std::string Capitalised(std::string text) {
@@ -111,6 +112,8 @@ std::optional<FieldKind> KindOf(FlightField field) {
       return FieldKind::kEnergy;
     case FlightField::kFabricWeight:
       return FieldKind::kFabricWeight;
+    case FlightField::kLineWeight:
+      return FieldKind::kLineWeight;
     case FlightField::kCd:
     case FlightField::kCx:
     case FlightField::kLineFactor:
@@ -202,7 +205,8 @@ std::optional<FlightInputs> ReadFlightTexts(const FlightTexts& texts, const Numb
                     in.limits.maxLandingEnergyJ) ||
       !readOptional(FlightField::kMaxDrift, texts.maxDrift, in.limits.maxDriftM) ||
       !readOptional(FlightField::kMinTimeAloft, texts.minTimeAloft, in.limits.minTimeAloftS) ||
-      !readOptional(FlightField::kMaxTimeAloft, texts.maxTimeAloft, in.limits.maxTimeAloftS)) {
+      !readOptional(FlightField::kMaxTimeAloft, texts.maxTimeAloft, in.limits.maxTimeAloftS) ||
+      !readOptional(FlightField::kLineWeight, texts.lineWeight, in.lineWeightGPerM)) {
     return std::nullopt;
   }
   if (in.limits.minTimeAloftS && in.limits.maxTimeAloftS &&

@@ -30,6 +30,7 @@ enum class FlightField {
   kMinTimeAloft,
   kMaxTimeAloft,
   kFabricWeight,
+  kLineWeight,
 };
 
 struct FlightRange {
@@ -79,6 +80,8 @@ struct FlightTexts {
   // kTypedFabricWeight, fabricWeight (g/m²); else a named fabric's.
   std::string fabric;
   std::string fabricWeight;
+  // The suspension line's weight, g/m; empty: not weighed.
+  std::string lineWeight;
 };
 
 inline constexpr const char* kTypedFabricWeight = "weight";

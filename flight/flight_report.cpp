@@ -181,9 +181,11 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
   } else {
     set(DescentLine::kOpeningForce, "no deployment speed given");
   }
-  set(DescentLine::kSuspensionLines, std::to_string(d.suspensionLines) + " of " +
-                                         LengthText(d.suspensionLineLengthM, units, locale) + ", " +
-                                         LengthText(d.totalLineLengthM, units, locale) + " in all");
+  set(DescentLine::kSuspensionLines,
+      std::to_string(d.suspensionLines) + " of " +
+          LengthText(d.suspensionLineLengthM, units, locale) + ", " +
+          LengthText(d.totalLineLengthM, units, locale) + " in all" +
+          (d.lineMassG > 0 ? ", " + MassText(d.lineMassG, units, locale) : std::string()));
   std::vector<ReportLine> lines;
   for (int i = 0; i < kDescentLineCount; ++i) {
     lines.push_back({kLabels[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(i)]});

@@ -24,13 +24,15 @@ constexpr double kCmPerM = 100;
 struct Proportions {
   double fabricPerD2;
   double dragPerD2;
+  double nominalPerD;  // the nominal diameter D0 over the diameter
 };
 
 Proportions ProportionsOf(const DesignRecord& record, const FlightInputs& inputs) {
   const ReferenceAreas areas = ReferenceAreasOf(record);
   const double d = record.dDiameter / kCmPerM;
   return {areas.fabricM2 / (d * d),
-          CdOf(inputs, areas) * ReferenceArea(areas, inputs.cdArea) / (d * d)};
+          CdOf(inputs, areas) * ReferenceArea(areas, inputs.cdArea) / (d * d),
+          areas.nominalDiameterM / d};
 }
 
 // The smallest diameter of the design's proportions that the input checks
@@ -107,7 +109,16 @@ std::optional<Sizing> SizeCanopy(const DesignRecord& design, double fabricMassG,
           std::sqrt(2 * g * fabricPerM2 * p.fabricPerD2 / (rho * p.dragPerD2)), locale);
       return std::nullopt;
     }
-    const double diameterCm = std::sqrt(2 * g * payloadKg / (drag - fabric)) * kCmPerM;
+    // The lines' mass grows with the diameter itself, the fabric's with its
+    // square: (drag - fabric) D² - 2 g l D - 2 g m = 0, l the lines' kg per
+    // metre of diameter.
+    const double lines =
+        inputs.includeCanopyMass && inputs.lineWeightGPerM
+            ? *inputs.lineWeightGPerM / kGPerKg * design.nPanels * inputs.lineFactor * p.nominalPerD
+            : 0;
+    const double diameterCm = (2 * g * lines + std::sqrt(4 * g * g * lines * lines +
+                                                         8 * g * payloadKg * (drag - fabric))) /
+                              (2 * (drag - fabric)) * kCmPerM;
     if (!(diameterCm <= kMaxLength)) {
       message = "The canopy for that descent would be more than " + NumberText(kMaxLength, locale) +
                 " cm across, the largest that can be generated.";

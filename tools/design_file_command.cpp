@@ -98,6 +98,7 @@ const FlightOption kFlightOptions[] = {
     {"wind-height", &FlightTexts::windHeight, false},
     {"max-energy", &FlightTexts::maxLandingEnergy, false},
     {"max-drift", &FlightTexts::maxDrift, false},
+    {"line-weight", &FlightTexts::lineWeight, false},
 };
 
 const char* TargetOption(const FlightEntries& flight) {

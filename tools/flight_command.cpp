@@ -43,6 +43,8 @@ const char* const kFlightUsage =
     "                   the fabric by its weight: --fabric-weight G_M2 (37.3, 1.1oz/yd2) or\n"
     "                   --fabric "
     "ripstop-1.1|ripstop-1.9|taffeta|silnylon|polyethylene|mylar|tissue\n"
+    "                   the lines' weight: --line-weight G_M (their mass counts with the "
+    "canopy's)\n"
     "                   every number may carry its unit: 5.3oz, 100ft, 15ft/s, 59F\n";
 
 namespace {
@@ -51,9 +53,9 @@ namespace {
 // material's and the locale, all starting empty: `given` tells what was typed.
 OptionTable FlightTable(std::string_view command) {
   OptionTable table{DesignOptionDefaults(), {"json", "no-canopy-mass"}};
-  NameSet names = {"thickness", "density",  "locale",       "payload-mass",
-                   "cd-area",   "altitude", "temperature",  "air-density",
-                   "units",     "fabric",   "fabric-weight"};
+  NameSet names = {"thickness", "density",  "locale",        "payload-mass",
+                   "cd-area",   "altitude", "temperature",   "air-density",
+                   "units",     "fabric",   "fabric-weight", "line-weight"};
   if (command == "cd") {
     names.insert("measured-rate");
   } else {
@@ -178,6 +180,7 @@ std::string DescentJson(const Descent& d, const std::string& indent = "") {
        {"suspension_lines", std::to_string(d.suspensionLines)},
        {"suspension_line_length_m", JsonNumber(d.suspensionLineLengthM)},
        {"total_line_length_m", JsonNumber(d.totalLineLengthM)},
+       {"line_mass_g", JsonNumber(d.lineMassG)},
        {"wind", JsonObject({{"speed_m_s", JsonNumber(d.wind.speedMS)},
                             {"height_m", JsonNumber(d.wind.heightM)},
                             {"profile", Quoted(WindProfileName(d.wind.profile))}},
@@ -352,6 +355,7 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   texts.deploySpeed = Given(options, "deploy-speed", texts.deploySpeed);
   texts.cx = Given(options, "cx", texts.cx);
   texts.lineFactor = Given(options, "line-factor", texts.lineFactor);
+  texts.lineWeight = Given(options, "line-weight", "");
   texts.windSpeed = Given(options, "wind", texts.windSpeed);
   texts.windHeight = Given(options, "wind-height", texts.windHeight);
   texts.windProfile = windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;

@@ -132,7 +132,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   grid->addWidget(fabricLabel, row, 0);
   grid->addWidget(cboFabric_, row++, 1, 1, 2);
   txtFabricWeight_ = Entry(inputs, "txtFabricWeight");
-  QLabel* fabricWeightUnit = add("Fabric wei&ght:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
+  QLabel* fabricWeightUnit = add("Fabri&c weight:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
   lblFabric_ = ResultLabel(inputs, QStringLiteral("lblFabric"));
   grid->addWidget(lblFabric_, row++, 0, 1, 3);
   txtCd_ = Entry(inputs, "txtCd");
@@ -165,6 +165,9 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   add("Opening-shock factor C&x:", txtCx_, QString());
   txtLineFactor_ = Entry(inputs, "txtLineFactor");
   add("Line length &factor:", txtLineFactor_, QStringLiteral("\u00D7 D0"));
+  txtLineWeight_ = Entry(inputs, "txtLineWeight");
+  txtLineWeight_->setPlaceholderText(QStringLiteral("not weighed"));
+  QLabel* lineWeightUnit = add("Line weight:", txtLineWeight_, QStringLiteral("g/m"));
   grid->setColumnStretch(1, 1);
 
   // The wind and the limits a team must meet, each with its unit.
@@ -345,6 +348,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   maxDrift_ = unitField(txtMaxDrift_, maxDriftUnit, FieldKind::kHeight, 2);
 
   fabricWeight_ = unitField(txtFabricWeight_, fabricWeightUnit, FieldKind::kFabricWeight, 2);
+  lineWeight_ = unitField(txtLineWeight_, lineWeightUnit, FieldKind::kLineWeight, 3);
   connect(txtFabricWeight_, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
   connect(txtFabricWeight_, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
 
@@ -376,13 +380,13 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
   SetCancelButton(this, cmdClose_);
-  SetTabOrder({txtPayloadMass_,  chkCanopyMass_, cboFabric_,       txtFabricWeight_,
-               txtCd_,           cboCdArea_,     txtAltitude_,     txtTemperature_,
-               txtAirDensity_,   txtDropHeight_, txtDeploySpeed_,  txtCx_,
-               txtLineFactor_,   txtWindSpeed_,  cboWindProfile_,  txtWindHeight_,
-               txtMaxEnergy_,    txtMaxDrift_,   txtMinTimeAloft_, txtMaxTimeAloft_,
-               txtMeasuredRate_, cmdUseCd_,      cboUnits_,        cboSizeFor_,
-               txtTarget_,       cmdUseSize_,    cmdPattern_,      cmdClose_});
+  SetTabOrder(
+      {txtPayloadMass_,  chkCanopyMass_,   cboFabric_,      txtFabricWeight_, txtCd_,
+       cboCdArea_,       txtAltitude_,     txtTemperature_, txtAirDensity_,   txtDropHeight_,
+       txtDeploySpeed_,  txtCx_,           txtLineFactor_,  txtLineWeight_,   txtWindSpeed_,
+       cboWindProfile_,  txtWindHeight_,   txtMaxEnergy_,   txtMaxDrift_,     txtMinTimeAloft_,
+       txtMaxTimeAloft_, txtMeasuredRate_, cmdUseCd_,       cboUnits_,        cboSizeFor_,
+       txtTarget_,       cmdUseSize_,      cmdPattern_,     cmdClose_});
   txtPayloadMass_->setFocus();
 
   LoadSettings();
@@ -395,6 +399,8 @@ QLineEdit* FrmDescent::FieldOf(FlightField field) const {
   switch (field) {
     case FlightField::kFabricWeight:
       return txtFabricWeight_;
+    case FlightField::kLineWeight:
+      return txtLineWeight_;
     case FlightField::kPayloadMass:
       return txtPayloadMass_;
     case FlightField::kCd:
@@ -772,6 +778,7 @@ const KeptEntry kKept[] = {
     {"maxDrift", FlightField::kMaxDrift, true},
     {"minTimeAloft", FlightField::kMinTimeAloft, true},
     {"maxTimeAloft", FlightField::kMaxTimeAloft, true},
+    {"lineWeight", FlightField::kLineWeight, true},
 };
 
 }  // namespace
@@ -785,31 +792,31 @@ UnitField* FrmDescent::UnitFieldOf(const QLineEdit* edit) const {
   return nullptr;
 }
 
-std::array<QLineEdit*, 17> FrmDescent::KeptFields() const {
-  return {txtPayloadMass_,  txtCd_,          txtAltitude_,   txtTemperature_, txtAirDensity_,
-          txtDropHeight_,   txtDeploySpeed_, txtCx_,         txtLineFactor_,  txtTarget_,
-          txtMeasuredRate_, txtWindSpeed_,   txtWindHeight_, txtMaxEnergy_,   txtMaxDrift_,
-          txtMinTimeAloft_, txtMaxTimeAloft_};
+std::array<QLineEdit*, 18> FrmDescent::KeptFields() const {
+  return {txtPayloadMass_,  txtCd_,           txtAltitude_,   txtTemperature_, txtAirDensity_,
+          txtDropHeight_,   txtDeploySpeed_,  txtCx_,         txtLineFactor_,  txtTarget_,
+          txtMeasuredRate_, txtWindSpeed_,    txtWindHeight_, txtMaxEnergy_,   txtMaxDrift_,
+          txtMinTimeAloft_, txtMaxTimeAloft_, txtLineWeight_};
 }
 
 namespace {
 
 // The entries' texts in the order of KeptFields.
-std::array<std::string*, 17> KeptTexts(FlightEntries& entries) {
+std::array<std::string*, 18> KeptTexts(FlightEntries& entries) {
   FlightTexts& t = entries.texts;
   return {
-      &t.payloadMass,        &t.cd,          &t.altitude,   &t.temperature,      &t.airDensity,
-      &t.dropHeight,         &t.deploySpeed, &t.cx,         &t.lineFactor,       &entries.target,
-      &entries.measuredRate, &t.windSpeed,   &t.windHeight, &t.maxLandingEnergy, &t.maxDrift,
-      &t.minTimeAloft,       &t.maxTimeAloft};
+      &t.payloadMass,        &t.cd,           &t.altitude,   &t.temperature,      &t.airDensity,
+      &t.dropHeight,         &t.deploySpeed,  &t.cx,         &t.lineFactor,       &entries.target,
+      &entries.measuredRate, &t.windSpeed,    &t.windHeight, &t.maxLandingEnergy, &t.maxDrift,
+      &t.minTimeAloft,       &t.maxTimeAloft, &t.lineWeight};
 }
 
 }  // namespace
 
 FlightEntries FrmDescent::Entries() const {
   FlightEntries entries;
-  const std::array<QLineEdit*, 17> fields = KeptFields();
-  const std::array<std::string*, 17> texts = KeptTexts(entries);
+  const std::array<QLineEdit*, 18> fields = KeptFields();
+  const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const UnitField* unit = UnitFieldOf(fields[i]);
     *texts[i] = unit != nullptr ? unit->KeptText() : fields[i]->text().toStdString();
@@ -831,8 +838,8 @@ FlightEntries FrmDescent::Entries() const {
 void FrmDescent::ShowEntries(const FlightEntries& shown) {
   loading_ = true;
   FlightEntries entries = shown;
-  const std::array<QLineEdit*, 17> fields = KeptFields();
-  const std::array<std::string*, 17> texts = KeptTexts(entries);
+  const std::array<QLineEdit*, 18> fields = KeptFields();
+  const std::array<std::string*, 18> texts = KeptTexts(entries);
   // The units and the target's kind first, so that each value is shown in
   // the unit it is read in.
   cboUnits_->setCurrentIndex(entries.units == "imperial" ? 1 : 0);
@@ -871,7 +878,7 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
   DescentSettings settings;
   FlightEntries entries;
   entries.texts = DefaultFlightTexts(locale);
-  const std::array<std::string*, 17> texts = KeptTexts(entries);
+  const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QVariant kept = settings.value(QString::fromLatin1(kKept[i].key));
     bool ok = false;
@@ -913,7 +920,7 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
 void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& locale) {
   DescentSettings settings;
   FlightEntries entries = stored;
-  const std::array<std::string*, 17> texts = KeptTexts(entries);
+  const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString key = QString::fromLatin1(kKept[i].key);
     const FlightField field = texts[i] == &entries.target && entries.sizeFor == "time"

@@ -115,7 +115,7 @@ class FrmDescent : public QWidget {
   void SaveSettings() const;
   FlightTexts Texts() const;
   QLineEdit* FieldOf(FlightField field) const;
-  std::array<QLineEdit*, 17> KeptFields() const;
+  std::array<QLineEdit*, 18> KeptFields() const;
   FlightUnits Units() const;
   void UnitsChanged();
   void SizeForChanged();
@@ -140,6 +140,7 @@ class FrmDescent : public QWidget {
   QCheckBox* chkCanopyMass_;
   QComboBox* cboFabric_;
   QLineEdit* txtFabricWeight_;
+  QLineEdit* txtLineWeight_;
   QLabel* lblFabric_;
   QLineEdit* txtCd_;
   QComboBox* cboCdArea_;
@@ -190,5 +191,6 @@ class FrmDescent : public QWidget {
   std::unique_ptr<UnitField> maxEnergy_;
   std::unique_ptr<UnitField> maxDrift_;
   std::unique_ptr<UnitField> fabricWeight_;
+  std::unique_ptr<UnitField> lineWeight_;
   std::vector<UnitField*> unitFields_;
 };

@@ -36,6 +36,7 @@ constexpr FlightField kMaxDrift = FlightField::kMaxDrift;
 constexpr FlightField kMinTimeAloft = FlightField::kMinTimeAloft;
 constexpr FlightField kMaxTimeAloft = FlightField::kMaxTimeAloft;
 constexpr FlightField kFabricWeight = FlightField::kFabricWeight;
+constexpr FlightField kLineWeight = FlightField::kLineWeight;
 
 // The main window's lengths take %1 and %2 for the smallest and largest length.
 const Tip kTips[] = {
@@ -106,6 +107,10 @@ const Tip kTips[] = {
      "The fabric's weight per area, in the unit shown beside it (g/m\u00B2 or oz/yd\u00B2), as "
      "the seller states it; used when the fabric is Weight per area.",
      &kFabricWeight},
+    {"frmDescent", "txtLineWeight",
+     "The suspension line's weight per length, in the unit shown beside it; empty for none.  "
+     "The lines' mass counts with the canopy's fabric.",
+     &kLineWeight},
     {"frmDescent", "txtCd",
      "Drag coefficient Cd: the drag over the dynamic pressure times the area chosen beside it.  "
      "About 0.75 for a dome on its fabric area; a Cd on the opening's area is larger for the "

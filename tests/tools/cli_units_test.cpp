@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,50 @@ TEST_F(CliUnitsTest, TheFabricIsWeighedByItsWeightPerArea) {
                   .value("canopy_mass_g")
                   .toDouble(),
               1.3 * 28.349523125 / 0.83612736 * area, 1e-9);
+}
+
+// The lines weighed: 8 lines of 1 x D0 each at 2 g/m count with the fabric,
+// and the sizing closes its rate on them too (the lines grow with D, the
+// fabric with D²).
+TEST_F(CliUnitsTest, TheLinesWeighWhatTheirLengthAndWeightSay) {
+  const ToolResult r = RunTool(
+      {"descent", "--locale", "C", "--json", "--payload-mass", "150", "--line-weight", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject d = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  const double length = 8 * d.value("nominal_diameter_m").toDouble();
+  EXPECT_NEAR(d.value("total_line_length_m").toDouble(), length, 1e-12);
+  EXPECT_NEAR(d.value("line_mass_g").toDouble(), 2 * length, 1e-9);
+  EXPECT_NEAR(d.value("total_mass_g").toDouble(),
+              150 + d.value("canopy_mass_g").toDouble() + 2 * length, 1e-9);
+  // In ounces per yard: 1 oz/yd is 31.0036 g/m.
+  const ToolResult oz = RunTool(
+      {"descent", "--locale", "C", "--json", "--payload-mass", "150", "--line-weight", "0.1oz/yd"});
+  EXPECT_NEAR(QJsonDocument::fromJson(QByteArray::fromStdString(oz.out))
+                  .object()
+                  .value("line_mass_g")
+                  .toDouble(),
+              0.1 * 28.349523125 / 0.9144 * length, 1e-9);
+  // Excluded with the canopy's fabric.
+  const ToolResult excluded = RunTool({"descent", "--locale", "C", "--json", "--payload-mass",
+                                       "150", "--line-weight", "2", "--no-canopy-mass"});
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(excluded.out))
+                .object()
+                .value("total_mass_g")
+                .toDouble(),
+            150);
+
+  const ToolResult sized = RunTool({"size", "--locale", "C", "--json", "--payload-mass", "150",
+                                    "--descent-rate", "3", "--line-weight", "5"});
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  const QJsonObject s = QJsonDocument::fromJson(QByteArray::fromStdString(sized.out)).object();
+  const QJsonObject descent = s.value("descent").toObject();
+  EXPECT_NEAR(descent.value("descent_rate_m_s").toDouble(), 3, 3e-10);
+  EXPECT_GT(descent.value("line_mass_g").toDouble(), 0);
+  // The steady rate: m g = rho v² Cd S0 / 2 at the sized canopy.
+  const double m = descent.value("total_mass_g").toDouble() / 1000;
+  const double drag = descent.value("drag_area_m2").toDouble();
+  const double rho = descent.value("air_density_kg_m3").toDouble();
+  EXPECT_NEAR(std::sqrt(2 * m * 9.80665 / (rho * drag)), 3, 1e-9);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ QJsonObject JsonOf(const CliRun& run) {
 
 const QStringList kDescentKeys = {"payload_mass_g",
                                   "canopy_mass_g",
+                                  "line_mass_g",
                                   "total_mass_g",
                                   "air_density_kg_m3",
                                   "fabric_area_m2",

@@ -606,6 +606,8 @@ TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
       {"txtCd", nullptr, "", "", "0.8", 0.8, 0.8},
       {"txtCx", nullptr, "", "", "1.4", 1.4, 1.4},
       {"txtLineFactor", nullptr, "", "", "1.5", 1.5, 1.5},
+      {"txtLineWeight", "lblLineWeightUnit", "g/m", "oz/yd", "0.1", 0.1 * 28.349523125 / 0.9144,
+       0.1},
       {"txtFabricWeight", "lblFabricWeightUnit", "g/m\u00B2", "oz/yd\u00B2", "1.1",
        1.1 * 28.349523125 / 0.83612736, 1.1},
   };
@@ -622,6 +624,7 @@ TEST_F(FrmDescentTest, EveryFieldReadsInTheUnitItShows) {
            : field == "txtCd"           ? t.cd
            : field == "txtCx"           ? t.cx
            : field == "txtFabricWeight" ? t.fabricWeight
+           : field == "txtLineWeight"   ? t.lineWeight
                                         : t.lineFactor;
   };
   for (const QLocale& qtLocale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
