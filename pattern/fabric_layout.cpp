@@ -604,6 +604,8 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
   layout.rollWidthMm = options.rollWidthMm;
   layout.gapMm = options.gapMm;
   layout.pieceAreaMm2 = OutlineArea(pattern.cutLine);
+  layout.gores = !pattern.canopy || (pattern.canopy->family != CanopyFamily::Parasheet &&
+                                     pattern.canopy->family != CanopyFamily::Cross);
   if (pattern.cutLine.size() < 2 || options.pieces < 1) {
     return layout;
   }
@@ -869,7 +871,8 @@ std::string FabricSummary(const FabricLayout& layout, FabricWidthUnit unit,
     return text;
   };
   const std::size_t pieces = layout.placements.size();
-  return std::to_string(pieces) + (pieces == 1 ? " gore on " : " gores on ") +
+  const char* noun = layout.gores ? " gore" : " piece";
+  return std::to_string(pieces) + noun + (pieces == 1 ? " on " : "s on ") +
          FabricToBuy(layout, unit, locale).text + " of " +
          fixed(layout.rollWidthMm / perUnit, decimals) + suffix + " fabric (" +
          fixed(layout.usedPercent, 1) + " % used; at best " +

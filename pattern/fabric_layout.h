@@ -118,6 +118,9 @@ struct FabricLayout {
   double pieceAreaMm2 = 0;  // the cut line's area
   int rows = 0;             // bands
   std::vector<FabricPlacement> placements;  // from the start line, across the roll where level
+  // The pieces are gores (the dome's, a family's), not a one-piece canopy or
+  // a cross's strips: what the summary calls them.
+  bool gores = true;
 };
 
 // The narrowest roll that holds one piece with this grain: the cut line's

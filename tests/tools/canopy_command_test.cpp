@@ -72,6 +72,11 @@ TEST_F(CanopyCliTest, EveryFamilyWritesItsPatternAndLaysItOut) {
         QJsonDocument::fromJson(QByteArray::fromStdString(layout.out)).object();
     EXPECT_EQ(json["pieces"].toInt(), c.pieces);
   }
+  // A one-piece canopy is a piece on the roll, not a gore.
+  const ToolResult line =
+      RunTool({"layout", "--locale", "C", "--family", "parasheet", "--roll-width", "150"});
+  ASSERT_EQ(line.status, 0) << line.err;
+  EXPECT_TRUE(line.out.starts_with("1 piece on ")) << line.out;
   // Two strips for the cross.
   const ToolResult strips = RunTool({"layout", "--locale", "C", "--family", "cross", "--cut",
                                      "two-strips", "--roll-width", "150", "--json"});
