@@ -93,8 +93,17 @@ std::optional<CanopySizing> SizeCanopyFamily(const CanopyParameters& p, double c
     message = SlowestRateMessage(std::sqrt(cloth / (rho * cd * r)), locale);
     return std::nullopt;
   }
-  const double s0M2 = 2 * g * (inputs.payloadMassG / kGPerKg) / (drag - cloth);
-  const double d0Cm = std::sqrt(4 * s0M2 / kFullPi) * kCmPerM;
+  // The lines' mass grows with D0 itself, the cloth's with its square:
+  // (drag - cloth) (pi / 4) D0^2 - 2 g l D0 - 2 g m_p = 0, l the lines' kg
+  // per metre of D0.
+  const double l =
+      inputs.includeCanopyMass && inputs.lineWeightGPerM
+          ? *inputs.lineWeightGPerM / kGPerKg * CanopySuspensionLines(p) * inputs.lineFactor
+          : 0;
+  const double a = (drag - cloth) * kFullPi / 4;
+  const double payloadKg = inputs.payloadMassG / kGPerKg;
+  const double d0Cm =
+      (2 * g * l + std::sqrt(4 * g * g * l * l + 8 * g * payloadKg * a)) / (2 * a) * kCmPerM;
   if (!(d0Cm >= kMinNominalDiameter && d0Cm <= kMaxNominalDiameter)) {
     message = "The canopy for that descent would be " + FixedText(d0Cm, 2, locale) +
               " cm across (D0), outside the " + NumberText(kMinNominalDiameter, locale) + " to " +

@@ -82,6 +82,16 @@ TEST(CanopyFlightTest, SizingFindsTheNominalDiameterForTheRate) {
   EXPECT_NEAR(sized->parameters.dNominalDiameter, 46.831592026064286, 1e-9);
   EXPECT_NEAR(sized->descent.descentRateMS, 5, 1e-12);
 
+  // Weighed lines, 2 g/m, six of D0 each: (rho Cd v^2 - 2 g s) (pi / 4) D0^2
+  // - 2 g l D0 - 2 g m = 0 with l = 0.012 kg/m.
+  FlightInputs lined = Payload(200);
+  lined.lineWeightGPerM = 2;
+  const auto withLines =
+      SizeCanopyFamily(p, kCloth, lined, {SizingTarget::Kind::kDescentRate, 5}, {}, message);
+  ASSERT_TRUE(withLines) << message;
+  EXPECT_NEAR(withLines->parameters.dNominalDiameter, 47.494173194467, 1e-9);
+  EXPECT_NEAR(withLines->descent.descentRateMS, 5, 1e-12);
+
   // A vent keeps its share of D0: 20 cm on 100 cm, cloth 1 - (20 / 2R)^2 of S0.
   CanopyParameters vented;
   vented.family = CanopyFamily::Flat;
