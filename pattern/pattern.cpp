@@ -594,6 +594,11 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   const double tick = std::min(kGrainHeadMm / 2, std::max(halfWidthAt(top - 1), 0.5));
   g.centreDimension = {
       {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+  const double corner = record.dPanelPointArrayX[0] * kMmPerCm;
+  g.bottomChord = {{{-corner, 0}, {corner, 0}}};
+  for (const PatternLine& stroke : MidpointSymbol({0, 0}, std::min(kMidpointRingMm, corner / 4))) {
+    g.bottomChord.push_back(stroke);
+  }
 
   // Notches at evenly spaced computed points between the bottom corner and
   // the top edge, the same on both sides: where neighbouring gores line up.
@@ -827,6 +832,21 @@ GorePattern BuildPattern(const DesignRecord& record, const PatternOptions& optio
     }
   }
   return g;
+}
+
+std::vector<PatternLine> MidpointSymbol(PatternPoint at, double ringMm) {
+  std::vector<PatternLine> strokes;
+  constexpr int kSides = 24;
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * kGeometryPi * k / kSides;
+    const double b = 2 * kGeometryPi * (k + 1) / kSides;
+    strokes.push_back({at + ringMm * PatternPoint{std::cos(a), std::sin(a)},
+                       at + ringMm * PatternPoint{std::cos(b), std::sin(b)}});
+  }
+  const double arm = 1.6 * ringMm;
+  strokes.push_back({at - PatternPoint{arm, 0}, at + PatternPoint{arm, 0}});
+  strokes.push_back({at - PatternPoint{0, arm}, at + PatternPoint{0, arm}});
+  return strokes;
 }
 
 void OrientGrainLine(GorePattern& g, double angle) {

@@ -109,6 +109,10 @@ struct GorePattern {
   // A dimension line along the centre line, from the bottom edge (or the
   // arc's lowest point) to the top edge, with a tick across each end.
   std::vector<PatternLine> centreDimension;
+  // The bottom edge's chord between the sew line's bottom corners and the
+  // symbol at its middle (MidpointSymbol): the point the fabric layout
+  // places each piece by, which with an overhang lies on no other line.
+  std::vector<PatternLine> bottomChord;
   // Snips from the cut line into the seam allowance, kNotchDepthMm deep or
   // half the allowance where that is less; from: on the cut line.
   std::vector<PatternLine> notches;
@@ -156,6 +160,12 @@ std::optional<PatternOptions> ReadCanopyPatternOptions(const PatternTexts& texts
 // their own centres, corners mitred as the cut line's are: a laser's path
 // that leaves the piece its size after a kerf of twice the distance.
 Outline OffsetOutline(const Outline& outline, double distanceMm);
+
+// The ring of this radius with a cross through it, in strokes, that marks
+// the middle of the bottom chord alike on the pattern, the marker and the
+// fabric map.
+inline constexpr double kMidpointRingMm = 2.5;
+std::vector<PatternLine> MidpointSymbol(PatternPoint at, double ringMm);
 
 // Lays the grain line, its two heads and its word at `angle` (radians,
 // counter-clockwise from the pattern's x axis; pi / 2 is along the centre

@@ -261,7 +261,7 @@ PatternLines LinesOf(const GorePattern& pattern, const std::vector<PatternPoint>
   }
   lines.emplace_back(pattern.grainLine.from, pattern.grainLine.to);
   for (const std::vector<PatternLine>* marks :
-       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches}) {
+       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches, &pattern.bottomChord}) {
     for (const PatternLine& line : *marks) {
       lines.emplace_back(line.from, line.to);
     }

@@ -101,6 +101,11 @@ Marker MarkerOf(const GorePattern& pattern, const FabricLayout& layout, const Pa
   for (const PatternLine& notch : pattern.notches) {
     m.pieceMarks.push_back({notch.from, notch.to});
   }
+  // The bottom chord and the symbol at its middle, by which each piece is
+  // placed.
+  for (const PatternLine& stroke : pattern.bottomChord) {
+    m.pieceMarks.push_back({stroke.from, stroke.to});
+  }
   m.placements = layout.placements;
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const FabricPlacement& p = layout.placements[i];
@@ -143,7 +148,8 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
   painter.drawRect(QRectF(map({0, width}), map({length, 0})));
   const double pieceMm = std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale;
   const double numberMm = std::clamp(0.3 * pieceMm, 1.2, 4.0);
-  const double dotMm = std::clamp(0.05 * pieceMm, 0.2, 0.6);  // radius, small beside the number
+  // The symbol's ring, small beside the number.
+  const double dotMm = std::clamp(0.08 * pieceMm, 0.6, kMidpointRingMm);
   const QFont numberFont = PatternFont(painter, numberMm, true);
   const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
@@ -160,11 +166,15 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
     DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
              true);
   }
-  // The point every position gives, which with an overhang lies on no line.
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kInk);
+  // The point every position gives, marked with the pattern's symbol for
+  // the middle of the bottom chord.
+  painter.setPen(QPen(kInk, kFineStroke.widthMm));
+  painter.setBrush(Qt::NoBrush);
   for (const FabricPlacement& p : layout.placements) {
-    painter.drawEllipse(map({p.alongMm, p.acrossMm}), dotMm, dotMm);
+    const QPointF at = map({p.alongMm, p.acrossMm});
+    for (const PatternLine& stroke : MidpointSymbol({at.x(), at.y()}, dotMm)) {
+      painter.drawLine(QPointF(stroke.from.x, stroke.from.y), QPointF(stroke.to.x, stroke.to.y));
+    }
   }
   y = top + width * scale + 8;
 
@@ -176,7 +186,7 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
       GrainText(layout.grain),
       "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),
       FabricSummary(layout, unit, info.locale),
-      "Each piece by the middle of its bottom edge (the dot on the map), along from",
+      "Each piece by the middle of its bottom chord (the ringed cross), along from",
       "the start line (the map's left end) and across from the lower edge (its foot):"};
   for (const std::string& line : lines) {
     DrawText(painter, QPointF(left, y), line, font);

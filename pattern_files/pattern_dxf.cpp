@@ -71,8 +71,10 @@ void CutterEntities(DxfOut& out, const GorePattern& pattern, const PatternInfo& 
   for (const PatternLine& stroke : pattern.grainHead) {
     out.Line(stroke, kCutterGrainLayer);
   }
-  for (const PatternLine& stroke : pattern.centreDimension) {
-    out.Line(stroke, kCutterMarkLayer);
+  for (const std::vector<PatternLine>* lines : {&pattern.centreDimension, &pattern.bottomChord}) {
+    for (const PatternLine& stroke : *lines) {
+      out.Line(stroke, kCutterMarkLayer);
+    }
   }
   for (const PatternLabel& label : pattern.labels) {
     out.Text(label.at.x, label.at.y, kDxfTextMm, label.angleDegrees, true,
@@ -135,8 +137,10 @@ std::optional<std::string> PatternDxf(const DesignRecord& record, const GorePatt
   for (const PatternLine& notch : pattern.notches) {
     out.Line(notch, kMarkLayer);
   }
-  for (const PatternLine& stroke : pattern.centreDimension) {
-    out.Line(stroke, kMarkLayer);
+  for (const std::vector<PatternLine>* lines : {&pattern.centreDimension, &pattern.bottomChord}) {
+    for (const PatternLine& stroke : *lines) {
+      out.Line(stroke, kMarkLayer);
+    }
   }
   constexpr double kTextMm = kDxfTextMm;
   for (const PatternLabel& label : pattern.labels) {

@@ -258,7 +258,7 @@ void DrawPattern(QPainter& painter, const GorePattern& pattern, const PatternTil
   painter.setPen(Pen(kMarkStroke));
   const auto page = [&](const PatternPoint& p) { return toPage.map(QPointF(p.x, p.y)); };
   for (const std::vector<PatternLine>* lines :
-       {&pattern.grainHead, &pattern.notches, &pattern.centreDimension}) {
+       {&pattern.grainHead, &pattern.notches, &pattern.centreDimension, &pattern.bottomChord}) {
     for (const PatternLine& line : *lines) {
       painter.drawLine(page(line.from), page(line.to));
     }
@@ -342,7 +342,7 @@ std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile
   }
   keep(pattern.grainLine.from, pattern.grainLine.to);
   for (const std::vector<PatternLine>* marks :
-       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches}) {
+       {&pattern.grainHead, &pattern.centreDimension, &pattern.notches, &pattern.bottomChord}) {
     for (const PatternLine& line : *marks) {
       keep(line.from, line.to);
     }

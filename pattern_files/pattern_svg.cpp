@@ -120,7 +120,8 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   svg += SvgLayer("grain", "Grain (engrave)", StrokeAttributes(kCutterEngraveStroke),
                   PathElement(LinesData(grain, sheet)));
   svg += SvgLayer("marks", "Marks (engrave)", StrokeAttributes(kCutterEngraveStroke),
-                  PathElement(LinesData(pattern.centreDimension, sheet)));
+                  PathElement(LinesData(pattern.centreDimension, sheet) + " " +
+                              LinesData(pattern.bottomChord, sheet)));
   svg += SvgLayer("text", "Text (engrave)",
                   "fill=\"" + Hex(kCutterEngraveInk) + "\" stroke=\"none\" font-family=\"" +
                       std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
@@ -170,7 +171,8 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     marks += LineData(stroke, sheet);
   }
   marks += "\"/>\n";
-  for (const std::vector<PatternLine>* lines : {&pattern.notches, &pattern.centreDimension}) {
+  for (const std::vector<PatternLine>* lines :
+       {&pattern.notches, &pattern.centreDimension, &pattern.bottomChord}) {
     if (!lines->empty()) {
       marks += "    <path d=\"";
       for (std::size_t i = 0; i < lines->size(); ++i) {

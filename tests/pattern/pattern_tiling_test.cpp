@@ -60,7 +60,7 @@ std::vector<PatternTile> PatternTiles(const PatternTiling& t) {
 
 // The pattern's lines as the pages draw them: the cut and sew lines (arcs
 // as chords within 0.01 mm), the grain line and its heads, the centre
-// line's dimension line and the notches.
+// line's dimension line, the notches and the bottom chord with its symbol.
 std::vector<std::pair<P, P>> DrawnLines(const GorePattern& g) {
   std::vector<std::pair<P, P>> lines;
   for (const Outline* outline : {&g.cutLine, &g.sewLine}) {
@@ -70,7 +70,8 @@ std::vector<std::pair<P, P>> DrawnLines(const GorePattern& g) {
     }
   }
   lines.emplace_back(outline_checks::Of(g.grainLine.from), outline_checks::Of(g.grainLine.to));
-  for (const std::vector<PatternLine>* marks : {&g.grainHead, &g.centreDimension, &g.notches}) {
+  for (const std::vector<PatternLine>* marks :
+       {&g.grainHead, &g.centreDimension, &g.notches, &g.bottomChord}) {
     for (const PatternLine& line : *marks) {
       lines.emplace_back(outline_checks::Of(line.from), outline_checks::Of(line.to));
     }

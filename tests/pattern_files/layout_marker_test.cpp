@@ -1,17 +1,25 @@
 // The fabric layout's marker: what the SVG and the DXF both draw.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "pattern/fabric_layout.h"
+#include "pattern_files/layout_files.h"
 #include "pattern_files/layout_writers.h"
+#include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_style.h"
+#include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
+#include "tests/support/design_inputs.h"
 
 namespace {
 
@@ -102,5 +110,47 @@ INSTANTIATE_TEST_SUITE_P(Grains, LayoutMarkerTest,
                          [](const testing::TestParamInfo<FabricGrain>& info) {
                            return FabricGrainName(info.param);
                          });
+
+}  // namespace
+
+namespace {
+
+// The middle of each piece's bottom chord, by which the layout places it,
+// carries the same ringed cross on the marker as on the pattern: read back
+// from the DXF with dxflib, every position has a ring around it.
+TEST(LayoutMarkerChordTest, EveryPositionIsMarkedByTheRingedCross) {
+  DesignRecord record;
+  GenerateDesign(record);
+  const GorePattern pattern = BuildPattern(record, {});
+  // On the pattern: the chord between the sew line's bottom corners, the
+  // ring about its middle, the origin.
+  ASSERT_FALSE(pattern.bottomChord.empty());
+  const PatternLine& chord = pattern.bottomChord.front();
+  EXPECT_DOUBLE_EQ(chord.to.x - chord.from.x, pattern.dHemWidthMm);
+  EXPECT_EQ(chord.from.y, 0);
+  EXPECT_EQ(chord.to.y, 0);
+  FabricOptions options;
+  options.rollWidthMm = 1524;
+  options.pieces = 8;
+  const FabricLayout layout = LayOutFabric(pattern, options);
+  std::string error;
+  const std::optional<QByteArray> bytes = FabricLayoutBytes(
+      PatternFormat::Dxf, pattern, layout, PatternInfo(), PaperSizeOf(PaperKind::A4), error);
+  ASSERT_TRUE(bytes) << error;
+  QTemporaryDir dir;
+  const std::string path = QDir(dir.path()).filePath(QStringLiteral("marker.dxf")).toStdString();
+  ASSERT_TRUE(WriteFileBytes(path, *bytes, error)) << error;
+  DxfContents dxf;
+  ASSERT_TRUE(ReadDxf(path, dxf));
+  for (const FabricPlacement& p : layout.placements) {
+    int onRing = 0;
+    for (const DxfLine& line : dxf.lines) {
+      const double a = std::hypot(line.x1 - p.alongMm, line.y1 - p.acrossMm);
+      const double b = std::hypot(line.x2 - p.alongMm, line.y2 - p.acrossMm);
+      onRing += std::fabs(a - kMidpointRingMm) < 1e-6 && std::fabs(b - kMidpointRingMm) < 1e-6;
+    }
+    EXPECT_GE(onRing, 20) << p.alongMm << " " << p.acrossMm;
+  }
+}
 
 }  // namespace

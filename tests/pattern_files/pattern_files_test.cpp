@@ -487,8 +487,8 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
         }
       }
       lines.emplace_back(onPage(pattern_.grainLine.from), onPage(pattern_.grainLine.to));
-      for (const std::vector<PatternLine>* marks :
-           {&pattern_.grainHead, &pattern_.centreDimension, &pattern_.notches}) {
+      for (const std::vector<PatternLine>* marks : {&pattern_.grainHead, &pattern_.centreDimension,
+                                                    &pattern_.notches, &pattern_.bottomChord}) {
         for (const PatternLine& line : *marks) {
           lines.emplace_back(onPage(line.from), onPage(line.to));
         }
@@ -582,8 +582,8 @@ TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
         }
       }
       lines.emplace_back(onPage(pattern_.grainLine.from), onPage(pattern_.grainLine.to));
-      for (const std::vector<PatternLine>* marks :
-           {&pattern_.grainHead, &pattern_.centreDimension, &pattern_.notches}) {
+      for (const std::vector<PatternLine>* marks : {&pattern_.grainHead, &pattern_.centreDimension,
+                                                    &pattern_.notches, &pattern_.bottomChord}) {
         for (const PatternLine& line : *marks) {
           lines.emplace_back(onPage(line.from), onPage(line.to));
         }

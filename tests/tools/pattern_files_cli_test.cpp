@@ -175,14 +175,15 @@ TEST_F(PatternCliTest, GrainTurnsTheGrainLineAsTheLayoutLaysIt) {
     DxfContents dxf;
     EXPECT_TRUE(ReadDxf(PathOf("gore.dxf"), dxf));
     // The grain line is the longest line on MARK after the centre line's
-    // dimension line, which is upright at x = 0.
+    // dimension line, upright at x = 0, and the bottom chord, along y = 0.
     double best = 0;
     double slope = 0;
     for (const DxfLine& line : dxf.lines) {
       const double dx = line.x2 - line.x1;
       const double dy = line.y2 - line.y1;
       const double length = std::hypot(dx, dy);
-      if (line.layer == "MARK" && !(line.x1 == 0 && line.x2 == 0) && length > best) {
+      const bool dimension = (line.x1 == 0 && line.x2 == 0) || (line.y1 == 0 && line.y2 == 0);
+      if (line.layer == "MARK" && !dimension && length > best) {
         best = length;
         slope = std::atan2(std::fabs(dy), std::fabs(dx)) * 180 / 3.14159265358979;
       }
