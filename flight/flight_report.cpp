@@ -162,11 +162,10 @@ std::vector<ReportLine> DescentLines(const Descent& d, FlightUnits units,
           OverRange(d.slowEnd.landingEnergyJ, d.fastEnd.landingEnergyJ, energy, overCdRange));
   if (d.wind.speedMS > 0) {
     const auto distance = [&](double m) { return DistanceText(m, units, locale); };
-    const std::string wind =
-        d.wind.profile == WindProfile::kUniform
-            ? " in a uniform " + RateText(d.wind.speedMS, units, locale) + " wind"
-            : " in a " + RateText(d.wind.speedMS, units, locale) + " wind at " +
-                  DistanceText(d.wind.heightM, units, locale) + ", by the 1/7 power law";
+    const std::string wind = " in a " + RateText(d.wind.speedMS, units, locale) + " wind" +
+                             (d.wind.profile == WindProfile::kUniform
+                                  ? ""
+                                  : " at " + DistanceText(d.wind.heightM, units, locale));
     set(DescentLine::kDrift,
         distance(d.driftM) + wind +
             OverRange(d.slowEnd.driftM, d.fastEnd.driftM, distance, overCdRange));

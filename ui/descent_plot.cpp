@@ -35,7 +35,7 @@ double Reach(double axisMax, double span, double limit) {
 DescentPlot::DescentPlot(QWidget* parent) : QChartView(new QChart, parent) {
   setObjectName(QStringLiteral("chtDescent"));
   setRenderHint(QPainter::Antialiasing);
-  setMinimumSize(360, 280);
+  setMinimumSize(320, 220);
   QChart* chart = this->chart();
   chart->setObjectName(QStringLiteral("chart"));
   chart->legend()->setAlignment(Qt::AlignBottom);

@@ -201,13 +201,15 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   QLabel* maxEnergyUnit = addTo("Landing energy at m&ost:", txtMaxEnergy_, QStringLiteral("J"));
   txtMaxDrift_ = Entry(windLimits, "txtMaxDrift");
   txtMaxDrift_->setPlaceholderText(QStringLiteral("no limit"));
-  QLabel* maxDriftUnit = addTo("&Greatest drift:", txtMaxDrift_, QStringLiteral("m"));
-  // The time window on one row: between [min] and [max] s.
+  QLabel* maxDriftUnit = addTo("Drift at most:", txtMaxDrift_, QStringLiteral("m"));
+  // The time window on one row: between [min] and [max] s. The letters the
+  // other fields leave are in none of these captions: Tab from the energy
+  // reaches the drift and the times.
   txtMinTimeAloft_ = Entry(windLimits, "txtMinTimeAloft");
   txtMinTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
   txtMaxTimeAloft_ = Entry(windLimits, "txtMaxTimeAloft");
   txtMaxTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
-  auto* timeLabel = new QLabel(QStringLiteral("Time aloft &between:"), windLimits);
+  auto* timeLabel = new QLabel(QStringLiteral("Time aloft between:"), windLimits);
   timeLabel->setBuddy(txtMinTimeAloft_);
   auto* window = new QHBoxLayout;
   window->addWidget(txtMinTimeAloft_, 1);
@@ -224,8 +226,6 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   for (int i = 0; i < kDescentLineCount; ++i) {
     const std::string caption = DescentLineLabel(static_cast<DescentLine>(i));
     lblResults_[static_cast<std::size_t>(i)] = ResultLabel(results, ResultName(caption));
-    // The figures over the Cd range make some lines long.
-    lblResults_[static_cast<std::size_t>(i)]->setWordWrap(true);
     form->addRow(FromStd(caption + ":"), lblResults_[static_cast<std::size_t>(i)]);
   }
   cboUnits_ = new QComboBox(results);
@@ -296,7 +296,10 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
     button->setAutoDefault(false);
   }
 
-  // The plot of the descent, and beside it whether each limit is met.
+  windGrid->setRowStretch(windRow, 1);
+  // The plot, and beside it whether each limit is met. The lines wrap in a
+  // height kept for them from the start, so that the window, sized when it
+  // is first shown, never squeezes its rows when they appear.
   auto* trajectory = new QGroupBox(QStringLiteral("From deployment to the ground"), this);
   trajectory->setObjectName(QStringLiteral("fraTrajectory"));
   auto* trajectoryRow = new QHBoxLayout(trajectory);
@@ -304,13 +307,13 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   lblLimits_ = ResultLabel(trajectory, QStringLiteral("lblLimits"));
   lblLimits_->setWordWrap(true);
   lblLimits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblLimits_->setMinimumWidth(lblLimits_->fontMetrics().horizontalAdvance(QString(40, u'0')));
+  lblLimits_->setMinimumWidth(lblLimits_->fontMetrics().horizontalAdvance(QString(28, u'0')));
+  lblLimits_->setMinimumHeight(plot_->minimumHeight());
   trajectoryRow->addWidget(plot_, 3);
   trajectoryRow->addWidget(lblLimits_, 2);
 
   auto* left = new QVBoxLayout;
   left->addWidget(inputs);
-  left->addWidget(windLimits);
   left->addWidget(drop);
   left->addStretch(1);
   auto* right = new QVBoxLayout;
@@ -318,14 +321,19 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   right->addWidget(size);
   right->addStretch(1);
   auto* columns = new QHBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
+  // The results' lines with their ranges are the longest.
+  columns->addLayout(left, 2);
+  columns->addLayout(right, 3);
+  // The wind and the limits beside the plot they draw on, below the rest.
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(windLimits, 2);
+  lower->addWidget(trajectory, 3);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(lblStatus_, 1);
   bottom->addWidget(cmdClose_);
   auto* whole = new QVBoxLayout(this);
   whole->addLayout(columns);
-  whole->addWidget(trajectory, 1);
+  whole->addLayout(lower, 1);
   whole->addLayout(bottom);
 
   // Imperial decimals enough to show each value as closely as it is typed.

@@ -186,10 +186,8 @@ TEST_F(FrmDescentTest, ThePlotFollowsTheTypingInTheWindowsUnits) {
   const QList<QPointF> drift = series("serDrift")->points();
   ASSERT_EQ(drift.size(), altitude.size());
   EXPECT_NEAR(drift.back().y(), 5 * window.Result()->timeToGroundS, 1e-9);
-  EXPECT_NE(In<QLabel>(window, "lblDrift")
-                ->text()
-                .indexOf(QStringLiteral(" m in a uniform 5.00 m/s wind")),
-            -1)
+  EXPECT_NE(
+      In<QLabel>(window, "lblDrift")->text().indexOf(QStringLiteral(" m in a 5.00 m/s wind (")), -1)
       << In<QLabel>(window, "lblDrift")->text().toStdString();
 
   // The limits as lines and as lines of text, met or not; one far beyond

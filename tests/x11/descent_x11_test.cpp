@@ -111,9 +111,9 @@ TEST_F(DescentX11Test, ThePlotIsRedrawnAsTheWindAndTheLimitsAreTyped) {
   before = lower();
   PressKeys("alt+o");
   TypeText("101.69");
-  PressKeys("alt+g");
+  PressKeys("Tab");
   TypeText("762");
-  PressKeys("alt+b");
+  PressKeys("Tab");
   TypeText("8");
   EXPECT_TRUE(WaitFor([&] { return lower() != before; }, Milliseconds(5000)))
       << "the limits were not drawn";
