@@ -215,9 +215,13 @@ void PatternPreview::PaintSheets(QPainter& painter, const QRect& exposed) {
     painter.save();
     painter.translate(sheet.topLeft());
     // Nothing is printed in the margins.
-    painter.setClipRect(QRectF(kPageMarginMm, kPageMarginMm, sheet.width() - 2 * kPageMarginMm,
-                               sheet.height() - 2 * kPageMarginMm),
-                        Qt::IntersectClip);
+    const QRectF printable(kPageMarginMm, kPageMarginMm, sheet.width() - 2 * kPageMarginMm,
+                           sheet.height() - 2 * kPageMarginMm);
+    painter.setClipRect(printable, Qt::IntersectClip);
+    // Taped, a page lies over the bands of the pages before it, left and
+    // above: its paper hides what they print there, so that no two pages'
+    // words show through each other ("A1" over "B1").
+    painter.fillRect(printable, Qt::white);
     paintPage_(painter, page);
     painter.restore();
     ++pagesDrawn_;

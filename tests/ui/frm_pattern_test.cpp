@@ -497,6 +497,45 @@ TEST_F(FrmPatternTest, ThePreviewDrawsOnePageForEveryTileOfEachPaper) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// As taped, a page's paper lies over the band of the page left of it: A1's
+// shaded "glue here" band, its arrow and the name "B1" beside it do not show
+// through B1's print, where they read as "AB1".
+TEST_F(FrmPatternTest, APageHidesTheBandOfThePageItLiesOver) {
+  FrmPattern& window = Pattern();
+  Choose(Control<QComboBox>("cboPaper"), 0);
+  const PatternTiling& tiling = window.Tiling();
+  ASSERT_GE(tiling.tiles.size(), 2u);
+  ASSERT_EQ(tiling.tiles[1].leftOf, tiling.tiles[0].label);
+  Preview()->ZoomTo(2);
+  const QImage look = PreviewLook();
+  ASSERT_FALSE(Preview()->SheetsPlain());
+  QRectF sheets;
+  for (int page = 0; page < static_cast<int>(tiling.tiles.size()); ++page) {
+    sheets |= Preview()->SheetRect(page);
+  }
+  const double zoom = Preview()->Zoom();
+  const double border = (look.width() / zoom - sheets.width()) / 2;
+  const QPointF origin = sheets.topLeft() - QPointF(border, border);
+  // B1's left band, which lies over A1's right band, a little in from its
+  // ends.
+  const QRectF b1 = Preview()->SheetRect(1);
+  const QRectF band(b1.left() + kPageMarginMm + 1.5, b1.top() + kPageMarginMm + 30, 7,
+                    b1.height() - 2 * kPageMarginMm - 60);
+  int shaded = 0;
+  int all = 0;
+  for (int y = static_cast<int>((band.top() - origin.y()) * zoom);
+       y < static_cast<int>((band.bottom() - origin.y()) * zoom); ++y) {
+    for (int x = static_cast<int>((band.left() - origin.x()) * zoom);
+         x < static_cast<int>((band.right() - origin.x()) * zoom); ++x) {
+      const QColor c = look.pixelColor(x, y);
+      shaded += c.red() == c.green() && c.green() == c.blue() && std::abs(c.red() - 225) <= 3;
+      ++all;
+    }
+  }
+  ASSERT_GT(all, 1000);
+  EXPECT_LT(shaded, all / 20);
+}
+
 TEST_F(FrmPatternTest, ASheetOfPageOnesBlockAloneLiesBesideTheTapedSheets) {
   DesignInputs small;
   small.diameter = 20;
