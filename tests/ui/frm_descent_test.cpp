@@ -381,6 +381,34 @@ TEST_F(FrmDescentTest, ARefusedFieldIsMarkedAndNamedAndTheResultsGoBlank) {
   EXPECT_FALSE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
 }
 
+// Angle Repetition at precision 0 on five points: the outline crosses the
+// centre line and the fabric area comes out below zero. The window says why
+// and shows no figure, no NaN, and no Cd to take.
+TEST_F(FrmDescentTest, ADesignOfNoPositiveAreaShowsTheReasonAndNoFigure) {
+  for (const auto& [name, text] : {std::pair{"txtPrecision", "0"}, std::pair{"txtPoints", "5"},
+                                   std::pair{"txtOverhang", "0"}}) {
+    Retype(Child<QLineEdit>(Main(), name), QString::fromLatin1(text));
+  }
+  Child<QComboBox>(Main(), "cboAlgorithm")->setCurrentIndex(0);
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  Retype(In<QLineEdit>(window, "txtTarget"), QStringLiteral("3"));
+  Retype(In<QLineEdit>(window, "txtMeasuredRate"), QStringLiteral("3"));
+  EXPECT_EQ(window.Status().toStdString(),
+            "The descent cannot be calculated because the panel's outline crosses its centre "
+            "line.  Generate the design again with a higher precision factor.");
+  EXPECT_FALSE(window.Result().has_value());
+  EXPECT_FALSE(In<QPushButton>(window, "cmdUseCd")->isEnabled());
+  EXPECT_FALSE(In<QPushButton>(window, "cmdUseSize")->isEnabled());
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+        << label->objectName().toStdString() << ": " << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+        << label->objectName().toStdString() << ": " << label->text().toStdString();
+  }
+}
+
 TEST_F(FrmDescentTest, TheSizingAndTheDropTestDoNotBlankEachOther) {
   Generate();
   FrmDescent& window = Open();
