@@ -226,7 +226,15 @@ TEST_F(MakerChainX11Test, FromPayloadToSavedDesignInAtMostTwentyKeys) {
   const QRegularExpressionMatch pages =
       QRegularExpression(": (\\d+) pages").match(QString::fromStdString(cliPattern));
   ASSERT_TRUE(pages.hasMatch()) << cliPattern;
-  EXPECT_EQ(PdfPages(printed_), pages.captured(1).toInt());
+  // cups-pdf writes the file before it is complete: read it once whole.
+  int printedPages = -1;
+  WaitFor(
+      [&] {
+        printedPages = PdfPages(printed_);
+        return printedPages > 0;
+      },
+      Milliseconds(60000), Milliseconds(500));
+  EXPECT_EQ(printedPages, pages.captured(1).toInt());
 
   // The length to buy as the window shows it: its label copied as a user
   // copies it (outside the count), against the command line's sentence.
