@@ -224,8 +224,10 @@ FrmPattern::~FrmPattern() {
   for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
     job->cancel = true;
   }
+  // Their finished signals no longer reach this window: the threads go here.
   for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
     job->thread->wait();
+    delete job->thread;
   }
 }
 
