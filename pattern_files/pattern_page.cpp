@@ -384,8 +384,11 @@ QRectF BarsRoom(const ScaleBarPlace& bars) {
 }
 
 // The bands the right and lower neighbours lie on: shaded, "glue here".
-void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
-                   const GorePattern& pattern, const std::vector<QRectF>& taken) {
+// Returns where its words stand, for the neighbour arrows to keep clear of.
+std::vector<QRectF> DrawGlueBands(QPainter& painter, const PatternTiling& tiling,
+                                  const PatternTile& tile, const GorePattern& pattern,
+                                  const std::vector<QRectF>& taken) {
+  std::vector<QRectF> words;
   const PageBox b = PrintableBox(tiling);
   const double band = kTileOverlapMm - kTrimInsetMm;
   const QFont font = PatternFont(painter, kSmallTextMm);
@@ -435,23 +438,26 @@ void DrawGlueBands(QPainter& painter, const PatternTiling& tiling, const Pattern
   for (const double f : kGlueTextAt) {
     for (const double shift : kGlueShifts) {
       const double y = b.top + f * height + shift;
-      if (!tile.rightOf.empty() &&
-          clear(QRectF(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm))) {
+      const QRectF room(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm);
+      if (!tile.rightOf.empty() && clear(room)) {
         DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, y), glue, font,
                  Align::Centre, 90);
+        words.push_back(room);
         break;
       }
     }
     for (const double shift : kGlueShifts) {
       const double x = b.left + f * width + shift;
-      if (!tile.below.empty() &&
-          clear(QRectF(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band))) {
+      const QRectF room(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band);
+      if (!tile.below.empty() && clear(room)) {
         DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
                  Align::Centre);
+        words.push_back(room);
         break;
       }
     }
   }
+  return words;
 }
 
 // The trim lines on the edges that go over a neighbour, dash-dot: the
@@ -739,65 +745,83 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
   painter.setPen(Pen(kPageMarkStroke));
   constexpr double kInset = 1.5;
   constexpr double kLength = kPageBandMm - 2 * kInset;
-  // A neighbour's name beside its arrow, on the side where no line of the
-  // pattern runs under it, or left out where neither side is clear (the
-  // arrow still points there). `at` is its base line's start on the first
-  // side, `other` on the second.
-  const auto name = [&](const std::string& label, QPointF at, QPointF other) {
+  const QTransform toPage = PageFromPattern(tile);
+  // Whether a box on the page is clear of the pattern's lines, of the
+  // crosses and of what `taken` holds.
+  const auto clear = [&](const QRectF& box) {
+    for (const QLineF& line : PatternLinesIn(pattern, tile, box)) {
+      if (LineMeetsRect(line, box)) {
+        return false;
+      }
+    }
+    for (const PatternPoint& c : tile.crosses) {
+      const QPointF at = toPage.map(QPointF(c.x, c.y));
+      if (box.adjusted(-kCrossArmMm, -kCrossArmMm, kCrossArmMm, kCrossArmMm).contains(at)) {
+        return false;
+      }
+    }
+    for (const QRectF& r : taken) {
+      if (box.intersects(r)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // An arrow to a neighbour and the neighbour's name beside it, both clear
+  // of every line: at the middle of the edge, else moved together along it,
+  // else both left out, so that no arrow stands without its name. The arrow
+  // runs from `tail` to `head`; the name's base line starts at `at` on one
+  // side of it or at `other` on the other; `along` is the edge's direction.
+  const auto arrow = [&](const std::string& label, QPointF tail, QPointF head, QPointF at,
+                         QPointF other, QPointF along) {
     const QString text = QString::fromStdString(label);
     const double w = TextWidth(painter, font, text);
     const auto box = [&](QPointF p) { return QRectF(p.x(), p.y() - kTextMm * 0.75, w, kTextMm); };
     // Each side also a little further from the arrow.
     const QPointF away = at.y() == other.y() ? QPointF(4, 0) : QPointF(0, 4);
     const QPointF sign = (at.x() > other.x() || at.y() > other.y()) ? away : -away;
-    const QPointF candidates[] = {at, other, at + sign, other - sign};
-    const std::vector<QLineF> lines =
-        PatternLinesIn(pattern, tile, box(at).united(box(other)).adjusted(-5, -5, 5, 5));
-    const auto clear = [&](QPointF p) {
-      for (const QLineF& line : lines) {
-        if (LineMeetsRect(line, box(p))) {
-          return false;
-        }
+    for (const double shift :
+         {0.0, 10.0, -10.0, 20.0, -20.0, 30.0, -30.0, 40.0, -40.0, 50.0, -50.0, 60.0, -60.0}) {
+      const QPointF by = shift * along;
+      const QRectF shaft = QRectF(tail + by, head + by)
+                               .normalized()
+                               .adjusted(-kArrowHeadMm * 0.5, -kArrowHeadMm * 0.5,
+                                         kArrowHeadMm * 0.5, kArrowHeadMm * 0.5);
+      if (!clear(shaft)) {
+        continue;
       }
-      for (const QRectF& r : taken) {
-        if (box(p).intersects(r)) {
-          return false;
+      for (const QPointF& p : {at, other, at + sign, other - sign}) {
+        if (clear(box(p + by))) {
+          DrawArrow(painter, tail + by, head + by, kArrowHeadMm);
+          DrawText(painter, p + by, text, font);
+          return;
         }
-      }
-      return true;
-    };
-    for (const QPointF& p : candidates) {
-      if (clear(p)) {
-        DrawText(painter, p, text, font);
-        return;
       }
     }
   };
+  const QPointF down(0, 1);
+  const QPointF across(1, 0);
   if (!tile.rightOf.empty()) {
-    DrawArrow(painter, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
-              kArrowHeadMm);
     const double w = TextWidth(painter, font, QString::fromStdString(tile.rightOf));
-    name(tile.rightOf, QPointF(right - kInset - w, midY - 2),
-         QPointF(right - kInset - w, midY + 2 + kTextMm * 0.75));
+    arrow(tile.rightOf, QPointF(right - kInset - kLength, midY), QPointF(right - kInset, midY),
+          QPointF(right - kInset - w, midY - 2),
+          QPointF(right - kInset - w, midY + 2 + kTextMm * 0.75), down);
   }
   if (!tile.leftOf.empty()) {
-    DrawArrow(painter, QPointF(left + kInset + kLength, midY), QPointF(left + kInset, midY),
-              kArrowHeadMm);
-    name(tile.leftOf, QPointF(left + kInset, midY - 2),
-         QPointF(left + kInset, midY + 2 + kTextMm * 0.75));
+    arrow(tile.leftOf, QPointF(left + kInset + kLength, midY), QPointF(left + kInset, midY),
+          QPointF(left + kInset, midY - 2), QPointF(left + kInset, midY + 2 + kTextMm * 0.75),
+          down);
   }
   if (!tile.above.empty()) {
-    DrawArrow(painter, QPointF(midX, top + kInset + kLength), QPointF(midX, top + kInset),
-              kArrowHeadMm);
     const double w = TextWidth(painter, font, QString::fromStdString(tile.above));
-    name(tile.above, QPointF(midX + 2, top + kInset + kLength),
-         QPointF(midX - 2 - w, top + kInset + kLength));
+    arrow(tile.above, QPointF(midX, top + kInset + kLength), QPointF(midX, top + kInset),
+          QPointF(midX + 2, top + kInset + kLength), QPointF(midX - 2 - w, top + kInset + kLength),
+          across);
   }
   if (!tile.below.empty()) {
-    DrawArrow(painter, QPointF(midX, bottom - kInset - kLength), QPointF(midX, bottom - kInset),
-              kArrowHeadMm);
     const double w = TextWidth(painter, font, QString::fromStdString(tile.below));
-    name(tile.below, QPointF(midX + 2, bottom - kInset), QPointF(midX - 2 - w, bottom - kInset));
+    arrow(tile.below, QPointF(midX, bottom - kInset - kLength), QPointF(midX, bottom - kInset),
+          QPointF(midX + 2, bottom - kInset), QPointF(midX - 2 - w, bottom - kInset), across);
   }
 }
 
@@ -1085,24 +1109,24 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   }
   const QRectF labelRoom = roomOf(labels);
   const std::vector<QRectF> taken = {labelRoom, BarsRoom(bars)};
+  // And the glue bands' words, which the neighbour arrows keep clear of.
+  std::vector<QRectF> busy = taken;
   if (tile.holdsPattern) {
     const QRectF window = QRectF(tile.left, tile.top - tiling.printableHeightMm,
                                  tiling.printableWidthMm, tiling.printableHeightMm)
                               .adjusted(-2, -2, 2, 2);
-    DrawGlueBands(painter, tiling, tile, pattern, taken);
+    const std::vector<QRectF> glue = DrawGlueBands(painter, tiling, tile, pattern, taken);
+    busy.insert(busy.end(), glue.begin(), glue.end());
     DrawPattern(painter, pattern, tiling, tile, window, info);
     DrawCrosses(painter, tile);
     DrawTrimLines(painter, tiling, tile);
     if (page == 0) {
-      std::vector<QRectF> busy = taken;
       const MmRect& r = tiling.infoBlock;
       busy.emplace_back(QPointF(r.minX, r.minY), QPointF(r.maxX, r.maxY));
-      DrawCutScissors(painter, tiling, tile, pattern, busy);
-    } else {
-      DrawCutScissors(painter, tiling, tile, pattern, taken);
     }
+    DrawCutScissors(painter, tiling, tile, pattern, busy);
   }
-  DrawPageLabels(painter, tiling, tile, pattern, block, labels, taken);
+  DrawPageLabels(painter, tiling, tile, pattern, block, labels, busy);
   DrawScaleBars(painter, bars, info);
   if (page == 0) {
     DrawInfoBlock(painter, record, pattern, tiling, info);

@@ -714,6 +714,60 @@ TEST_F(PatternFilesTest, OneSheetIsOnePageThatSaysSoAndHasNothingToTape) {
   }
 }
 
+TEST_F(PatternFilesTest, EveryNeighbourArrowCarriesItsNeighboursName) {
+  // The designs where an arrow stood without its name (the default on
+  // Letter, page B3; the 300 cm design on A4, C6 and D6; the README's
+  // example): the arrow and its name move along the edge together to where
+  // no line runs, and each neighbour's name is printed in its band.
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  const struct {
+    const char* name;
+    DesignInputs design;
+    PatternOptions options;
+    PaperKind paper;
+  } cases[] = {{"default on Letter", {}, {}, PaperKind::Letter},
+               {"300 cm on A4", wide, {}, PaperKind::A4},
+               {"README example", {60, 30, 5, 8, 20}, {1, 2, 6, 1}, PaperKind::Letter}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateDesign(record_, c.design);
+    pattern_ = BuildPattern(record_, c.options);
+    tiling_ = *TilePattern(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
+    const std::string path = Write("gore.pdf");
+    const double right = kPageMarginMm + tiling_.printableWidthMm;
+    const double bottom = kPageMarginMm + tiling_.printableHeightMm;
+    for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+      const PatternTile& tile = tiling_.tiles[page];
+      const std::vector<PdfWord> words = PdfWords(path, static_cast<int>(page) + 1);
+      const auto named = [&](const std::string& label, double l, double t, double r, double b) {
+        return std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+          return w.text == label && w.left >= l && w.right <= r && w.top >= t && w.bottom <= b;
+        });
+      };
+      const double band = kPageBandMm + 1;
+      if (!tile.rightOf.empty()) {
+        EXPECT_TRUE(named(tile.rightOf, right - band, 0, right + 1, 1e9)) << tile.label;
+      }
+      if (!tile.leftOf.empty()) {
+        EXPECT_TRUE(named(tile.leftOf, kPageMarginMm - 1, 0, kPageMarginMm + band, 1e9))
+            << tile.label;
+      }
+      if (!tile.above.empty()) {
+        EXPECT_TRUE(named(tile.above, 0, kPageMarginMm - 1, 1e9, kPageMarginMm + band))
+            << tile.label;
+      }
+      if (!tile.below.empty()) {
+        EXPECT_TRUE(named(tile.below, 0, bottom - band, 1e9, bottom + 1)) << tile.label;
+      }
+    }
+  }
+}
+
 TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
   // A decimal comma: the title block's lengths and the outer square's
   // 101.6 mm alike; no number with a point among them.
