@@ -827,12 +827,12 @@ void DrawPageLabels(QPainter& painter, const PatternTiling& tiling, const Patter
 
 // The legend, inside the 100 mm square where nothing else is: a sample of
 // each line and mark as the pages draw it, and its name.
-void DrawLegend(QPainter& painter, QPointF topLeft) {
+void DrawLegend(QPainter& painter, QPointF topLeft, const GorePattern& pattern) {
   constexpr double kRowMm = 6;
   constexpr double kSampleMm = 14;
   const QFont font = PatternFont(painter, kSmallTextMm);
   double y = topLeft.y();
-  for (const LegendEntry& entry : LegendEntries()) {
+  for (const LegendEntry& entry : LegendEntries(pattern)) {
     const QPointF from(topLeft.x(), y);
     const QPointF to(topLeft.x() + kSampleMm, y);
     painter.save();
@@ -870,8 +870,8 @@ void DrawLegend(QPainter& painter, QPointF topLeft) {
 
 // The 4 in square around the 100 mm one, sharing its centre: their sides are
 // 0.8 mm apart, which a ruler shows as plainly as either size.
-void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& tiling,
-                      const PatternInfo& info) {
+void DrawScaleSquares(QPainter& painter, QPointF topLeft, const GorePattern& pattern,
+                      const PatternTiling& tiling, const PatternInfo& info) {
   const double inset = (kInchSquareMm - kSquareMm) / 2;
   painter.setPen(Pen(kPageMarkStroke));
   painter.setBrush(Qt::NoBrush);
@@ -882,7 +882,7 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft, const PatternTiling& t
   DrawText(painter, QPointF(midX, topLeft.y() + 10), QStringLiteral("100 mm"), font, Align::Centre);
   DrawText(painter, QPointF(midX, topLeft.y() + kInchSquareMm - 7), QStringLiteral("4 in"), font,
            Align::Centre);
-  DrawLegend(painter, topLeft + QPointF(inset + 10, inset + 20));
+  DrawLegend(painter, topLeft + QPointF(inset + 10, inset + 20), pattern);
   const QFont small = PatternFont(painter, kSmallTextMm);
   // How the pages go together, below the legend: only where there are
   // pages to tape.
@@ -1047,7 +1047,7 @@ void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePatt
     return;
   }
   const QPointF topLeft(r.minX, r.minY);
-  DrawScaleSquares(painter, topLeft, tiling, info);
+  DrawScaleSquares(painter, topLeft, pattern, tiling, info);
   const double rightX = r.minX + kInchSquareMm + kBlockGapMm;
   const double rightWidth = r.maxX - rightX;
   const double titleHeight =

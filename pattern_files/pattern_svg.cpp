@@ -152,7 +152,7 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
   const MmRect& box = pattern.bounds;
   const std::vector<std::string> titleLines = TitleLines(record, pattern, info);
   std::vector<std::string> legend;
-  for (const LegendEntry& entry : LegendEntries()) {
+  for (const LegendEntry& entry : LegendEntries(pattern)) {
     if (*entry.look != 0) {
       legend.emplace_back(entry.look);
     }

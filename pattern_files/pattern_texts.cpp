@@ -116,6 +116,19 @@ const std::vector<LegendEntry>& LegendEntries() {
   return entries;
 }
 
+std::vector<LegendEntry> LegendEntries(const GorePattern& pattern) {
+  std::vector<LegendEntry> entries = LegendEntries();
+  if (pattern.canopy) {
+    for (LegendEntry& entry : entries) {
+      if (entry.mark == LegendMark::Notch) {
+        entry.name = "Line point";
+        entry.look = "Line point: red stroke into the piece with a tick, where a line is sewn on";
+      }
+    }
+  }
+  return entries;
+}
+
 const std::vector<std::string>& AssemblySteps() {
   static const std::vector<std::string> steps = {
       "Trim each page on its dash-dot trim lines.",

@@ -50,6 +50,9 @@ struct LegendEntry {
   const char* look;  // the SVG's words for it, "" where it has none
 };
 const std::vector<LegendEntry>& LegendEntries();
+// The legend of this pattern: a family's piece has line points where the
+// dome's gore has notches.
+std::vector<LegendEntry> LegendEntries(const GorePattern& pattern);
 
 // How the pages go together, in three sentences for page 1.
 const std::vector<std::string>& AssemblySteps();

@@ -81,16 +81,15 @@ TEST(CanopyPatternTest, AllowancesAreReadAgainstTheNominalDiameter) {
   CanopyParameters p;
   p.family = CanopyFamily::Parasheet;
   p.dNominalDiameter = 30;
-  PatternTexts t;
-  t.hemAllowance = "31";
+  // Seam, hem, vent diameter, vent allowance.
+  const PatternTexts wide{"1", "31", "0", "1"};
   PatternRefusal refusal;
-  EXPECT_FALSE(ReadCanopyPatternOptions(t, p, {}, refusal));
+  EXPECT_FALSE(ReadCanopyPatternOptions(wide, p, {}, refusal));
   EXPECT_EQ(refusal.message,
             "The pattern cannot be made because the hem allowance must be at most "
             "30 cm.");
-  t.hemAllowance = "2";
-  t.ventDiameter = "not read";
-  const auto o = ReadCanopyPatternOptions(t, p, {}, refusal);
+  const PatternTexts ventless{"1", "2", "not read", "1"};
+  const auto o = ReadCanopyPatternOptions(ventless, p, {}, refusal);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->dHemAllowance, 2);
 }

@@ -1182,6 +1182,9 @@ TEST_F(PatternFilesTest, EveryFamilysPieceReadsBackFromTheDxfAndThePdf) {
       page += word.text + " ";
     }
     EXPECT_NE(page.find("Canopy: " + title), std::string::npos) << page;
+    // Its legend names the line points, which stand where a gore's notches do.
+    EXPECT_NE(page.find("Line point"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Notch"), std::string::npos) << page;
     EXPECT_NE(page.find(CutCountText(pattern_.nPanels)), std::string::npos) << page;
   }
 }
