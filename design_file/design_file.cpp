@@ -931,6 +931,7 @@ DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& lo
       outcome.message = CannotOpen(path) + refusal.text;
       break;
     case EntriesCheck::kCancelled:
+      outcome.cancelled = true;
       break;
   }
   return outcome;
@@ -948,6 +949,7 @@ DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& e
       outcome.message = CannotSave(path) + refusal.text;
       return outcome;
     case EntriesCheck::kCancelled:
+      outcome.cancelled = true;
       return outcome;
   }
   std::string error;

@@ -117,11 +117,12 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
 
 // What opening or saving a file came to: the entries (on opening), or the one
 // message that names the file and what is wrong. Neither for a cancelled
-// check.
+// check, which has not succeeded either.
 struct DesignFileOutcome {
   std::optional<DesignEntries> entries;
   std::string message;
-  bool Succeeded() const { return message.empty(); }
+  bool cancelled = false;
+  bool Succeeded() const { return message.empty() && !cancelled; }
 };
 
 // Reads and checks the file at path (the system's bytes of the name, as

@@ -15,7 +15,7 @@ namespace {
 // beyond any canopy Velgora designs: a milligram to a tonne of payload, the
 // speed of sound three times over, a day's descent. A lower bound above zero
 // keeps the squares of rates and the drag area away from underflow.
-constexpr std::array<FlightRange, 20> kRanges = {{
+constexpr std::array<FlightRange, kFlightFieldCount> kRanges = {{
     {"the payload mass", "g", 0.001, true, kMaxMassG},
     {"the drag coefficient", "", 0.01, true, 10},
     {"the altitude", "m", kMinAltitudeM, true, kMaxAltitudeM},
@@ -37,6 +37,7 @@ constexpr std::array<FlightRange, 20> kRanges = {{
     {"the fabric's weight", "g/m\u00B2", 0, false, kMaxFabricGPerM2},
     {"the line's weight", "g/m", 0, false, 1000},
 }};
+static_assert(kRanges.back().name != nullptr, "one range for every FlightField");
 
 std::string Capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {

@@ -3,6 +3,7 @@
 // the field's range, so that no result is ever computed from it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ enum class FlightField {
   kFabricWeight,
   kLineWeight,
 };
+// Tables indexed by FlightField check their size against this; it follows
+// the last field.
+inline constexpr std::size_t kFlightFieldCount =
+    static_cast<std::size_t>(FlightField::kLineWeight) + 1;
 
 struct FlightRange {
   const char* name;  // as the messages name it: "the payload mass"

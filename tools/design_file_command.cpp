@@ -481,12 +481,12 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
     DesignRecord record;
     CliProgress sink(record, err, false, interrupted);
     DesignFileOutcome opened = OpenDesignFile(design->value, *locale, record, sink);
+    if (opened.cancelled) {
+      return InterruptedStatus(*interrupted);
+    }
     if (!opened.Succeeded()) {
       err << opened.message << "\n";
       return kExitRefused;
-    }
-    if (!opened.entries) {
-      return InterruptedStatus(*interrupted);
     }
     entries = std::move(*opened.entries);
   }

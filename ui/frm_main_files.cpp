@@ -253,7 +253,9 @@ bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
   NullProgressSink sink;
   DesignFileOutcome opened = OpenDesignFile(pathBytes, Locale(), checked, sink);
   if (!opened.Succeeded()) {
-    showMessage_(opened.message);
+    if (!opened.cancelled) {
+      showMessage_(opened.message);
+    }
     return false;
   }
   SetEntries(*opened.entries);
@@ -301,7 +303,9 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
   NullProgressSink sink;
   const DesignFileOutcome saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
   if (!saved.Succeeded()) {
-    showMessage_(saved.message);
+    if (!saved.cancelled) {
+      showMessage_(saved.message);
+    }
     return false;
   }
   document_.SetFile(pathBytes, entries);

@@ -560,6 +560,48 @@ TEST_F(DesignFileTest, AFileThatIsNotThereIsNamedWithTheReason) {
             "gone.velgora cannot be opened.  The file cannot be read: No such file or directory.");
 }
 
+// Cancels the check's generation at its first step.
+class CancellingSink final : public ProgressSink {
+ public:
+  explicit CancellingSink(DesignRecord& record) : record_(record) {}
+  void SetPoints(const int16_t&) override {}
+  void Show() override {}
+  void UpdateProgress(const int32_t&, const int16_t&) override {}
+  void LetEventsRun() override { record_.bCancel = true; }
+  void Hide() override {}
+
+ private:
+  DesignRecord& record_;
+};
+
+TEST_F(DesignFileTest, ACancelledCheckHasNotSucceededAndWritesNothing) {
+  const QString path = PathOf("cancelled.velgora");
+  ASSERT_TRUE(Save(path, DefaultDesignEntries(kPoint)).Succeeded());
+  const QByteArray written = Read(path);
+  DesignEntries changed = DefaultDesignEntries(kPoint);
+  changed.design.diameter = "120";
+  {
+    DesignRecord record;
+    CancellingSink cancelling(record);
+    const DesignFileOutcome opened =
+        OpenDesignFile(QFile::encodeName(path).toStdString(), kPoint, record, cancelling);
+    EXPECT_TRUE(opened.cancelled);
+    EXPECT_FALSE(opened.Succeeded());
+    EXPECT_FALSE(opened.entries);
+    EXPECT_EQ(opened.message, "");
+  }
+  {
+    DesignRecord record;
+    CancellingSink cancelling(record);
+    const DesignFileOutcome saved =
+        SaveDesignFile(QFile::encodeName(path).toStdString(), changed, kPoint, record, cancelling);
+    EXPECT_TRUE(saved.cancelled);
+    EXPECT_FALSE(saved.Succeeded());
+    EXPECT_EQ(saved.message, "");
+  }
+  EXPECT_EQ(Read(path), written);
+}
+
 // The same checks as opening: a design that would be refused is never written.
 TEST_F(DesignFileTest, SavingRefusesWhatOpeningWouldAndWritesNothing) {
   DesignEntries entries = DefaultDesignEntries(kPoint);
