@@ -89,6 +89,12 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
       {a.flight.texts.deploySpeed, b.flight.texts.deploySpeed},
       {a.flight.texts.cx, b.flight.texts.cx},
       {a.flight.texts.lineFactor, b.flight.texts.lineFactor},
+      {a.flight.texts.windSpeed, b.flight.texts.windSpeed},
+      {a.flight.texts.windHeight, b.flight.texts.windHeight},
+      {a.flight.texts.maxLandingEnergy, b.flight.texts.maxLandingEnergy},
+      {a.flight.texts.maxDrift, b.flight.texts.maxDrift},
+      {a.flight.texts.minTimeAloft, b.flight.texts.minTimeAloft},
+      {a.flight.texts.maxTimeAloft, b.flight.texts.maxTimeAloft},
       {a.flight.target, b.flight.target},
       {a.flight.measuredRate, b.flight.measuredRate},
       {a.fabric.texts.rollWidth, b.fabric.texts.rollWidth},
@@ -117,8 +123,8 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
   const FlightEntries& g = b.flight;
   return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||
          f.texts.includeCanopyMass != g.texts.includeCanopyMass ||
-         f.texts.cdArea != g.texts.cdArea || f.units != g.units || f.sizeFor != g.sizeFor ||
-         a.fabric.grain != b.fabric.grain;
+         f.texts.cdArea != g.texts.cdArea || f.texts.windProfile != g.texts.windProfile ||
+         f.units != g.units || f.sizeFor != g.sizeFor || a.fabric.grain != b.fabric.grain;
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {

@@ -59,6 +59,11 @@ TEST(DesignDocumentTest, OnlyADifferentValueIsAChange) {
       {"a vent", [](DesignEntries& e) { e.pattern.ventDiameter = "5"; }, true},
       {"a flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,8"; }, true},
       {"the same flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,750"; }, false},
+      {"a wind", [](DesignEntries& e) { e.flight.texts.windSpeed = "3"; }, true},
+      {"a wind of the power law",
+       [](DesignEntries& e) { e.flight.texts.windProfile = WindProfile::kPowerLaw; }, true},
+      {"a time window", [](DesignEntries& e) { e.flight.texts.maxTimeAloft = "120"; }, true},
+      {"the same wind height", [](DesignEntries& e) { e.flight.texts.windHeight = "10,0"; }, false},
   };
   for (const auto& c : cases) {
     DesignEntries changed = DefaultDesignEntries(kComma);
