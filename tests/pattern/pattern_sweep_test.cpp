@@ -154,6 +154,26 @@ TEST(PatternSweepTest, EveryAcceptedDesignGivesASimpleCutLineAroundItsSewLine) {
         EXPECT_LE(depth, seam / 2 + rounding);
       }
     }
+    // The vent's label along the centre line on its right, clear of it;
+    // the bottom chord between the sew line's bottom corners.
+    for (const PatternLabel& label : g.labels) {
+      if (label.kind == LabelKind::VentWidth) {
+        EXPECT_EQ(label.angleDegrees, 90);
+        EXPECT_GE(label.at.x - kLabelTextHeightMm, 2.5);
+      }
+    }
+    ASSERT_FALSE(g.bottomChord.empty());
+    EXPECT_DOUBLE_EQ(g.bottomChord.front().to.x - g.bottomChord.front().from.x, g.dHemWidthMm);
+    // Turned for each grain, the grain line stays within the sew line.
+    const std::vector<P> sewPolygon = outline_checks::Points(SampleOutline(g.sewLine, chord));
+    for (const double angle : {0.0, kGeometryPi / 4}) {
+      GorePattern turned = g;
+      OrientGrainLine(turned, angle);
+      for (const PatternPoint p : {turned.grainLine.from, turned.grainLine.to}) {
+        EXPECT_TRUE(outline_checks::Inside(sewPolygon, {p.x, p.y})) << angle;
+      }
+      EXPECT_EQ(turned.grainHead.size(), 4u);
+    }
     ASSERT_TRUE(std::isfinite(g.bounds.minX) && std::isfinite(g.bounds.maxY));
     // Tiling the largest of them takes long; a metre and a half is plenty.
     if (g.bounds.maxX - g.bounds.minX < 1500 && g.bounds.maxY - g.bounds.minY < 1500) {

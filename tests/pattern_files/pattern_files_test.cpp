@@ -768,6 +768,35 @@ TEST_F(PatternFilesTest, EveryNeighbourArrowCarriesItsNeighboursName) {
   }
 }
 
+TEST_F(PatternFilesTest, EveryPageOfRealDesignsCarriesAScaleBar) {
+  // The 300 cm design on A4 lost its bar on page B9; every page of it and
+  // of the default, on every paper, carries one.
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  for (const DesignInputs& design : {DesignInputs{}, wide}) {
+    GenerateDesign(record_, design);
+    pattern_ = BuildPattern(record_, {});
+    for (const PaperKind paper :
+         {PaperKind::A4, PaperKind::Letter, PaperKind::A3, PaperKind::Legal}) {
+      tiling_ = *TilePattern(pattern_, paper, [](const std::string& m) { ADD_FAILURE() << m; });
+      const std::string path = Write("gore.pdf");
+      for (std::size_t page = 0; page < tiling_.tiles.size(); ++page) {
+        const std::vector<PdfWord> words = PdfWords(path, static_cast<int>(page) + 1);
+        bool bar = false;
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+          bar = bar || (words[i].text == "50" && words[i + 1].text == "mm");
+        }
+        EXPECT_TRUE(bar) << design.diameter << " cm on " << PaperOf(paper).caption << ", page "
+                         << tiling_.tiles[page].label;
+      }
+    }
+  }
+}
+
 TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
   // A decimal comma: the title block's lengths and the outer square's
   // 101.6 mm alike; no number with a point among them.
