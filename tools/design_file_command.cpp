@@ -13,6 +13,7 @@
 #include <span>
 
 #include "design/design_record.h"
+#include "design/number_reading.h"
 #include "design_file/design_file.h"
 #include "pattern/pattern.h"
 #include "tools/cli.h"
@@ -380,6 +381,12 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     return kExitUsage;
   }
   flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
+  // Without --cd the default Cd keeps its drag on the area asked for, as
+  // the flight commands take it.
+  if (options->given.contains("cd-area") && !options->given.contains("cd") &&
+      ReadNumber(flight.texts.cd, locale) == kDefaultCd) {
+    flight.texts.cd.clear();
+  }
   const std::string& windProfile = v.at("wind-profile");
   if (windProfile != "uniform" && windProfile != "power") {
     err << "velgora-cli: --wind-profile takes uniform or power\n";

@@ -371,6 +371,13 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   connect(cboWindProfile_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(cboFabric_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(chkCanopyMass_, &QCheckBox::toggled, this, &FrmDescent::Refresh);
+  // The default Cd is the default canopy's on the fabric area: asked for on
+  // another area it becomes the empty field, the same drag converted.
+  connect(cboCdArea_, &QComboBox::activated, this, [this] {
+    if (ReadNumber(txtCd_->text().toStdString(), locale_) == kDefaultCd) {
+      txtCd_->clear();
+    }
+  });
   connect(cboCdArea_, &QComboBox::currentIndexChanged, this, &FrmDescent::Refresh);
   connect(cboUnits_, &QComboBox::currentIndexChanged, this, &FrmDescent::UnitsChanged);
   connect(cboSizeFor_, &QComboBox::currentIndexChanged, this, &FrmDescent::SizeForChanged);

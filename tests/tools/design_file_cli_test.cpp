@@ -173,6 +173,25 @@ TEST_F(DesignFileCliTest, FlightOptionsSavedAndReadBackGiveTheSameFigures) {
   EXPECT_EQ(rate.out, direct.out);
 }
 
+// The wind, the limits and the default Cd on the opening area, saved, give
+// the very descent the options give.
+TEST_F(DesignFileCliTest, WindLimitsAndTheDefaultCdSavedGiveTheSameDescent) {
+  const Words flight = {
+      "--payload-mass", "150",   "--cd-area",     "opening", "--wind",         "4",
+      "--wind-profile", "power", "--wind-height", "20",      "--max-energy",   "100",
+      "--max-drift",    "300",   "--time-window", "5,60",    "--deploy-speed", "15"};
+  const std::string design = Saved("wind.velgora", Joined(kDesignOptions, flight));
+  const ToolResult a =
+      RunTool(Joined(Joined({"descent", "--json", "--locale", "C"}, kDesignOptions), flight));
+  const ToolResult b = RunTool({"descent", "--json", "--locale", "C", "--design", design});
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.out, a.out);
+  // The default Cd on the opening area: the default canopy's drag, not half of it.
+  EXPECT_EQ(a.out.find("\"cd\": 0.75,"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("\"min_time_aloft_s\""), std::string::npos) << a.out;
+}
+
 // --units names the pattern's units (mm, in) or the flight's (metric,
 // imperial): one of each sets both, in either order.
 TEST_F(DesignFileCliTest, SaveTakesThePatternsUnitsAndTheFlightsTogether) {

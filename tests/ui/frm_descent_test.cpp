@@ -281,6 +281,24 @@ TEST_F(FrmDescentTest, ADropTestTooSlowForTheCanopyIsWarnedAbout) {
   EXPECT_FALSE(In<QPushButton>(window, "cmdUseCd")->isEnabled());
 }
 
+TEST_F(FrmDescentTest, TheDefaultCdAskedForOnTheOpeningKeepsTheDefaultCanopysDrag) {
+  Generate();
+  FrmDescent& window = Open();
+  Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
+  ASSERT_EQ(In<QLineEdit>(window, "txtCd")->text(), "0.75");
+  const double fabricDrag = window.Result()->dragAreaM2;
+  // The area chosen from the keyboard, as a user does.
+  QTest::keyClick(In<QComboBox>(window, "cboCdArea"), Qt::Key_Down);
+  EXPECT_EQ(In<QComboBox>(window, "cboCdArea")->currentIndex(), 1);
+  EXPECT_EQ(In<QLineEdit>(window, "txtCd")->text(), "");
+  ASSERT_TRUE(window.Result().has_value()) << window.Status().toStdString();
+  EXPECT_NEAR(window.Result()->dragAreaM2, fabricDrag, 1e-12);
+  EXPECT_EQ(In<QLabel>(window, "lblDragCoefficient")->text(), "Cd 1.706 on the opening area");
+  // A Cd typed for the opening area is the user's.
+  Retype(In<QLineEdit>(window, "txtCd"), QStringLiteral("1.4"));
+  EXPECT_NEAR(window.Result()->dragAreaM2, 1.4 * window.Result()->areas.openingM2, 1e-12);
+}
+
 TEST_F(FrmDescentTest, TheWindAndLimitsAreKeptAndTheEmptyCdIsTheDefault) {
   Generate();
   {
