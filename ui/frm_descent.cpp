@@ -132,7 +132,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   grid->addWidget(fabricLabel, row, 0);
   grid->addWidget(cboFabric_, row++, 1, 1, 2);
   txtFabricWeight_ = Entry(inputs, "txtFabricWeight");
-  QLabel* fabricWeightUnit = add("Fabri&c weight:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
+  QLabel* fabricWeightUnit = add("Fabric weight:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
   lblFabric_ = ResultLabel(inputs, QStringLiteral("lblFabric"));
   grid->addWidget(lblFabric_, row++, 0, 1, 3);
   txtCd_ = Entry(inputs, "txtCd");
