@@ -1,6 +1,5 @@
 // The fabric layout as one true-size SVG sheet: the marker a plotter, a laser
 // or a cutting table follows.
-#include <cmath>
 #include <string>
 
 #include "pattern_files/layout_files.h"
@@ -24,28 +23,7 @@ struct Sheet {
 };
 
 std::string OutlineData(const Outline& outline, const Sheet& sheet) {
-  std::string d;
-  d.reserve(outline.size() * 20);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const OutlineVertex& a = outline[i];
-    if (i == 0) {
-      d += "M " + sheet.Point({a.x, a.y});
-    }
-    const OutlineVertex& b = outline[(i + 1) % outline.size()];
-    if (a.bulge != 0) {
-      const EdgeArc arc = ArcOfEdge(a, b);
-      // Counter-clockwise on the roll is SVG's negative-angle direction.
-      const bool large = std::abs(arc.sweep) > kGeometryPi;
-      d += " A " + Mm(arc.radius) + " " + Mm(arc.radius) + " 0 " + (large ? "1" : "0") + " " +
-           (arc.sweep > 0 ? "0" : "1") + " " + sheet.Point({b.x, b.y});
-    } else if (i + 1 < outline.size()) {
-      d += " L " + sheet.Point({b.x, b.y});
-    }
-  }
-  if (!outline.empty()) {
-    d += " Z";
-  }
-  return d;
+  return SvgOutlineData(outline, [&](double x, double y) { return sheet.Point({x, y}); });
 }
 
 std::string Segments(const std::vector<MarkerLine>& lines, const Sheet& sheet) {

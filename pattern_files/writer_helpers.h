@@ -19,11 +19,13 @@
 #include <QPdfWriter>
 #include <QString>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "pattern/pattern_geometry.h"
 #include "pattern_files/pattern_style.h"
 
 // Qt's PDF writer keeps its fonts in a hash and writes them in the hash's
@@ -78,6 +80,35 @@ inline std::string Escaped(const std::string& text) {
     }
   }
   return out;
+}
+
+// An outline as SVG path data, its arcs as arcs. sheetPoint(x, y) gives a
+// point's "x y" on a sheet whose y runs down from the outline's y up, so that
+// a turn counter-clockwise on the outline stays one on the sheet: SVG's
+// negative-angle direction, sweep flag 0.
+template <typename SheetPoint>
+std::string SvgOutlineData(const Outline& outline, const SheetPoint& sheetPoint) {
+  std::string d;
+  d.reserve(outline.size() * 20);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const OutlineVertex& a = outline[i];
+    if (i == 0) {
+      d += "M " + sheetPoint(a.x, a.y);
+    }
+    const OutlineVertex& b = outline[(i + 1) % outline.size()];
+    if (a.bulge != 0) {
+      const EdgeArc arc = ArcOfEdge(a, b);
+      const bool large = std::abs(arc.sweep) > kGeometryPi;
+      d += " A " + Mm(arc.radius) + " " + Mm(arc.radius) + " 0 " + (large ? "1" : "0") + " " +
+           (arc.sweep > 0 ? "0" : "1") + " " + sheetPoint(b.x, b.y);
+    } else if (i + 1 < outline.size()) {
+      d += " L " + sheetPoint(b.x, b.y);
+    }
+  }
+  if (!outline.empty()) {
+    d += " Z";
+  }
+  return d;
 }
 
 // "#0046aa"

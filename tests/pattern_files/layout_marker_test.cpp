@@ -154,3 +154,111 @@ TEST(LayoutMarkerChordTest, EveryPositionIsMarkedByTheRingedCross) {
 }
 
 }  // namespace
+
+namespace {
+
+// An arc of a path as drawn: its chord's middle, the arc's own middle (found
+// from the SVG's endpoint form as SVG's implementation notes give it), and
+// the polygon of every path point, arcs as chords.
+struct DrawnArc {
+  PatternPoint chordMiddle;
+  PatternPoint middle;
+};
+struct DrawnPath {
+  Outline corners;
+  std::vector<DrawnArc> arcs;
+};
+
+DrawnPath Drawn(const std::string& d) {
+  DrawnPath path;
+  for (const PathCommand& c : ParsePathData(d)) {
+    const std::vector<double>& n = c.numbers;
+    if (c.letter == 'A') {
+      const PatternPoint from{path.corners.back().x, path.corners.back().y};
+      const double r = n[0];
+      const bool large = n[3] != 0;
+      const bool sweep = n[4] != 0;
+      const PatternPoint to{n[5], n[6]};
+      const PatternPoint m{(from.x + to.x) / 2, (from.y + to.y) / 2};
+      const double hx = (from.x - to.x) / 2;
+      const double hy = (from.y - to.y) / 2;
+      const double h2 = hx * hx + hy * hy;
+      const double k = (large != sweep ? 1 : -1) * std::sqrt(std::max(0.0, (r * r - h2) / h2));
+      const PatternPoint centre{m.x + k * hy, m.y - k * hx};
+      const double ux = m.x - centre.x;
+      const double uy = m.y - centre.y;
+      const double u = std::hypot(ux, uy);
+      const double side = large ? -1 : 1;
+      path.arcs.push_back({m, {centre.x + side * r * ux / u, centre.y + side * r * uy / u}});
+      path.corners.push_back({to.x, to.y, 0});
+    } else if (c.letter == 'M' || c.letter == 'L') {
+      path.corners.push_back({n[0], n[1], 0});
+    }
+  }
+  return path;
+}
+
+// The marker's SVG read back with Qt's XML reader, its <use>s placed.
+SvgContents LayoutSvg(const GorePattern& pattern, const FabricOptions& options) {
+  const FabricLayout layout = LayOutFabric(pattern, options);
+  std::string error;
+  const std::optional<QByteArray> bytes = FabricLayoutBytes(
+      PatternFormat::Svg, pattern, layout, PatternInfo(), PaperSizeOf(PaperKind::A4), error);
+  EXPECT_TRUE(bytes) << error;
+  QTemporaryDir dir;
+  const std::string path = QDir(dir.path()).filePath(QStringLiteral("marker.svg")).toStdString();
+  EXPECT_TRUE(bytes && WriteFileBytes(path, *bytes, error)) << error;
+  return ReadSvg(path);
+}
+
+// The hem arcs bulge out of every piece, away from the canopy: on the hand
+// pattern by the sagitta (chord / 2) tan(1.88 / 4) of its 1.88 rad arcs,
+// 109.213 mm on the cut line's 430 mm chord and 101.593 mm on the sew line's
+// 400 mm, whichever way a piece lies; on a generated design with an
+// overhang, outside the piece's corners.
+TEST(LayoutMarkerArcTest, EveryHemArcBulgesOutOfItsPiece) {
+  FabricOptions options;
+  options.rollWidthMm = 2000;
+  options.grain = FabricGrain::Bias;
+  options.pieces = 6;
+  const SvgContents hand = LayoutSvg(HandPattern(), options);
+  ASSERT_TRUE(hand.wellFormed);
+  int handArcs = 0;
+  for (const SvgPath& p : hand.paths) {
+    if (p.layer != "cut" && p.layer != "sew") {
+      continue;
+    }
+    const DrawnPath path = Drawn(p.d);
+    ASSERT_EQ(path.arcs.size(), 1u) << p.layer;
+    const DrawnArc& arc = path.arcs.front();
+    const double sagitta =
+        std::hypot(arc.middle.x - arc.chordMiddle.x, arc.middle.y - arc.chordMiddle.y);
+    EXPECT_NEAR(sagitta, p.layer == "cut" ? 109.213 : 101.593, 0.005) << p.layer;
+    EXPECT_FALSE(Inside(arc.middle, path.corners)) << p.layer << ": " << p.d;
+    ++handArcs;
+  }
+  EXPECT_EQ(handArcs, 2 * options.pieces);
+
+  DesignInputs in;
+  ASSERT_GT(in.overhang, 0);
+  DesignRecord record;
+  GenerateDesign(record, in);
+  options.grain = FabricGrain::Along;
+  options.pieces = 8;
+  const SvgContents generated = LayoutSvg(BuildPattern(record, {}), options);
+  ASSERT_TRUE(generated.wellFormed);
+  int generatedArcs = 0;
+  for (const SvgPath& p : generated.paths) {
+    if (p.layer != "cut" && p.layer != "sew") {
+      continue;
+    }
+    const DrawnPath path = Drawn(p.d);
+    for (const DrawnArc& arc : path.arcs) {
+      EXPECT_FALSE(Inside(arc.middle, path.corners)) << p.layer << ": " << p.d;
+      ++generatedArcs;
+    }
+  }
+  EXPECT_GE(generatedArcs, 2 * options.pieces);
+}
+
+}  // namespace
