@@ -36,10 +36,6 @@ QString DroppedDesign(const QMimeData* data) {
   return path;
 }
 
-QLineEdit* Field(QWidget& window, const char* name) {
-  return window.findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -100,11 +96,7 @@ void FrmMain::WatchEntries() {
 }
 
 void FrmMain::WatchResults(FrmResults& results) {
-  for (const char* name : {"txtThickness", "txtDensity"}) {
-    if (QLineEdit* field = Field(results, name)) {
-      connect(field, &QLineEdit::textChanged, this, &FrmMain::UpdateCaption);
-    }
-  }
+  connect(&results, &FrmResults::MaterialTextsChanged, this, &FrmMain::UpdateCaption);
   // The Cutting Pattern window is made when first asked for.
   connect(&results, &FrmResults::PatternWindowMade, this, [this](FrmPattern* pattern) {
     pattern->SetCanopy(canopy_);
@@ -153,8 +145,7 @@ void FrmMain::SetEntries(const DesignEntries& entries) {
   cboAlgorithm_->setCurrentIndex(ListIndex(entries.algorithm));
   // The calculator is filled in the window Generate shows next.
   FrmResults& results = frmResults_.Get();
-  Field(results, "txtThickness")->setText(Text(entries.thickness));
-  Field(results, "txtDensity")->setText(Text(entries.density));
+  results.SetMaterialTexts(entries.thickness, entries.density);
   const PatternEntries cutting{entries.pattern, entries.paper,
                                PatternUnitsNamed(entries.units).value_or(PatternUnits::Metric),
                                entries.fabric};

@@ -160,6 +160,11 @@ std::string FrmResults::DensityText() const {
   return txtDensity_->text().toStdString();
 }
 
+void FrmResults::SetMaterialTexts(const std::string& thickness, const std::string& density) {
+  txtThickness_->setText(QString::fromStdString(thickness));
+  txtDensity_->setText(QString::fromStdString(density));
+}
+
 void FrmResults::ShowPattern() {
   if (frmPattern_.isNull()) {
     frmPattern_ =

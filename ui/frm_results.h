@@ -45,6 +45,7 @@ class FrmResults : public QWidget {
   // The calculator's entries as typed.
   std::string ThicknessText() const;
   std::string DensityText() const;
+  void SetMaterialTexts(const std::string& thickness, const std::string& density);
 
  signals:
   // The calculator's thickness or density text has changed.

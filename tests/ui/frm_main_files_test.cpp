@@ -285,6 +285,31 @@ TEST_F(FrmMainFilesTest, SaveThenOpenInANewWindowSetGivesTheSameTexts) {
   EXPECT_FALSE(b.Main().isWindowModified());
 }
 
+// The main window fills and watches the calculator through the results
+// window itself, whatever its fields are named.
+TEST_F(FrmMainFilesTest, TheCalculatorsTextsOpenAndMarkTheCaptionWhateverItsFieldsAreNamed) {
+  Session a;
+  QTest::mouseClick(Child<QPushButton>(a.Main(), "cmdGenerate"), Qt::LeftButton);
+  a.Type(a.ResultsField("txtThickness"), "0.03");
+  a.Type(a.ResultsField("txtDensity"), "0.25");
+  const QString path = Save(a, "renamed.velgora");
+
+  Session b;
+  QTest::mouseClick(Child<QPushButton>(b.Main(), "cmdGenerate"), Qt::LeftButton);
+  ASSERT_NE(b.Main().Results(), nullptr);
+  QLineEdit* thickness = b.ResultsField("txtThickness");
+  QLineEdit* density = b.ResultsField("txtDensity");
+  thickness->setObjectName(QStringLiteral("thickness"));
+  density->setObjectName(QStringLiteral("density"));
+  ASSERT_TRUE(b.Main().OpenDesign(path));
+  EXPECT_EQ(thickness->text(), "0.03");
+  EXPECT_EQ(density->text(), "0.25");
+  EXPECT_FALSE(b.Main().isWindowModified());
+  b.Type(density, "0.5");
+  EXPECT_TRUE(b.Main().isWindowModified());
+  EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+}
+
 // The Cutting Pattern window's entries travel in the file too, whether the
 // window is open or not yet made.
 TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
