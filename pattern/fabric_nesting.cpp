@@ -404,6 +404,10 @@ struct Gene {
   // Above 0: as the piece this many before, at its height across the roll,
   // moved towards the start line until it meets a piece: bands repeated.
   int follow = 0;
+  // A piece of a band laid across the roll: at height y, at x or the least
+  // beyond it where it fits.
+  bool fixed = false;
+  double x = 0, y = 0;
 };
 
 class Decoder {
@@ -445,7 +449,9 @@ class Decoder {
     placed.resize(from);
     for (std::size_t i = from; i < genes.size() && !Stopped(); ++i) {
       const Gene& g = genes[i];
-      if (g.follow > 0 && i >= static_cast<std::size_t>(g.follow)) {
+      if (g.fixed) {
+        placed.push_back(SlideFrom(placed, g.shape, g.x, g.y));
+      } else if (g.follow > 0 && i >= static_cast<std::size_t>(g.follow)) {
         const NestPlacement& model = placed[i - static_cast<std::size_t>(g.follow)];
         placed.push_back(Slide(placed, model.shape, model.y));
       } else {
@@ -492,7 +498,7 @@ class Decoder {
     const std::size_t k = problem_.shapes.size();
     const std::size_t b = static_cast<std::size_t>(shapeIndex);
     const NestShape& shape = problem_.shapes[b];
-    const double width = problem_.widthMm;
+    const double width = width_;
     // Pieces further back than a few lengths of one are a wall: nothing may
     // reach behind it, so that only the pieces near the front are asked.
     double front = 0;
@@ -521,6 +527,13 @@ class Decoder {
     const Frame frame = Prepare(placed, shapeIndex);
     return {shapeIndex, LowestFree(frame.x0, y, kInfinity), y};
   }
+  NestPlacement SlideFrom(const std::vector<NestPlacement>& placed, int shapeIndex, double x,
+                          double y) {
+    const Frame frame = Prepare(placed, shapeIndex);
+    return {shapeIndex, LowestFree(std::max(frame.x0, x), y, kInfinity), y};
+  }
+
+  void SetWidth(double width) { width_ = width; }
 
   NestPlacement Place(const std::vector<NestPlacement>& placed, int shapeIndex, bool upper,
                       int rank = 0) {
@@ -629,6 +642,7 @@ class Decoder {
 
   const NestProblem& problem_;
   const KeepGoing& keepGoing_;
+  double width_ = problem_.widthMm;
   long long placements_ = 0;
   long long nextAsk_ = 0;
   bool stopped_ = false;
@@ -644,6 +658,46 @@ class Decoder {
 
 bool Better(std::pair<double, double> a, std::pair<double, double> b) {
   return a.first < b.first - kTie || (a.first <= b.first + kTie && a.second < b.second - kTie);
+}
+
+// The problem mirrored in the diagonal, along the roll and across it
+// swapped: the decoder's least place along the roll is then the least across.
+NestProblem Transposed(const NestProblem& problem) {
+  NestProblem t = problem;
+  t.shapes.clear();
+  for (const NestShape& s : problem.shapes) {
+    NestShape m{s.coarse, s.polygon, s.minY, s.maxY, s.minX, s.maxX};
+    for (ConvexPolygon* p : {&m.coarse, &m.polygon}) {
+      std::reverse(p->begin(), p->end());  // counter-clockwise again
+      for (PatternPoint& q : *p) {
+        q = {q.y, q.x};
+      }
+    }
+    t.shapes.push_back(std::move(m));
+  }
+  return t;
+}
+
+// One band across the roll: pieces of shapes a and b in turn, each where it
+// comes nearest the lower selvage with the band no longer than `length`
+// along the roll, so that a piece slides along as far as it must to lie
+// between its neighbours' narrow tips; as many as fit the width, at most
+// `most`. `across` decodes the transposed problem.
+std::vector<NestPlacement> BandAcross(Decoder& across, const NestProblem& turned, int a, int b,
+                                      bool late, double length, double width, int most) {
+  across.SetWidth(length);
+  std::vector<NestPlacement> laid;
+  std::vector<NestPlacement> band;
+  for (int i = 0; i < most; ++i) {
+    const int shape = i % 2 == 0 ? a : b;
+    const NestPlacement p = across.Place(laid, shape, late);
+    if (p.x > width - turned.shapes[static_cast<std::size_t>(shape)].maxX) {
+      break;
+    }
+    laid.push_back(p);
+    band.push_back({shape, p.y, p.x});
+  }
+  return band;
 }
 
 }  // namespace
@@ -780,6 +834,7 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
         const int i = std::min(n - 1, at + random.Below(4));
         lowest = std::min(lowest, i);
         Gene& g = trial[static_cast<std::size_t>(i)];
+        g.fixed = false;
         const int what = random.Below(kChangeKinds[c % kChangeKinds.size()]);
         if (what == 3) {
           g.follow = g.follow > 0 ? 0 : 1 + random.Below(std::min(4, std::max(1, i)));
@@ -811,6 +866,106 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
           bestScore = score;
           best = placed;
         }
+      }
+    }
+  }
+  // Bands across the roll, each the shortest found for its count of pieces,
+  // repeated along the roll; the best of them kept where it is shorter.
+  {
+    const NestProblem turned = Transposed(problem);
+    Decoder across(turned, true, keepGoing);
+    double longest = 0;
+    for (const NestShape& s : problem.shapes) {
+      longest = std::max(longest, s.maxX - s.minX);
+    }
+    struct Candidate {
+      std::vector<Gene> genes;
+      double estimate;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<NestPlacement> placed;
+    const auto consider = [&](const std::vector<NestPlacement>& band) {
+      const std::size_t k = band.size();
+      if (k == 0) {
+        return;
+      }
+      std::vector<Gene> genes(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        Gene& g = genes[i];
+        if (i < k) {
+          g.shape = band[i].shape;
+          g.fixed = true;
+          g.x = band[i].x;
+          g.y = band[i].y;
+        } else {
+          g.shape = band[i % k].shape;
+          g.follow = static_cast<int>(k);
+        }
+      }
+      // Two bands tell the pitch of the rest.
+      const std::size_t two = std::min(count, 2 * k);
+      const std::vector<Gene> head(genes.begin(), genes.begin() + static_cast<std::ptrdiff_t>(two));
+      decoder.Decode(head, 0, placed);
+      const std::vector<NestPlacement> first(placed.begin(),
+                                             placed.begin() + static_cast<std::ptrdiff_t>(k));
+      const double one = decoder.Score(first).first;
+      const double both = decoder.Score(placed).first;
+      const double bands = static_cast<double>((count + k - 1) / k);
+      const double estimate = two == count ? both : one + (bands - 1) * (both - one);
+      candidates.push_back({std::move(genes), estimate});
+    };
+    const double shortest = longest;
+    const double tallest = 1.5 * longest;
+    for (int a = 0; a < shapes; ++a) {
+      for (int b = 0; b < shapes; ++b) {
+        for (const bool late : {false, true}) {
+          const auto fits = [&](double length) {
+            return BandAcross(across, turned, a, b, late, length, problem.widthMm, n);
+          };
+          const std::vector<NestPlacement> low = fits(shortest);
+          const std::vector<NestPlacement> high = fits(tallest);
+          consider(low);
+          // The least length found for each count beyond.
+          for (std::size_t k = low.size() + 1; k <= high.size(); ++k) {
+            double lo = shortest;
+            double hi = tallest;
+            std::vector<NestPlacement> found = high;
+            for (int step = 0; step < 12; ++step) {
+              const double middle = 0.5 * (lo + hi);
+              std::vector<NestPlacement> band = fits(middle);
+              if (band.size() >= k) {
+                hi = middle;
+                found = std::move(band);
+              } else {
+                lo = middle;
+              }
+            }
+            consider(found);
+          }
+          if (decoder.Stopped()) {
+            return std::nullopt;
+          }
+        }
+      }
+    }
+    std::vector<std::size_t> byEstimate(candidates.size());
+    for (std::size_t i = 0; i < byEstimate.size(); ++i) {
+      byEstimate[i] = i;
+    }
+    std::stable_sort(byEstimate.begin(), byEstimate.end(), [&](std::size_t p, std::size_t q) {
+      return candidates[p].estimate < candidates[q].estimate - kTie;
+    });
+    for (std::size_t t = 0; t < std::min<std::size_t>(3, byEstimate.size()); ++t) {
+      const Candidate& c = candidates[byEstimate[t]];
+      decoder.Decode(c.genes, 0, placed);
+      if (decoder.Stopped()) {
+        return std::nullopt;
+      }
+      const std::pair<double, double> s = decoder.Score(placed);
+      if (Better(s, bestScore)) {
+        bestGenes = c.genes;
+        bestScore = s;
+        best = placed;
       }
     }
   }
