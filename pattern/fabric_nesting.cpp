@@ -660,17 +660,22 @@ bool Better(std::pair<double, double> a, std::pair<double, double> b) {
   return a.first < b.first - kTie || (a.first <= b.first + kTie && a.second < b.second - kTie);
 }
 
-// The problem mirrored in the diagonal, along the roll and across it
-// swapped: the decoder's least place along the roll is then the least across.
-NestProblem Transposed(const NestProblem& problem) {
+// The problem with along the roll and across it swapped, across measured
+// from the lower selvage (mirrored in the diagonal) or from the upper one
+// (turned a quarter): the decoder's least place along the roll is then the
+// one nearest that selvage.
+NestProblem Transposed(const NestProblem& problem, bool upper) {
   NestProblem t = problem;
   t.shapes.clear();
   for (const NestShape& s : problem.shapes) {
-    NestShape m{s.coarse, s.polygon, s.minY, s.maxY, s.minX, s.maxX};
+    NestShape m = upper ? NestShape{s.coarse, s.polygon, -s.maxY, -s.minY, s.minX, s.maxX}
+                        : NestShape{s.coarse, s.polygon, s.minY, s.maxY, s.minX, s.maxX};
     for (ConvexPolygon* p : {&m.coarse, &m.polygon}) {
-      std::reverse(p->begin(), p->end());  // counter-clockwise again
+      if (!upper) {
+        std::reverse(p->begin(), p->end());  // counter-clockwise again
+      }
       for (PatternPoint& q : *p) {
-        q = {q.y, q.x};
+        q = upper ? PatternPoint{-q.y, q.x} : PatternPoint{q.y, q.x};
       }
     }
     t.shapes.push_back(std::move(m));
@@ -679,12 +684,13 @@ NestProblem Transposed(const NestProblem& problem) {
 }
 
 // One band across the roll: pieces of shapes a and b in turn, each where it
-// comes nearest the lower selvage with the band no longer than `length`
+// comes nearest the selvage with the band no longer than `length`
 // along the roll, so that a piece slides along as far as it must to lie
 // between its neighbours' narrow tips; as many as fit the width, at most
 // `most`. `across` decodes the transposed problem.
 std::vector<NestPlacement> BandAcross(Decoder& across, const NestProblem& turned, int a, int b,
-                                      bool late, double length, double width, int most) {
+                                      bool late, bool upper, double length, double width,
+                                      int most) {
   across.SetWidth(length);
   std::vector<NestPlacement> laid;
   std::vector<NestPlacement> band;
@@ -695,7 +701,7 @@ std::vector<NestPlacement> BandAcross(Decoder& across, const NestProblem& turned
       break;
     }
     laid.push_back(p);
-    band.push_back({shape, p.y, p.x});
+    band.push_back({shape, p.y, upper ? width - p.x : p.x});
   }
   return band;
 }
@@ -872,8 +878,9 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
   // Bands across the roll, each the shortest found for its count of pieces,
   // repeated along the roll; the best of them kept where it is shorter.
   {
-    const NestProblem turned = Transposed(problem);
-    Decoder across(turned, true, keepGoing);
+    const std::array<NestProblem, 2> turned{Transposed(problem, false), Transposed(problem, true)};
+    Decoder acrossLower(turned[0], true, keepGoing);
+    Decoder acrossUpper(turned[1], true, keepGoing);
     double longest = 0;
     for (const NestShape& s : problem.shapes) {
       longest = std::max(longest, s.maxX - s.minX);
@@ -918,9 +925,12 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
     const double tallest = 1.5 * longest;
     for (int a = 0; a < shapes; ++a) {
       for (int b = 0; b < shapes; ++b) {
-        for (const bool late : {false, true}) {
+        for (int way = 0; way < 4; ++way) {
+          const bool late = way % 2 == 1;
+          const bool upper = way >= 2;
           const auto fits = [&](double length) {
-            return BandAcross(across, turned, a, b, late, length, problem.widthMm, n);
+            return BandAcross(upper ? acrossUpper : acrossLower, turned[upper ? 1 : 0], a, b, late,
+                              upper, length, problem.widthMm, n);
           };
           const std::vector<NestPlacement> low = fits(shortest);
           const std::vector<NestPlacement> high = fits(tallest);
