@@ -28,6 +28,8 @@ constexpr std::size_t kSearches = 5;
 constexpr int kReinsertPasses = 3;
 // The most longer a layout the search takes at its start, as a share.
 constexpr double kThreshold = 0.01;
+// The most pieces laid all across the roll first as one start.
+constexpr int kWholeAcross = 24;
 
 double OnGrid(double v) {
   return std::round(v / kGrid) * kGrid;
@@ -936,10 +938,8 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
           const std::vector<NestPlacement> high = fits(tallest);
           consider(low);
           // The least length found for each count beyond.
-          for (std::size_t k = low.size() + 1; k <= high.size(); ++k) {
-            double lo = shortest;
-            double hi = tallest;
-            std::vector<NestPlacement> found = high;
+          const auto least = [&](std::size_t k, double lo, double hi,
+                                 std::vector<NestPlacement> found) {
             for (int step = 0; step < 12; ++step) {
               const double middle = 0.5 * (lo + hi);
               std::vector<NestPlacement> band = fits(middle);
@@ -951,6 +951,17 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
               }
             }
             consider(found);
+          };
+          for (std::size_t k = low.size() + 1; k <= high.size(); ++k) {
+            least(k, shortest, tallest, high);
+          }
+          // A few pieces all laid so, across the roll first, in the least
+          // length that holds them.
+          if (n <= kWholeAcross && high.size() < count && bestScore.first > tallest) {
+            std::vector<NestPlacement> all = fits(bestScore.first);
+            if (all.size() == count) {
+              least(count, tallest, bestScore.first, std::move(all));
+            }
           }
           if (decoder.Stopped()) {
             return std::nullopt;

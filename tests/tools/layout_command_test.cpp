@@ -98,7 +98,7 @@ TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
   EXPECT_EQ(r.err, "");
 }
 
-// The default canopy on a 60 in roll: 179.98 cm of it, 1.968 yd, so 2 yd to
+// The default canopy on a 60 in roll: 179.61 cm of it, 1.964 yd, so 2 yd to
 // buy. --units in prints in inches and yards, the map the same figure; a bare
 // 60 stays 60 cm, as the usage line says.
 TEST_F(LayoutCliTest, InchesPrintTheLengthToBuyInYardsAsTheMapDoes) {
@@ -106,7 +106,7 @@ TEST_F(LayoutCliTest, InchesPrintTheLengthToBuyInYardsAsTheMapDoes) {
   const ToolResult r = RunTool(
       {"layout", "--locale", "C", "--units", "in", "--roll-width", "60in", "--output", map});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "8 gores on 2 yd (72 in) of 60.00 in fabric (72.7 % used; at best 51.53 in)\n");
+  EXPECT_EQ(r.out, "8 gores on 2 yd (72 in) of 60.00 in fabric (72.9 % used; at best 51.53 in)\n");
   std::string words;
   for (const PdfWord& w : PdfWords(map, 1)) {
     words += w.text + " ";
