@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_pattern.h"
@@ -48,6 +49,8 @@ TEST(DesignDocumentTest, OnlyADifferentValueIsAChange) {
     void (*change)(DesignEntries&);
     bool modified;
   } cases[] = {
+      // A one-letter text is assigned as a string: GCC 12 warns falsely of
+      // overlapping copies (-Wrestrict) when it inlines assigning "5".
       {"the same value written otherwise", [](DesignEntries& e) { e.thickness = "0,0100"; }, false},
       {"a diameter of 100,0", [](DesignEntries& e) { e.design.diameter = "100,0"; }, false},
       {"a text that is no number", [](DesignEntries& e) { e.design.height = "5x"; }, true},
@@ -56,10 +59,10 @@ TEST(DesignDocumentTest, OnlyADifferentValueIsAChange) {
        [](DesignEntries& e) { e.algorithm = ProfileAlgorithm::kAngleRepetition; }, true},
       {"a paper chosen", [](DesignEntries& e) { e.paper = PaperKind::A4; }, true},
       {"other units", [](DesignEntries& e) { e.units = "in"; }, true},
-      {"a vent", [](DesignEntries& e) { e.pattern.ventDiameter = "5"; }, true},
+      {"a vent", [](DesignEntries& e) { e.pattern.ventDiameter = std::string("5"); }, true},
       {"a flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,8"; }, true},
       {"the same flight entry", [](DesignEntries& e) { e.flight.texts.cd = "0,750"; }, false},
-      {"a wind", [](DesignEntries& e) { e.flight.texts.windSpeed = "3"; }, true},
+      {"a wind", [](DesignEntries& e) { e.flight.texts.windSpeed = std::string("3"); }, true},
       {"a wind of the power law",
        [](DesignEntries& e) { e.flight.texts.windProfile = WindProfile::kPowerLaw; }, true},
       {"a time window", [](DesignEntries& e) { e.flight.texts.maxTimeAloft = "120"; }, true},
