@@ -617,14 +617,15 @@ std::vector<PathCommand> ParsePathData(const std::string& d) {
     } else if (c == ' ' || c == ',') {
       ++i;
     } else {
-      char* end = nullptr;
-      const double v = std::strtod(d.c_str() + i, &end);
-      if (end == d.c_str() + i || commands.empty()) {
+      // SVG's numbers have a point whatever the locale: no strtod.
+      double v = 0;
+      const auto [end, error] = std::from_chars(d.data() + i, d.data() + d.size(), v);
+      if (error != std::errc() || commands.empty()) {
         ADD_FAILURE() << "bad path data at " << i;
         return commands;
       }
       commands.back().numbers.push_back(v);
-      i = static_cast<std::size_t>(end - d.c_str());
+      i = static_cast<std::size_t>(end - d.data());
     }
   }
   return commands;
