@@ -899,6 +899,21 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   return EntriesCheck::kAccepted;
 }
 
+bool IsDesignFileName(std::string_view path) {
+  const std::string_view suffix = kDesignFileSuffix;
+  if (path.size() < suffix.size()) {
+    return false;
+  }
+  const std::string_view end = path.substr(path.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != suffix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
                                  DesignRecord& record, ProgressSink& sink) {
   DesignFileOutcome outcome;
@@ -906,6 +921,11 @@ DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& lo
   const std::optional<QByteArray> read = ReadDesignBytes(path, unread);
   if (!read) {
     outcome.message = CannotOpen(path) + "The file cannot be read: " + unread + ".";
+    return outcome;
+  }
+  // After the read, which names a folder or a FIFO for what it is.
+  if (!IsDesignFileName(path)) {
+    outcome.message = CannotOpen(path) + "A design file's name ends in " + kDesignFileSuffix + ".";
     return outcome;
   }
   const QByteArray& bytes = *read;

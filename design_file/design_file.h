@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "canopy/canopy_entries.h"
 #include "design/design_record.h"
@@ -39,6 +40,10 @@ inline constexpr const char* kDesignFileFormat = "velgora-design";
 // alone is written as version 1, as before families.
 inline constexpr int kDesignFileVersion = 2;
 inline constexpr const char* kDesignFileSuffix = ".velgora";
+// The one rule of a design file's name, for opening, saving and dropping
+// alike: it ends in kDesignFileSuffix, in any case. Takes the system's bytes
+// of the name.
+bool IsDesignFileName(std::string_view path);
 // Far above any design this version writes (a few kilobytes); a larger file
 // is not read into memory at all.
 inline constexpr qint64 kMaxDesignFileBytes = 1024 * 1024;

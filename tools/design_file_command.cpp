@@ -8,7 +8,6 @@
 #include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
-#include <QByteArray>
 
 #include <span>
 
@@ -424,12 +423,7 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     return kExitUsage;
   }
   const std::string& output = v.at("output");
-  // The name's bytes as given: only its last eight, in any case, are looked at.
-  const std::string_view suffix = kDesignFileSuffix;
-  const bool named = output.size() >= suffix.size() &&
-                     QByteArray::fromStdString(output.substr(output.size() - suffix.size()))
-                             .compare(suffix.data(), Qt::CaseInsensitive) == 0;
-  if (!named) {
+  if (!IsDesignFileName(output)) {
     err << "velgora-cli: " << ShownName(output) << ": a design is written as " << kDesignFileSuffix
         << "\n";
     return kExitUsage;

@@ -29,8 +29,7 @@ QString DroppedDesign(const QMimeData* data) {
   }
   const QUrl url = data->urls().front();
   const QString path = url.toLocalFile();
-  if (!url.isLocalFile() ||
-      !path.endsWith(QString::fromLatin1(kDesignFileSuffix), Qt::CaseInsensitive)) {
+  if (!url.isLocalFile() || !IsDesignFileName(QFile::encodeName(path).toStdString())) {
     return {};
   }
   return path;
@@ -277,7 +276,7 @@ bool FrmMain::SaveDesignAs() {
   if (path.isEmpty()) {
     return false;
   }
-  if (QFileInfo(path).suffix().isEmpty()) {
+  if (!IsDesignFileName(QFile::encodeName(path).toStdString())) {
     path += QString::fromLatin1(kDesignFileSuffix);
   }
   return SaveTo(path);

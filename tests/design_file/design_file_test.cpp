@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/number_reading.h"
@@ -552,6 +553,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Utf16", QByteArray("{\0\"\0f\0\"\0", 8),
                 "The file is not UTF-8 text (line 1, column 2)."}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// The name's rule, whatever the file holds; in any case.
+TEST_F(DesignFileTest, OnlyANameEndingInTheSuffixOpens) {
+  const QString saved = PathOf("design.VelGora");
+  ASSERT_TRUE(Save(saved, DefaultDesignEntries(kPoint)).Succeeded());
+  EXPECT_TRUE(Open(saved).Succeeded());
+  const QString other = PathOf("design.json");
+  ASSERT_TRUE(QFile::copy(saved, other));
+  const DesignFileOutcome opened = Open(other);
+  EXPECT_FALSE(opened.entries);
+  EXPECT_EQ(opened.message,
+            "design.json cannot be opened.  A design file's name ends in .velgora.");
+  for (const auto& [name, design] :
+       std::vector<std::pair<std::string, bool>>{{"a.velgora", true},
+                                                 {"A.VELGORA", true},
+                                                 {".velgora", true},
+                                                 {"a.velgora.json", false},
+                                                 {"avelgora", false},
+                                                 {"velgora", false},
+                                                 {"", false}}) {
+    EXPECT_EQ(IsDesignFileName(name), design) << name;
+  }
+}
 
 TEST_F(DesignFileTest, AFileThatIsNotThereIsNamedWithTheReason) {
   const DesignFileOutcome opened = Open(PathOf("gone.velgora"));

@@ -315,6 +315,18 @@ TEST_F(DesignFileCliTest, RefusalsAndUsageErrorsOfSave) {
   }
 }
 
+// --design takes the name that save writes, as the windows open it.
+TEST_F(DesignFileCliTest, ADesignOfAnotherNameIsRefusedAsTheWindowsRefuseIt) {
+  ASSERT_EQ(RunTool({"save", "--locale", "C", "--output", PathOf("a.velgora")}).status, 0);
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(PathOf("a.velgora")),
+                          QString::fromStdString(PathOf("a.json"))));
+  const ToolResult r = RunTool({"record", "--locale", "C", "--design", PathOf("a.json")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "a.json cannot be opened.  A design file's name ends in .velgora.\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(RunTool({"record", "--locale", "C", "--design", PathOf("a.velgora")}).status, 0);
+}
+
 // The file holds numbers: what a decimal comma saved, the C locale reads.
 TEST_F(DesignFileCliTest, ACommaLocaleSavesWhatTheCLocaleReads) {
   if (!ScopedLocale::Installed("de_DE.UTF-8")) {

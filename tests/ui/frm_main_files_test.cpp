@@ -646,6 +646,13 @@ TEST_F(FrmMainFilesTest, ADroppedDesignFileOpens) {
   EXPECT_EQ(s.Main().Document().Path(), path);
   EXPECT_EQ(s.Field("txtDiameter")->text(), "64");
 
+  // Save As gives any other name the suffix, so that what it writes opens
+  // and drops like any design.
+  s.savePaths.push_back(PathOf("notes.txt"));
+  ASSERT_TRUE(s.Main().SaveDesignAs());
+  EXPECT_EQ(s.Main().Document().Path(), PathOf("notes.txt.velgora"));
+  EXPECT_FALSE(QFile::exists(PathOf("notes.txt")));
+
   QMimeData text;
   text.setUrls({QUrl::fromLocalFile(PathOf("notes.txt"))});
   QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
