@@ -120,12 +120,13 @@ TEST(DescentTest, DefaultCanopyCarriesTheFabricAndNamesItsAreas) {
   in.deploySpeedMS = 20;
   const double fabricMassG = 12.5;
   const Descent d = CalcDescent(record, in, fabricMassG);
-  const double s0 = (record.dOverhangSurfaceArea + record.dPanelSurfaceArea) * record.nPanels / 1e4;
-  EXPECT_DOUBLE_EQ(d.areas.fabricM2, s0);
+  // S0: the "Total Surface Area: 17867.81 sq cm" of the default design's
+  // analysis; D0 = sqrt(4 S0 / pi) = 1.508310 m; the drag area 0.75 S0.
+  EXPECT_NEAR(d.areas.fabricM2, 1.786781, 5e-7);
   EXPECT_DOUBLE_EQ(d.areas.openingM2, 3.14159265358979 * 0.25);
-  EXPECT_DOUBLE_EQ(d.areas.nominalDiameterM, std::sqrt(4 * s0 / 3.14159265358979));
+  EXPECT_NEAR(d.areas.nominalDiameterM, 1.508310, 5e-7);
   EXPECT_EQ(d.totalMassG, 162.5);
-  EXPECT_DOUBLE_EQ(d.dragAreaM2, 0.75 * s0);
+  EXPECT_NEAR(d.dragAreaM2, 1.340086, 5e-7);
   // m g = drag at the steady rate.
   const double rho = AirDensity({});
   EXPECT_NEAR(0.5 * rho * d.descentRateMS * d.descentRateMS * d.dragAreaM2, 0.1625 * kG, 1e-12);

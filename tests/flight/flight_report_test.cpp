@@ -58,9 +58,17 @@ TEST(FlightReportTest, DescentLinesAreAlwaysTheSameLines) {
   const std::vector<ReportLine> with = DescentLines(d, FlightUnits::kImperial, {});
   ASSERT_EQ(without.size(), static_cast<std::size_t>(kDescentLineCount));
   ASSERT_EQ(with.size(), without.size());
-  for (int i = 0; i < kDescentLineCount; ++i) {
-    EXPECT_EQ(with[i].label, without[i].label);
-    EXPECT_EQ(without[i].label, DescentLineLabel(static_cast<DescentLine>(i)));
+  // The window's and the command line's captions, in their order.
+  const std::vector<std::string> labels = {
+      "Payload mass", "Canopy mass",   "Total mass",       "Air density",
+      "Fabric area",  "Opening area",  "Nominal diameter", "Drag coefficient",
+      "Drag area",    "Descent rate",  "Time to ground",   "Landing energy",
+      "Drift",        "Opening force", "Suspension lines"};
+  ASSERT_EQ(without.size(), labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(with[i].label, labels[i]);
+    EXPECT_EQ(without[i].label, labels[i]);
+    EXPECT_EQ(DescentLineLabel(static_cast<DescentLine>(i)), labels[i]);
   }
   const auto value = [](const std::vector<ReportLine>& lines, DescentLine line) {
     return lines[static_cast<std::size_t>(line)].value;
