@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -907,93 +908,6 @@ void DrawScaleSquares(QPainter& painter, QPointF topLeft, const GorePattern& pat
            QString::fromStdString(MeasureInstruction(info.locale)), small);
 }
 
-struct MapGeometry {
-  double scale = 1;  // map mm per pattern mm
-  double stepX = 1;  // pattern mm from one column to the next
-  double stepY = 1;
-  double left0 = 0;  // pattern coordinates of the grid's top-left corner
-  double top0 = 0;
-  int columns = 1;
-  int rows = 1;
-};
-
-// Fits the grid of tiles into a width and height (mm).
-MapGeometry MapOf(const PatternTiling& tiling, double widthMm, double heightMm) {
-  MapGeometry m;
-  m.columns = std::max(1, tiling.columns);
-  m.rows = std::max(1, tiling.rows);
-  // A lone column or row is drawn as its whole printable area.
-  m.stepX = m.columns > 1 ? tiling.StepXMm() : tiling.printableWidthMm;
-  m.stepY = m.rows > 1 ? tiling.StepYMm() : tiling.printableHeightMm;
-  m.scale = std::min(widthMm / (m.columns * m.stepX), heightMm / (m.rows * m.stepY));
-  for (const PatternTile& t : tiling.tiles) {
-    if (t.holdsPattern) {
-      m.left0 = t.left - t.column * m.stepX;
-      m.top0 = t.top + t.row * m.stepY;
-      break;
-    }
-  }
-  return m;
-}
-
-constexpr double kMapHeadingMm = 5;
-
-// The tiles as they are taped together, page 1's shaded, and the cut line
-// over them.
-void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
-                     const QRectF& area) {
-  DrawText(painter, area.topLeft() + QPointF(0, kTextMm), QStringLiteral("Assembly"),
-           PatternFont(painter, kTextMm, true));
-  const QFont steps = PatternFont(painter, kSmallTextMm);
-  double y = area.top() + kMapHeadingMm + kSmallTextMm;
-  // The page count, which names the pages left out.
-  const std::vector<std::string> lines = {PageCountText(tiling) + ":"};
-  for (const std::string& line : lines) {
-    const QString text = QString::fromStdString(line);
-    // A long count shrinks to the block's width, a few per cent to spare.
-    const double width = TextWidth(painter, steps, text);
-    const QFont font = width <= 0.95 * area.width()
-                           ? steps
-                           : PatternFont(painter, kSmallTextMm * 0.95 * area.width() / width);
-    DrawText(painter, QPointF(area.left(), y), text, font);
-    y += kStepLineMm;
-  }
-  const double heading = kMapHeadingMm + kStepLineMm * static_cast<double>(lines.size());
-  const MapGeometry m = MapOf(tiling, area.width(), area.height() - heading);
-  const QPointF origin = area.topLeft() + QPointF(0, heading);
-  const double cellW = m.stepX * m.scale;
-  const double cellH = m.stepY * m.scale;
-  const QFont font = PatternFont(painter, std::min(kSmallTextMm, std::min(cellW, cellH) * 0.4));
-  painter.setPen(Pen(kGuideStroke));
-  painter.setBrush(Qt::NoBrush);
-  for (int r = 0; r < m.rows; ++r) {
-    for (int c = 0; c < m.columns; ++c) {
-      painter.drawRect(QRectF(origin + QPointF(c * cellW, r * cellH), QSizeF(cellW, cellH)));
-    }
-  }
-  for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
-    const PatternTile& t = tiling.tiles[i];
-    if (!t.holdsPattern) {
-      continue;
-    }
-    const QRectF cell(origin + QPointF(t.column * cellW, t.row * cellH), QSizeF(cellW, cellH));
-    painter.setPen(Pen(kFineStroke));
-    painter.setBrush(i == 0 ? QColor(225, 225, 225) : QColor(Qt::transparent));
-    painter.drawRect(cell);
-    DrawText(painter, QPointF(cell.center().x(), cell.center().y() + 1),
-             QString::fromStdString(t.label), font, Align::Centre);
-  }
-  // Points 0.3 mm apart on the map, arcs within a tenth of that.
-  const double spacing = 0.3 / m.scale;
-  QPolygonF outline;
-  for (const PatternPoint& p : SampleOutline(pattern.cutLine, spacing / 10, spacing)) {
-    outline << origin + QPointF((p.x - m.left0) * m.scale, (m.top0 - p.y) * m.scale);
-  }
-  painter.setPen(Pen(kFineStroke));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPolygon(outline);
-}
-
 // 8.2 pt: a title block read at arm's length, never smaller.
 constexpr double kTitleTextMm = 2.9;
 constexpr double kTitleLineMm = 3.7;
@@ -1005,7 +919,7 @@ constexpr double kTitleIndentMm = 3;
 // The title block in a framed box at `topLeft`, as wide as `width`; a line
 // too long for it breaks at a space. Returns its height.
 double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
-                      const PatternInfo& info, QPointF topLeft, double width) {
+                      const PatternInfo& info, QPointF topLeft, double width, bool draw = true) {
   const QFont titleFont = PatternFont(painter, kTitleTextMm * 1.25, true);
   const QFont font = PatternFont(painter, kTitleTextMm);
   const double inner = width - 2 * kTitlePadMm;
@@ -1022,6 +936,9 @@ double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GoreP
       WrappedLines(painter, titleFont, QString::fromLatin1(kPatternTitle), inner);
   const double height =
       (static_cast<double>(lines.size() + title.size()) + 0.5) * kTitleLineMm + 2 * kTitlePadMm;
+  if (!draw) {
+    return height;
+  }
   painter.setPen(Pen(kFineStroke));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(width, height)));
@@ -1038,22 +955,331 @@ double DrawTitleBlock(QPainter& painter, const DesignRecord& record, const GoreP
   return height;
 }
 
-// Page 1's info block, in the place the tiling keeps for it: the squares on
-// the left, the title block and the assembly map on the right.
-void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
-                   const PatternTiling& tiling, const PatternInfo& info) {
+struct MapGeometry {
+  double scale = 1;  // map mm per pattern mm
+  double stepX = 1;  // pattern mm from one column to the next
+  double stepY = 1;
+  double left0 = 0;  // pattern coordinates of the grid's top-left corner
+  double top0 = 0;
+  int columns = 1;
+  int rows = 1;
+};
+
+MapGeometry MapOf(const PatternTiling& tiling) {
+  MapGeometry m;
+  m.columns = std::max(1, tiling.columns);
+  m.rows = std::max(1, tiling.rows);
+  // A lone column or row is drawn as its whole printable area.
+  m.stepX = m.columns > 1 ? tiling.StepXMm() : tiling.printableWidthMm;
+  m.stepY = m.rows > 1 ? tiling.StepYMm() : tiling.printableHeightMm;
+  for (const PatternTile& t : tiling.tiles) {
+    if (t.holdsPattern) {
+      m.left0 = t.left - t.column * m.stepX;
+      m.top0 = t.top + t.row * m.stepY;
+      break;
+    }
+  }
+  return m;
+}
+
+// The heading and the page count, then the column letters above the grid
+// and the row numbers left of it: names no line of the map ever crosses.
+constexpr double kMapHeadingMm = 5;
+constexpr double kMapCountMm = kStepLineMm;
+constexpr double kMapLettersMm = 5.5;
+constexpr double kMapNumbersGapMm = 1.5;
+// The map keeps this far from the page's outline and from the squares and
+// the title block.
+constexpr double kMapClearanceMm = 4;
+// A map larger than this helps nobody (a single sheet's page 1 is vast).
+constexpr double kMapLargestMm = 250;
+
+std::string ColumnLetters(int column) {
+  std::string letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters;
+}
+
+struct MapPlace {
+  MapGeometry geometry;
+  QRectF box;  // the whole map, heading to the grid's last row
+  QPointF gridTopLeft;
+  std::vector<QString> count;
+  bool found = false;
+};
+
+double RowNumbersWidth(const QPainter& painter, int rows) {
+  return TextWidth(painter, PatternFont(painter, kSmallTextMm), QString::number(rows)) +
+         kMapNumbersGapMm;
+}
+
+// Segment ab meets the rectangle.
+bool Touches(const QPointF& a, const QPointF& b, const QRectF& r) {
+  if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right() ||
+      std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom()) {
+    return false;
+  }
+  if (r.contains(a) || r.contains(b)) {
+    return true;
+  }
+  const QLineF line(a, b);
+  const QLineF sides[4] = {{r.topLeft(), r.topRight()},
+                           {r.topRight(), r.bottomRight()},
+                           {r.bottomRight(), r.bottomLeft()},
+                           {r.bottomLeft(), r.topLeft()}};
+  for (const QLineF& side : sides) {
+    if (line.intersects(side, nullptr) == QLineF::BoundedIntersection) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The largest map page 1 has room for: inside the band, clear of the
+// squares, the title block and the outline; its top-left corner tried on a
+// grid over the whole page, each corner grown as far as it goes. The slot
+// below the title block, inside the info block, is always there.
+MapPlace PlaceAssemblyMap(const QPainter& painter, const GorePattern& pattern,
+                          const PatternTiling& tiling, const std::vector<QRectF>& taken,
+                          const QRectF& slot) {
+  MapPlace place;
+  place.geometry = MapOf(tiling);
+  const MapGeometry& m = place.geometry;
+  const PatternTile& tile = tiling.tiles.front();
+  const QRectF inner(kPageMarginMm + kPageBandMm, kPageMarginMm + kPageBandMm,
+                     tiling.printableWidthMm - 2 * kPageBandMm,
+                     tiling.printableHeightMm - 2 * kPageBandMm);
+  QPolygonF outline;
+  if (tile.holdsPattern) {
+    for (const PatternPoint& p : SampleOutline(pattern.cutLine, 0.1, 1)) {
+      outline << QPointF(kPageMarginMm + p.x - tile.left, kPageMarginMm + tile.top - p.y);
+    }
+  }
+  std::vector<std::pair<QPointF, QPointF>> pieces;
+  const QRectF near =
+      inner.adjusted(-kMapClearanceMm, -kMapClearanceMm, kMapClearanceMm, kMapClearanceMm);
+  for (qsizetype i = 0; i < outline.size(); ++i) {
+    const QPointF a = outline[i];
+    const QPointF b = outline[(i + 1) % outline.size()];
+    if (Touches(a, b, near)) {
+      pieces.emplace_back(a, b);
+    }
+  }
+  const double numbers = RowNumbersWidth(painter, m.rows);
+  // The page count, which names the pages left out, in lines no wider than
+  // the title block.
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  place.count = WrappedLines(painter, small, QString::fromStdString(PageCountText(tiling) + ":"),
+                             kInfoBlockWidthMm - kInchSquareMm - kBlockGapMm);
+  double countWidth = 0;
+  for (const QString& line : place.count) {
+    countWidth = std::max(countWidth, TextWidth(painter, small, line));
+  }
+  const double header =
+      kMapHeadingMm + kMapCountMm * static_cast<double>(place.count.size()) + kMapLettersMm;
+  const auto boxAt = [&](QPointF at, double scale) {
+    return QRectF(at, QSizeF(std::max(numbers + m.columns * m.stepX * scale, countWidth),
+                             header + m.rows * m.stepY * scale));
+  };
+  const auto freeBox = [&](const QRectF& box) {
+    if (!inner.contains(box) || box.width() > kMapLargestMm || box.height() > kMapLargestMm) {
+      return false;
+    }
+    for (const QRectF& r : taken) {
+      if (r.intersects(box)) {
+        return false;
+      }
+    }
+    const QRectF wide =
+        box.adjusted(-kMapClearanceMm, -kMapClearanceMm, kMapClearanceMm, kMapClearanceMm);
+    for (const auto& [a, b] : pieces) {
+      if (Touches(a, b, wide)) {
+        return false;
+      }
+    }
+    return outline.isEmpty() || !outline.containsPoint(box.center(), Qt::OddEvenFill);
+  };
+  const double step = std::max(2.0, std::max(inner.width(), inner.height()) / 150);
+  double best = 0;
+  for (double y = inner.top(); y < inner.bottom(); y += step) {
+    for (double x = inner.left(); x < inner.right(); x += step) {
+      const QPointF at(x, y);
+      double low = best * 1.01;
+      if (!freeBox(boxAt(at, low > 0 ? low : 1e-6))) {
+        continue;
+      }
+      double high = kMapLargestMm / (m.rows * m.stepY);
+      while (high - low > low * 0.002 + 1e-9) {
+        const double mid = (low + high) / 2;
+        (freeBox(boxAt(at, mid)) ? low : high) = mid;
+      }
+      best = low;
+      place.box = boxAt(at, low);
+      place.found = true;
+    }
+  }
+  const double inSlot = std::min((slot.width() - numbers) / (m.columns * m.stepX),
+                                 (slot.height() - header) / (m.rows * m.stepY));
+  if (inSlot > best) {
+    best = inSlot;
+    place.box = boxAt(slot.topLeft(), inSlot);
+    place.found = true;
+  }
+  place.geometry.scale = best;
+  place.gridTopLeft = place.box.topLeft() + QPointF(numbers, header);
+  return place;
+}
+
+// Where a cell's label stands clear of the map's outline and of the cell's
+// frame, nearest the cell's centre; nothing where no place is clear.
+std::optional<QPointF> CellLabelAt(const QRectF& cell, QSizeF size, const QPolygonF& outline) {
+  constexpr double kClearMm = 0.8;
+  const QRectF room = cell.adjusted(kClearMm + size.width() / 2, kClearMm + size.height() / 2,
+                                    -kClearMm - size.width() / 2, -kClearMm - size.height() / 2);
+  if (room.width() < 0 || room.height() < 0) {
+    return std::nullopt;
+  }
+  std::vector<QPointF> centres;
+  constexpr int kTries = 6;
+  for (int j = 0; j <= kTries; ++j) {
+    for (int i = 0; i <= kTries; ++i) {
+      centres.emplace_back(room.left() + room.width() * i / kTries,
+                           room.top() + room.height() * j / kTries);
+    }
+  }
+  std::stable_sort(centres.begin(), centres.end(), [&](QPointF a, QPointF b) {
+    return QLineF(a, cell.center()).length() < QLineF(b, cell.center()).length();
+  });
+  for (const QPointF& c : centres) {
+    const QRectF box(c - QPointF(size.width() / 2 + kClearMm, size.height() / 2 + kClearMm),
+                     QSizeF(size.width() + 2 * kClearMm, size.height() + 2 * kClearMm));
+    bool clear = true;
+    for (qsizetype i = 0; clear && i + 1 < outline.size(); ++i) {
+      clear = !Touches(outline[i], outline[i + 1], box);
+    }
+    if (clear && !outline.isEmpty()) {
+      clear = !Touches(outline.back(), outline.front(), box);
+    }
+    if (clear) {
+      return c;
+    }
+  }
+  return std::nullopt;
+}
+
+// The tiles as they are taped together, page 1's shaded, and the cut line
+// over them; a printed cell also named inside where its name has a place
+// clear of the line.
+void DrawAssemblyMap(QPainter& painter, const GorePattern& pattern, const PatternTiling& tiling,
+                     const MapPlace& place) {
+  const QRectF& area = place.box;
+  DrawText(painter, area.topLeft() + QPointF(0, kTextMm), QStringLiteral("Assembly"),
+           PatternFont(painter, kTextMm, true));
+  const QFont small = PatternFont(painter, kSmallTextMm);
+  double y = area.top() + kMapHeadingMm + kSmallTextMm;
+  for (const QString& line : place.count) {
+    DrawText(painter, QPointF(area.left(), y), line, small);
+    y += kMapCountMm;
+  }
+  const MapGeometry& m = place.geometry;
+  const QPointF origin = place.gridTopLeft;
+  const double cellW = m.stepX * m.scale;
+  const double cellH = m.stepY * m.scale;
+  const QFontMetricsF metrics(small, painter.device());
+  // Letters and numbers with their descent a millimetre off the grid; where
+  // the cells are too small for each to have its own, every second, third...
+  // with room between them.
+  const double letterWidth =
+      metrics.horizontalAdvance(QString::fromStdString(ColumnLetters(m.columns - 1)));
+  const int columnStride = std::max(1, static_cast<int>(std::ceil((letterWidth + 1.5) / cellW)));
+  const int rowStride = std::max(1, static_cast<int>(std::ceil((metrics.height() + 1.5) / cellH)));
+  for (int c = 0; c < m.columns; c += columnStride) {
+    DrawText(painter, QPointF(origin.x() + (c + 0.5) * cellW, origin.y() - 1 - metrics.descent()),
+             QString::fromStdString(ColumnLetters(c)), small, Align::Centre);
+  }
+  const double middle = (metrics.ascent() - metrics.descent()) / 2;
+  for (int r = 0; r < m.rows; r += rowStride) {
+    DrawText(painter,
+             QPointF(origin.x() - kMapNumbersGapMm, origin.y() + (r + 0.5) * cellH + middle),
+             QString::number(r + 1), small, Align::Right);
+  }
+  painter.setPen(Pen(kGuideStroke));
+  painter.setBrush(Qt::NoBrush);
+  for (int r = 0; r < m.rows; ++r) {
+    for (int c = 0; c < m.columns; ++c) {
+      painter.drawRect(QRectF(origin + QPointF(c * cellW, r * cellH), QSizeF(cellW, cellH)));
+    }
+  }
+  // Points 0.3 mm apart on the map, arcs within a tenth of that.
+  const double spacing = 0.3 / m.scale;
+  QPolygonF outline;
+  for (const PatternPoint& p : SampleOutline(pattern.cutLine, spacing / 10, spacing)) {
+    outline << origin + QPointF((p.x - m.left0) * m.scale, (m.top0 - p.y) * m.scale);
+  }
+  for (std::size_t i = 0; i < tiling.tiles.size(); ++i) {
+    const PatternTile& t = tiling.tiles[i];
+    if (!t.holdsPattern) {
+      continue;
+    }
+    const QRectF cell(origin + QPointF(t.column * cellW, t.row * cellH), QSizeF(cellW, cellH));
+    painter.setPen(Pen(kFineStroke));
+    painter.setBrush(i == 0 ? QColor(225, 225, 225) : QColor(Qt::transparent));
+    painter.drawRect(cell);
+    const QString label = QString::fromStdString(t.label);
+    const QSizeF size(metrics.horizontalAdvance(label), metrics.ascent() + metrics.descent());
+    if (const std::optional<QPointF> at = CellLabelAt(cell, size, outline)) {
+      DrawText(painter, *at + QPointF(0, middle), label, small, Align::Centre);
+    }
+  }
+  painter.setPen(Pen(kFineStroke));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(outline);
+}
+
+// Page 1's squares and title block in the place the tiling keeps for them
+// (the squares on the left, the title block on the right); the assembly map
+// wherever page 1 has the most room for it.
+struct InfoParts {
+  QRectF squares;
+  QRectF title;
+  MapPlace map;
+};
+
+InfoParts InfoPartsOf(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                      const PatternTiling& tiling, const PatternInfo& info) {
+  InfoParts parts;
   const MmRect& r = tiling.infoBlock;
   if (r.Width() <= 0 || r.Height() <= 0) {
-    return;
+    return parts;
   }
-  const QPointF topLeft(r.minX, r.minY);
-  DrawScaleSquares(painter, topLeft, pattern, tiling, info);
+  // The squares and the two lines of instructions below them.
+  parts.squares = QRectF(r.minX, r.minY, kInchSquareMm, kInchSquareMm + 5 + 4 + kSmallTextMm);
   const double rightX = r.minX + kInchSquareMm + kBlockGapMm;
   const double rightWidth = r.maxX - rightX;
   const double titleHeight =
-      DrawTitleBlock(painter, record, pattern, info, QPointF(rightX, r.minY), rightWidth);
-  const double mapTop = r.minY + titleHeight + kBlockGapMm;
-  DrawAssemblyMap(painter, pattern, tiling, QRectF(rightX, mapTop, rightWidth, r.maxY - mapTop));
+      DrawTitleBlock(painter, record, pattern, info, QPointF(rightX, r.minY), rightWidth, false);
+  parts.title = QRectF(rightX, r.minY, rightWidth, titleHeight);
+  const auto gap = [](const QRectF& box) {
+    return box.adjusted(-kBlockGapMm, -kBlockGapMm, kBlockGapMm, kBlockGapMm);
+  };
+  const double slotTop = r.minY + titleHeight + kBlockGapMm;
+  parts.map = PlaceAssemblyMap(painter, pattern, tiling, {gap(parts.squares), gap(parts.title)},
+                               QRectF(rightX, slotTop, rightWidth, r.maxY - slotTop));
+  return parts;
+}
+
+void DrawInfoBlock(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
+                   const PatternTiling& tiling, const PatternInfo& info, const InfoParts& parts) {
+  if (parts.squares.isEmpty()) {
+    return;
+  }
+  DrawScaleSquares(painter, parts.squares.topLeft(), pattern, tiling, info);
+  DrawTitleBlock(painter, record, pattern, info, parts.title.topLeft(), parts.title.width());
+  if (parts.map.found) {
+    DrawAssemblyMap(painter, pattern, tiling, parts.map);
+  }
 }
 
 }  // namespace
@@ -1071,6 +1297,8 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
   painter.setClipRect(printable, Qt::IntersectClip);
   const LabelBlock block = LabelBlockOf(painter, tiling, tile, page);
   const std::vector<QRectF> labelBoxes = LabelBoxes(painter, pattern, tiling, tile, info);
+  const InfoParts parts =
+      page == 0 ? InfoPartsOf(painter, record, pattern, tiling, info) : InfoParts();
   // The label block first; where that leaves the bars no place whose words
   // cross no line, the bars first at such a place and the block beside them;
   // where no such pair is clear, the bars are left out and the block stays.
@@ -1123,13 +1351,16 @@ void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GoreP
     if (page == 0) {
       const MmRect& r = tiling.infoBlock;
       busy.emplace_back(QPointF(r.minX, r.minY), QPointF(r.maxX, r.maxY));
+      if (parts.map.found) {
+        busy.push_back(parts.map.box);
+      }
     }
     DrawCutScissors(painter, tiling, tile, pattern, busy);
   }
   DrawPageLabels(painter, tiling, tile, pattern, block, labels, busy);
   DrawScaleBars(painter, bars, info);
   if (page == 0) {
-    DrawInfoBlock(painter, record, pattern, tiling, info);
+    DrawInfoBlock(painter, record, pattern, tiling, info, parts);
   }
   painter.restore();
 }

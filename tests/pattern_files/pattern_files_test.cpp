@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -848,8 +849,9 @@ TEST_F(PatternFilesTest, TitleBlockTextIsAtLeast8PtAndInsideItsFrame) {
     const double left = block.minX + 101.6 + 4;
     double bottom = block.maxY;
     for (const PdfWord& w : words) {
-      if (w.text == "Assembly") {
-        bottom = w.top;
+      if (w.text == "Assembly" && w.left >= left - 1 && w.left <= block.maxX &&
+          w.top > block.minY) {
+        bottom = std::min(bottom, w.top);
       }
     }
     int measured = 0;
@@ -867,6 +869,194 @@ TEST_F(PatternFilesTest, TitleBlockTextIsAtLeast8PtAndInsideItsFrame) {
       ++measured;
     }
     EXPECT_GE(measured, 25);
+  }
+}
+
+TEST_F(PatternFilesTest, AssemblyMapFillsTheRoomOnPageOneWithLabelsNoLineCrosses) {
+  // The 300 cm design, whose map was a strip with 1.16 mm labels above a
+  // blank half page, and the default, whose outline ran through "A2".
+  DesignInputs wide;
+  wide.diameter = 300;
+  wide.height = 120;
+  wide.overhang = 8;
+  wide.panels = 16;
+  wide.points = 30;
+  // The smallest paper a printer may offer, whose page 1 is mostly the info block.
+  const PaperSize smallest{kSmallestPaperWidthMm, kSmallestPaperHeightMm};
+  const struct {
+    const char* name;
+    DesignInputs design;
+    PaperSize paper;
+  } cases[] = {{"default A4", {}, PaperSizeOf(PaperKind::A4)},
+               {"default Letter", {}, PaperSizeOf(PaperKind::Letter)},
+               {"default smallest", {}, smallest},
+               {"300 cm A4", wide, PaperSizeOf(PaperKind::A4)},
+               {"300 cm Letter", wide, PaperSizeOf(PaperKind::Letter)},
+               {"300 cm smallest", wide, smallest}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateDesign(record_, c.design);
+    pattern_ = BuildPattern(record_, {});
+    tiling_ =
+        *TilePatternOnPaper(pattern_, c.paper, [](const std::string& m) { ADD_FAILURE() << m; });
+    const std::string path = Write("gore.pdf");
+    const std::vector<PdfWord> words = PdfWords(path, 1);
+    const auto find = [&](const std::string& text) {
+      return std::find_if(words.begin(), words.end(),
+                          [&](const PdfWord& w) { return w.text == text; });
+    };
+    const auto heading = find("Assembly");
+    const auto title = find("Velgora");
+    const auto date = find("Date:");
+    ASSERT_NE(heading, words.end());
+    ASSERT_NE(title, words.end());
+    ASSERT_NE(date, words.end());
+    // The inside of the page's band; neither the squares' nor the title
+    // block's words.
+    const double innerLeft = kPageMarginMm + kPageBandMm;
+    const double innerTop = kPageMarginMm + kPageBandMm;
+    const double innerRight = kPageMarginMm + tiling_.printableWidthMm - kPageBandMm;
+    const double innerBottom = kPageMarginMm + tiling_.printableHeightMm - kPageBandMm;
+    const MmRect& block = tiling_.infoBlock;
+    const auto mapWord = [&](const PdfWord& w) {
+      const bool inSquares = w.left >= block.minX - 1 && w.right <= block.minX + 102 &&
+                             w.top >= block.minY - 1 && w.bottom <= block.minY + 116;
+      const bool inTitle =
+          w.left >= title->left - 3 && w.top >= title->top - 1 && w.bottom <= date->bottom + 1;
+      return !inSquares && !inTitle && w.left > innerLeft - 0.1 && w.right < innerRight + 0.1 &&
+             w.top > innerTop - 0.1 && w.bottom < innerBottom + 0.1 && w.top > heading->bottom &&
+             w.left >= heading->left - 0.5;
+    };
+    // The column letters above the grid and the row numbers left of it:
+    // each, or every second, third... where the cells are small.
+    const auto edgeLabel = [&](const std::string& text, bool number) -> const PdfWord* {
+      const PdfWord* best = nullptr;
+      for (const PdfWord& w : words) {
+        if (w.text == text && mapWord(w) && (!number || w.left < heading->left + 6) &&
+            (best == nullptr || w.top < best->top)) {
+          best = &w;
+        }
+      }
+      return best;
+    };
+    std::vector<const PdfWord*> letters, numbers;
+    std::vector<int> letterAt, numberAt;
+    for (int col = 0; col < tiling_.columns; ++col) {
+      if (const PdfWord* w = edgeLabel(std::string(1, static_cast<char>('A' + col)), false)) {
+        letters.push_back(w);
+        letterAt.push_back(col);
+      }
+    }
+    for (int row = 0; row < tiling_.rows; ++row) {
+      if (const PdfWord* w = edgeLabel(std::to_string(row + 1), true)) {
+        numbers.push_back(w);
+        numberAt.push_back(row);
+      }
+    }
+    ASSERT_GE(letters.size(), 2U);
+    ASSERT_GE(numbers.size(), 2U);
+    EXPECT_EQ(letterAt.front(), 0);
+    EXPECT_EQ(numberAt.front(), 0);
+    EXPECT_LE(letterAt[1] - letterAt[0], 3);
+    EXPECT_LE(numberAt[1] - numberAt[0], 3);
+    const auto midX = [](const PdfWord* w) { return (w->left + w->right) / 2; };
+    const auto midY = [](const PdfWord* w) { return (w->top + w->bottom) / 2; };
+    const double cellW =
+        (midX(letters.back()) - midX(letters.front())) / (letterAt.back() - letterAt.front());
+    const double cellH =
+        (midY(numbers.back()) - midY(numbers.front())) / (numberAt.back() - numberAt.front());
+    // The grid in the tiles' proportions, its letters and numbers evenly spaced.
+    EXPECT_NEAR(cellW / cellH, tiling_.StepXMm() / tiling_.StepYMm(), 0.02);
+    const double gridLeft = midX(letters.front()) - cellW / 2;
+    const double gridTop = midY(numbers.front()) - cellH / 2;
+    const double gridRight = gridLeft + cellW * tiling_.columns;
+    const double gridBottom = gridTop + cellH * tiling_.rows;
+    std::vector<const PdfWord*> labels = letters;
+    labels.insert(labels.end(), numbers.begin(), numbers.end());
+    // Names inside the cells: printed pages' only, each in its own cell.
+    const std::regex cellName("[A-Z]+[0-9]+");
+    int named = 0;
+    for (const PdfWord& w : words) {
+      if (!std::regex_match(w.text, cellName) || w.left < gridLeft || w.right > gridRight ||
+          w.top < gridTop || w.bottom > gridBottom) {
+        continue;
+      }
+      const auto tile = std::find_if(tiling_.tiles.begin(), tiling_.tiles.end(),
+                                     [&](const PatternTile& t) { return t.label == w.text; });
+      ASSERT_NE(tile, tiling_.tiles.end()) << w.text << " is not printed";
+      EXPECT_EQ(static_cast<int>(std::floor((midX(&w) - gridLeft) / cellW)), tile->column)
+          << w.text;
+      EXPECT_EQ(static_cast<int>(std::floor((midY(&w) - gridTop) / cellH)), tile->row) << w.text;
+      labels.push_back(&w);
+      ++named;
+    }
+    // The default's cells on A4 and Letter are large enough to name them all.
+    if (c.design.diameter == DesignInputs().diameter && c.paper.widthMm > smallest.widthMm) {
+      EXPECT_EQ(named, static_cast<int>(tiling_.tiles.size()));
+    }
+    const Raster r = RasterOf(path, 1, 254);
+    const auto pixel = [&](double xMm, double yMm) {
+      const int x = static_cast<int>(std::floor(xMm * r.pxPerMm));
+      const int y = static_cast<int>(std::floor(yMm * r.pxPerMm));
+      return x < 0 || y < 0 || x >= r.width || y >= r.height ? 255 : r.At(x, y);
+    };
+    for (const PdfWord* w : labels) {
+      EXPECT_GE(w->bottom - w->top, 2.5) << w->text;
+      // No line crosses the word's box: the ring around it, 0.5 mm wide, is blank.
+      int ink = 0;
+      const double step = 1 / r.pxPerMm;
+      for (double y = w->top - 0.5; y <= w->bottom + 0.5; y += step) {
+        for (double x = w->left - 0.5; x <= w->right + 0.5; x += step) {
+          const bool inBox =
+              x > w->left - 0.1 && x < w->right + 0.1 && y > w->top - 0.1 && y < w->bottom + 0.1;
+          ink += !inBox && pixel(x, y) < 160 ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(ink, 0) << w->text << " at " << w->left << ", " << w->top;
+    }
+    // The room page 1 leaves: the largest blank rectangle inside the band in
+    // the map's proportions, the map itself counted as blank and the squares
+    // as taken. The map is
+    // most of it.
+    const double mapLeft = heading->left;
+    const double mapTop = heading->top;
+    const double mapAspect = (gridRight - mapLeft) / (gridBottom - mapTop);
+    const int cols = static_cast<int>(innerRight - innerLeft);
+    const int rows = static_cast<int>(innerBottom - innerTop);
+    std::vector<int> sum(static_cast<std::size_t>((cols + 1) * (rows + 1)), 0);
+    const auto at = [&](int i, int j) -> int& {
+      return sum[static_cast<std::size_t>(j * (cols + 1) + i)];
+    };
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < cols; ++i) {
+        const double x0 = innerLeft + i;
+        const double y0 = innerTop + j;
+        // The squares are no room, blank inside as they are.
+        bool inked = x0 + 1 > block.minX && x0 < block.minX + 101.6 && y0 + 1 > block.minY &&
+                     y0 < block.minY + 101.6;
+        const bool inMap = x0 + 1 > mapLeft && x0 < gridRight && y0 + 1 > mapTop && y0 < gridBottom;
+        for (double y = y0; !inMap && !inked && y < y0 + 1; y += 1 / r.pxPerMm) {
+          for (double x = x0; !inked && x < x0 + 1; x += 1 / r.pxPerMm) {
+            inked = pixel(x, y) < 200;
+          }
+        }
+        at(i + 1, j + 1) = at(i, j + 1) + at(i + 1, j) - at(i, j) + (inked ? 1 : 0);
+      }
+    }
+    int room = 0;
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < cols; ++i) {
+        for (int h = room + 1; j + h <= rows; ++h) {
+          const int w = static_cast<int>(std::lround(mapAspect * h));
+          if (i + w > cols || at(i + w, j + h) - at(i, j + h) - at(i + w, j) + at(i, j) > 0) {
+            break;
+          }
+          room = h;
+        }
+      }
+    }
+    EXPECT_GE(gridBottom - mapTop, 0.8 * room) << "room " << room << " mm tall";
+    EXPECT_GT(gridBottom - mapTop, c.paper.widthMm > smallest.widthMm ? 100 : 40);
   }
 }
 
