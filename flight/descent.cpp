@@ -127,6 +127,11 @@ double DragCoefficientFromRate(double massKg, double airDensityKgM3, double refe
   return 2 * massKg * kStandardGravity / (airDensityKgM3 * referenceAreaM2 * rateMS * rateMS);
 }
 
+double MeasuredCd(const Descent& descent, CdArea cdArea, double measuredRateMS) {
+  return DragCoefficientFromRate(descent.totalMassG / 1000, descent.airDensityKgM3,
+                                 ReferenceArea(descent.areas, cdArea), measuredRateMS);
+}
+
 double CdOf(const FlightInputs& inputs, const ReferenceAreas& areas) {
   if (inputs.cd) {
     return *inputs.cd;

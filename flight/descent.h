@@ -195,3 +195,6 @@ double OpeningForce(double cx, double dragAreaM2, double airDensityKgM3, double 
 // From a drop test's steady rate: Cd = 2 m g / (rho A v^2), on the area A.
 double DragCoefficientFromRate(double massKg, double airDensityKgM3, double referenceAreaM2,
                                double rateMS);
+// The drop test's Cd on cdArea, for the descent's whole mass and its air,
+// from the steady rate measured: what the window and the command line show.
+double MeasuredCd(const Descent& descent, CdArea cdArea, double measuredRateMS);

@@ -456,8 +456,7 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   }
   if (command == "cd") {
     const Descent d = descend();
-    const double cd = DragCoefficientFromRate(d.totalMassG / 1000, d.airDensityKgM3,
-                                              ReferenceArea(d.areas, inputs->cdArea), *target);
+    const double cd = MeasuredCd(d, inputs->cdArea, *target);
     const double dragAreaM2 = cd * ReferenceArea(d.areas, inputs->cdArea);
     const std::optional<std::string> warning =
         ImplausibleCdWarning(cd, inputs->cdArea, d.areas, rangeInputs.cdRange, locale);

@@ -712,9 +712,7 @@ void FrmDescent::ShowDragCoefficient(const std::optional<double>& measured) {
   if (!descent_ || !measured) {
     return;
   }
-  measuredCd_ =
-      DragCoefficientFromRate(descent_->totalMassG / 1000, descent_->airDensityKgM3,
-                              ReferenceArea(descent_->areas, descent_->cdArea), *measured);
+  measuredCd_ = MeasuredCd(*descent_, descent_->cdArea, *measured);
   lblMeasuredCd_->setText(FromStd(CdText(*measuredCd_, descent_->cdArea, locale_)));
   const FlightRange& cdRange = RangeOf(FlightField::kCd);
   cmdUseCd_->setEnabled(*measuredCd_ >= cdRange.min && *measuredCd_ <= cdRange.max);

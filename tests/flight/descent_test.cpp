@@ -112,6 +112,19 @@ TEST(TimeToGroundTest, RateForDescentTimeInvertsIt) {
   }
 }
 
+// 2 m g / (rho A v^2) by hand: 2 * 0.150 * 9.80665 / (1.225 * 1 * 4^2) on
+// the fabric's 1 m^2, twice that on an opening of half the area.
+TEST(DescentTest, TheDropTestsCdIsOnTheAreaNamedForTheWholeMass) {
+  Descent d;
+  d.payloadMassG = 140;
+  d.totalMassG = 150;
+  d.airDensityKgM3 = 1.225;
+  d.areas.fabricM2 = 1;
+  d.areas.openingM2 = 0.5;
+  EXPECT_NEAR(MeasuredCd(d, CdArea::kFabric, 4), 0.1501018, 5e-8);
+  EXPECT_NEAR(MeasuredCd(d, CdArea::kOpening, 4), 0.3002036, 5e-8);
+}
+
 TEST(DescentTest, DefaultCanopyCarriesTheFabricAndNamesItsAreas) {
   DesignRecord record;
   GenerateDesign(record);
