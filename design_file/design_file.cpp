@@ -717,7 +717,8 @@ DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
   DesignEntries entries;
   entries.flight.texts = DefaultFlightTexts(locale);
   // The layout's starting roll, written in the locale.
-  entries.fabric.texts.rollWidth = ShortestNumberText(FabricOptions().rollWidthMm / 10, locale);
+  entries.fabric.texts.rollWidth =
+      ShortestNumberText(FabricOptions().rollWidthMm / kMmPerCm, locale);
   entries.thickness = DefaultThicknessText(locale);
   entries.density = DefaultDensityText(locale);
   return entries;

@@ -67,7 +67,7 @@ std::string MassText(double grams, FlightUnits units, const NumberLocale& locale
 
 std::string LengthCmText(double cm, FlightUnits units, const NumberLocale& locale) {
   if (units == FlightUnits::kImperial) {
-    return Shown(cm / (kMPerFt * 100) * 12, 2, locale) + " in";
+    return Shown(cm * kMmPerCm / kMmPerInch, 2, locale) + " in";
   }
   return Shown(cm, 2, locale) + " cm";
 }

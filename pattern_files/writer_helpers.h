@@ -291,7 +291,7 @@ inline QColor Colour(const PatternInk& ink) {
 inline QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
   QFont font(QString::fromLatin1(kPatternFontFamily));
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(heightMm * 72.0 / painter.device()->logicalDpiY());
+  font.setPointSizeF(heightMm * kPointsPerInch / painter.device()->logicalDpiY());
   font.setBold(bold);
   return font;
 }

@@ -32,7 +32,7 @@ class FabricLayoutView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  PaperSize page_{210, 297};
+  PaperSize page_ = PaperSizeOf(PaperKind::A4);
   PaintMap paintMap_;
   QString refusal_;
 };
