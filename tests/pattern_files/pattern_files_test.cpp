@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -974,11 +973,11 @@ TEST_F(PatternFilesTest, AssemblyMapFillsTheRoomOnPageOneWithLabelsNoLineCrosses
     std::vector<const PdfWord*> labels = letters;
     labels.insert(labels.end(), numbers.begin(), numbers.end());
     // Names inside the cells: printed pages' only, each in its own cell.
-    const std::regex cellName("[A-Z]+[0-9]+");
+    static const QRegularExpression cellName(QStringLiteral("^[A-Z]+[0-9]+$"));
     int named = 0;
     for (const PdfWord& w : words) {
-      if (!std::regex_match(w.text, cellName) || w.left < gridLeft || w.right > gridRight ||
-          w.top < gridTop || w.bottom > gridBottom) {
+      if (!cellName.match(QString::fromStdString(w.text)).hasMatch() || w.left < gridLeft ||
+          w.right > gridRight || w.top < gridTop || w.bottom > gridBottom) {
         continue;
       }
       const auto tile = std::find_if(tiling_.tiles.begin(), tiling_.tiles.end(),
