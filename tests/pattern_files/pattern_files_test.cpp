@@ -882,13 +882,16 @@ TEST_F(PatternFilesTest, AssemblyMapFillsTheRoomOnPageOneWithLabelsNoLineCrosses
   wide.points = 30;
   // The smallest paper a printer may offer, whose page 1 is mostly the info block.
   const PaperSize smallest{kSmallestPaperWidthMm, kSmallestPaperHeightMm};
+  // Named rather than {}: GCC 12's Release build warns falsely that a {}
+  // design's texts may be used uninitialised.
+  const DesignInputs defaults;
   const struct {
     const char* name;
     DesignInputs design;
     PaperSize paper;
-  } cases[] = {{"default A4", {}, PaperSizeOf(PaperKind::A4)},
-               {"default Letter", {}, PaperSizeOf(PaperKind::Letter)},
-               {"default smallest", {}, smallest},
+  } cases[] = {{"default A4", defaults, PaperSizeOf(PaperKind::A4)},
+               {"default Letter", defaults, PaperSizeOf(PaperKind::Letter)},
+               {"default smallest", defaults, smallest},
                {"300 cm A4", wide, PaperSizeOf(PaperKind::A4)},
                {"300 cm Letter", wide, PaperSizeOf(PaperKind::Letter)},
                {"300 cm smallest", wide, smallest}};
