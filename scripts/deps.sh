@@ -17,6 +17,16 @@ velgora_x11_packages=(
   xvfb openbox xdotool x11-utils imagemagick
 )
 
+# The Windows build (scripts/windows-deps, scripts/test-windows): MinGW-w64,
+# the host Qt whose tools build the Windows Qt, Debian's sources unpacked
+# with dpkg-source, Wine to run it all, NSIS for the setup program, and the
+# fonts a Windows user has.
+velgora_windows_packages=(
+  cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix googletest
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libdxflib-dev
+  wine wine64 fonts-wine nsis zip unzip locales
+)
+
 # What scripts/test-package needs besides: dpkg-shlibdeps works out the
 # package's dependencies, lintian checks it.
 velgora_package_tools=(dpkg-dev lintian shared-mime-info)
