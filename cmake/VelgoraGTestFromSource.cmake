@@ -8,9 +8,9 @@ if(NOT EXISTS ${VELGORA_GTEST_SOURCE_DIR}/CMakeLists.txt)
     "(install Debian's googletest package, or set VELGORA_GTEST_SOURCE_DIR)")
 endif()
 
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELGORA_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest
   EXCLUDE_FROM_ALL SYSTEM)
 # Our warnings-as-errors are for our code, not for GoogleTest's.
-set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
+set_property(TARGET gtest gtest_main gmock gmock_main PROPERTY COMPILE_OPTIONS "")

@@ -54,3 +54,11 @@ function(velgora_add_test name)
     gtest_discover_tests(${name} ${discovery} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
   endif()
 endfunction()
+
+# velgora_add_left_out_test(<name> <reason>): tests of this platform's
+# build that are not built, because they stand on the calls of another
+# system. CTest counts them as skipped and prints why.
+function(velgora_add_left_out_test name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "Left out: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Left out: ")
+endfunction()

@@ -646,16 +646,28 @@ std::string WhatItIs(mode_t mode) {
 // The file's bytes, one more than a design file may have at most; nothing,
 // with the reason, where it cannot be read. A FIFO or device is refused
 // before a read could wait for a writer that never comes.
+#ifdef _WIN32
+// The system's reason, to stand in a sentence: Windows' texts bring their
+// own full stop.
+std::string Reason(const QFile& file) {
+  std::string reason = file.errorString().toStdString();
+  if (reason.ends_with('.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+#endif
+
 std::optional<QByteArray> ReadDesignBytes(const std::string& path, std::string& reason) {
 #ifdef _WIN32
   QFile file(QString::fromStdString(path));
   if (path.empty() || !file.open(QIODevice::ReadOnly)) {
-    reason = path.empty() ? std::string(std::strerror(ENOENT)) : file.errorString().toStdString();
+    reason = path.empty() ? std::string(std::strerror(ENOENT)) : Reason(file);
     return std::nullopt;
   }
   QByteArray bytes = file.read(kMaxDesignFileBytes + 1);
   if (file.error() != QFileDevice::NoError) {
-    reason = file.errorString().toStdString();
+    reason = Reason(file);
     return std::nullopt;
   }
   return bytes;

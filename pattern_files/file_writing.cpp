@@ -9,14 +9,35 @@
 
 #ifdef _WIN32
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
+namespace {
+
+// The system's reason, as the POSIX road gives it: without a full stop of
+// its own, since the caller's sentence goes on.
+std::string Reason(const QString& text) {
+  std::string reason = text.toStdString();
+  if (reason.ends_with('.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+}  // namespace
+
 bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
                     const WriteCancel& cancelled) {
-  QSaveFile file(QString::fromStdString(path));
+  const QString name = QString::fromStdString(path);
+  // QSaveFile would say so with the whole name once more.
+  if (const QFileInfo old(name); old.exists() && old.isFile() && !old.isWritable()) {
+    error = "the file is write-protected";
+    return false;
+  }
+  QSaveFile file(name);
   const auto fail = [&](const QString& reason) {
-    error = reason.toStdString();
+    error = Reason(reason);
     file.cancelWriting();
     return false;
   };
@@ -30,7 +51,7 @@ bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::strin
     return fail(QStringLiteral("cancelled"));
   }
   if (!file.commit()) {
-    error = file.errorString().toStdString();
+    error = Reason(file.errorString());
     return false;
   }
   return true;

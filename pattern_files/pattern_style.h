@@ -36,6 +36,11 @@ inline constexpr PatternStroke kGuideStroke{kGuideInk, 0.15, 1, 1.5};
 
 // A named family, so that the window and the command line embed the same font.
 inline constexpr const char* kPatternFontFamily = "DejaVu Sans";
+// Where the system has no such font (Windows), the program brings its files
+// in fonts/ beside itself; this adds them to the application's fonts, once,
+// so that the pattern's words have the widths its pages were laid out with
+// and the files the bytes they have on Linux. Needs the (Gui) application.
+void UsePatternFontFiles();
 // The labels' text height.
 inline constexpr double kLabelTextMm = 3.5;
 inline constexpr const char* kPatternTitle = "Velgora cutting pattern";

@@ -289,8 +289,13 @@ inline QColor Colour(const PatternInk& ink) {
 // A font whose em is heightMm in the painter's units (millimetres): Qt sizes
 // fonts by the device's resolution before the painter's scale applies.
 inline QFont PatternFont(const QPainter& painter, double heightMm, bool bold = false) {
+  UsePatternFontFiles();
   QFont font(QString::fromLatin1(kPatternFontFamily));
   font.setStyleHint(QFont::SansSerif);
+  // The font's own widths, not ones rounded to the device's pixels, which
+  // Windows' font engines would do: the same text then has the same width on
+  // every system.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setPointSizeF(heightMm * kPointsPerInch / painter.device()->logicalDpiY());
   font.setBold(bold);
   return font;

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "design/number_reading.h"
+#include "tests/support/system_texts.h"
 
 namespace {
 
@@ -581,7 +584,7 @@ TEST_F(DesignFileTest, AFileThatIsNotThereIsNamedWithTheReason) {
   const DesignFileOutcome opened = Open(PathOf("gone.velgora"));
   EXPECT_FALSE(opened.entries);
   EXPECT_EQ(opened.message,
-            "gone.velgora cannot be opened.  The file cannot be read: No such file or directory.");
+            "gone.velgora cannot be opened.  The file cannot be read: " + kNoSuchFile + ".");
 }
 
 // Cancels the check's generation at its first step.
@@ -637,6 +640,9 @@ TEST_F(DesignFileTest, SavingRefusesWhatOpeningWouldAndWritesNothing) {
 }
 
 TEST_F(DesignFileTest, SavingOverAFileKeepsItsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no owner, group and other permissions, only a read-only flag";
+#endif
   const QString path = Write("kept.velgora", "old");
   const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
   ASSERT_TRUE(QFile::setPermissions(path, permissions));
@@ -646,6 +652,7 @@ TEST_F(DesignFileTest, SavingOverAFileKeepsItsPermissions) {
   EXPECT_EQ(Entries(), QStringList{"kept.velgora"});
 }
 
+#ifndef _WIN32
 // A file-size limit makes the write fail even for root, who passes every
 // permission; the old file must stay as it was.
 class FileSizeLimit {
@@ -669,7 +676,17 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
+#endif
+
 TEST_F(DesignFileTest, AFailedSaveReportsTheReasonAndLeavesTheOldFile) {
+  const DesignFileOutcome missing =
+      Save(PathOf("missing/design.velgora"), DefaultDesignEntries(kPoint));
+  EXPECT_EQ(missing.message.substr(0, 32), "design.velgora cannot be saved. ");
+  EXPECT_GT(missing.message.size(), 33u);
+  EXPECT_FALSE(QDir(PathOf("missing")).exists());
+#ifdef _WIN32
+  GTEST_SKIP() << "a full disk needs a file-size limit, which Windows does not set per process";
+#else
   const QByteArray old = R"({"format": "velgora-design", "version": 1})";
   const QString path = Write("full.velgora", old);
   const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
@@ -683,12 +700,7 @@ TEST_F(DesignFileTest, AFailedSaveReportsTheReasonAndLeavesTheOldFile) {
   EXPECT_EQ(Read(path), old);
   EXPECT_EQ(OwnerGroupOther(path), permissions);
   EXPECT_EQ(Entries(), QStringList{"full.velgora"});
-
-  const DesignFileOutcome missing =
-      Save(PathOf("missing/design.velgora"), DefaultDesignEntries(kPoint));
-  EXPECT_EQ(missing.message.substr(0, 32), "design.velgora cannot be saved. ");
-  EXPECT_GT(missing.message.size(), 33u);
-  EXPECT_FALSE(QDir(PathOf("missing")).exists());
+#endif
 }
 
 }  // namespace

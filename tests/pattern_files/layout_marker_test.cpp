@@ -77,6 +77,7 @@ TEST_P(LayoutMarkerTest, EveryNumberStandsInsideItsPieceBesideTheGrainLine) {
   const Marker marker = MarkerOf(pattern, layout, PatternInfo());
   ASSERT_EQ(marker.texts.size(), layout.placements.size() + 1);
 
+  UsePatternFontFiles();
   QFont font(QString::fromLatin1(kPatternFontFamily));
   constexpr double kEm = 1000;  // pixels, for the metrics' precision
   font.setPixelSize(static_cast<int>(kEm));

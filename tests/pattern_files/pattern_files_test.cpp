@@ -190,6 +190,7 @@ TEST(PatternDateTest, SourceDateEpochFixesTheDate) {
 }
 
 TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {
+  SKIP_WITHOUT_POPPLER();
   const struct {
     const char* name;
     double widthMm;
@@ -218,6 +219,7 @@ TEST_F(PatternFilesTest, PdfHasOnePagePerTileAtTheExactPaperSize) {
 }
 
 TEST_F(PatternFilesTest, PdfAsksForActualSizeOnThePaperItWasMadeFor) {
+  SKIP_WITHOUT_POPPLER();
   // Viewers start their print dialog at actual size, not fit to page; the
   // file stays sound for a reader (no repair of its cross references).
   const std::string path = Write("gore.pdf");
@@ -258,6 +260,7 @@ TEST_F(PatternFilesTest, PdfAsksForActualSizeOnThePaperItWasMadeFor) {
 }
 
 TEST_F(PatternFilesTest, EveryPageHasAScaleBarAndSaysHowManyToCut) {
+  SKIP_WITHOUT_POPPLER();
   // 50 mm between the bar's end ticks on every page, and 2 in below it where
   // the units are inches; how many pieces to cut in page 1's title block
   // only, not beside every page's number, where it read as being about
@@ -319,6 +322,7 @@ TEST_F(PatternFilesTest, EveryPageHasAScaleBarAndSaysHowManyToCut) {
 }
 
 TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
+  SKIP_WITHOUT_POPPLER();
   const ScaleSquares squares = MeasureScaleSquares(Write("gore.pdf"), 1);
   ASSERT_TRUE(squares.found) << "no 100 mm square on page 1";
   EXPECT_NEAR(squares.innerWidthMm, 100.0, 0.05);
@@ -329,6 +333,7 @@ TEST_F(PatternFilesTest, PdfPageOneSquaresMeasure100MmAnd4In) {
 // Where the crosses land checks the whole mapping from pattern to page,
 // including the exact page heights that Qt rounds to whole points.
 TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
+  SKIP_WITHOUT_POPPLER();
   const struct {
     const char* name;
     double widthMm;
@@ -353,6 +358,7 @@ TEST_F(PatternFilesTest, PdfCrossOnTwoNeighboursDiffersByTheTileStep) {
 }
 
 TEST_F(PatternFilesTest, PagesTapedByWhatTheyPrintGiveTheCutLine) {
+  SKIP_WITHOUT_POPPLER();
   // A maker who trims each page on its trim lines, lays it on the shaded
   // bands and matches the crosses puts every page where the tiling has it:
   // the cut line across the tape lies where the pattern (and so the SVG)
@@ -399,6 +405,7 @@ TEST_F(PatternFilesTest, PagesTapedByWhatTheyPrintGiveTheCutLine) {
 }
 
 TEST_F(PatternFilesTest, APageWithoutNeighboursHasNoTrimLineNorGlueBand) {
+  SKIP_WITHOUT_POPPLER();
   // One sheet for the whole pattern: nothing to trim or glue on any edge.
   const std::optional<PatternTiling> single =
       TilePattern(pattern_, PaperKind::Single, [](const std::string&) {});
@@ -439,6 +446,7 @@ TEST_F(PatternFilesTest, APageWithoutNeighboursHasNoTrimLineNorGlueBand) {
 }
 
 TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
+  SKIP_WITHOUT_POPPLER();
   // The page's label, number and "Cut N", the neighbours' names, "glue
   // here", the scale bars' lengths and the scissors move along their band to
   // free paper: poppler's boxes of those words meet no cut, sew or grain
@@ -1063,6 +1071,7 @@ TEST_F(PatternFilesTest, AssemblyMapFillsTheRoomOnPageOneWithLabelsNoLineCrosses
 }
 
 TEST_F(PatternFilesTest, NoRegistrationCrossIsPrintedOverALine) {
+  SKIP_WITHOUT_POPPLER();
   // Real designs: around every cross the raster shows the cross and the
   // band's shading only, no ink of a line of the pattern.
   struct Case {
@@ -1117,6 +1126,7 @@ TEST_F(PatternFilesTest, NoRegistrationCrossIsPrintedOverALine) {
 }
 
 TEST_F(PatternFilesTest, PageOneNamesEveryLineInItsLegendAndThePagesLeftOut) {
+  SKIP_WITHOUT_POPPLER();
   // 300 cm on A4: two sheets wholly inside the panel are left out.
   DesignInputs in;
   in.diameter = 300;

@@ -13,32 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/system_texts.h"
 #include "tests/tools/run_tool.h"
 
 namespace {
 
 // Pins SOURCE_DATE_EPOCH (the pattern's title block date) while it lives.
-class ScopedSourceDate {
+class ScopedSourceDate : public ScopedEnvironment {
  public:
-  explicit ScopedSourceDate(const char* epoch) {
-    if (const char* current = std::getenv("SOURCE_DATE_EPOCH")) {
-      previous_ = current;
-    }
-    setenv("SOURCE_DATE_EPOCH", epoch, 1);
-  }
-  ~ScopedSourceDate() {
-    if (previous_) {
-      setenv("SOURCE_DATE_EPOCH", previous_->c_str(), 1);
-    } else {
-      unsetenv("SOURCE_DATE_EPOCH");
-    }
-  }
-  ScopedSourceDate(const ScopedSourceDate&) = delete;
-  ScopedSourceDate& operator=(const ScopedSourceDate&) = delete;
-
- private:
-  std::optional<std::string> previous_;
+  explicit ScopedSourceDate(const char* epoch)
+      : ScopedEnvironment("SOURCE_DATE_EPOCH", std::string(epoch)) {}
 };
 
 using Words = std::vector<std::string>;
@@ -285,8 +271,7 @@ TEST_F(DesignFileCliTest, RefusalsAndUsageErrorsOfSave) {
       {"a missing folder",
        {"save", "--output", PathOf("missing/a.velgora")},
        1,
-       "velgora-cli: cannot write " + PathOf("missing/a.velgora") +
-           ": No such file or directory\n"},
+       "velgora-cli: cannot write " + PathOf("missing/a.velgora") + ": " + kNoSuchFolder + "\n"},
       {"another extension",
        {"save", "--output", PathOf("a.json")},
        64,
@@ -294,7 +279,7 @@ TEST_F(DesignFileCliTest, RefusalsAndUsageErrorsOfSave) {
       {"a file that is not there",
        {"record", "--design", PathOf("gone.velgora")},
        2,
-       "gone.velgora cannot be opened.  The file cannot be read: No such file or directory.\n"},
+       "gone.velgora cannot be opened.  The file cannot be read: " + kNoSuchFile + ".\n"},
       {"--design without a file",
        {"record", "--design"},
        64,

@@ -247,6 +247,7 @@ TEST_F(LayoutCliTest, TheMarkersLayersAreThePatternFilesLayers) {
 }
 
 TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
+  SKIP_WITHOUT_POPPLER();
   const ToolResult r =
       Layout({"--roll-width", "40", "--output", PathOf("map.pdf"), "--paper", "letter", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -279,6 +280,7 @@ TEST_F(LayoutCliTest, PdfIsOneMapPageListingEveryPiece) {
 // each piece they give: with an overhang and allowances, as here, that point
 // lies inside the cut piece, on no line of the map.
 TEST_F(LayoutCliTest, TheMapMarksWhereEachPositionIsMeasured) {
+  SKIP_WITHOUT_POPPLER();
   const ToolResult r = RunTool({"layout", "--locale", "C", "--roll-width", "152.4", "--output",
                                 PathOf("map.pdf"), "--paper", "a4", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;

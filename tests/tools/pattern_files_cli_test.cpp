@@ -62,6 +62,7 @@ struct DefaultGore {
 };
 
 TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
+  SKIP_WITHOUT_POPPLER();
   const DefaultGore gore;
   const ToolResult r = Pattern("gore.pdf", {"--paper", "a4"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -121,6 +122,7 @@ TEST_F(PatternCliTest, PdfsCreationDateIsTheSourceDateEpochs) {
 }
 
 TEST_F(PatternCliTest, PaperFollowsTheOptionElseTheLocale) {
+  SKIP_WITHOUT_POPPLER();
   const struct {
     const char* name;
     std::vector<std::string> args;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
@@ -86,20 +87,23 @@ class RecentDesignFilesTest : public testing::Test {
 };
 
 TEST_F(RecentDesignFilesTest, KeepsTheLastEightNewestFirst) {
+  // The list keeps whole names: on Windows /designs lies on the current drive.
+  const auto path = [](int i) {
+    return QFileInfo(QStringLiteral("/designs/%1.velgora").arg(i)).absoluteFilePath();
+  };
   RecentDesignFiles recent;
   for (int i = 1; i <= 10; ++i) {
-    recent.Add(QStringLiteral("/designs/%1.velgora").arg(i));
+    recent.Add(path(i));
   }
-  recent.Add(QStringLiteral("/designs/5.velgora"));
-  const QStringList expected = {"/designs/5.velgora", "/designs/10.velgora", "/designs/9.velgora",
-                                "/designs/8.velgora", "/designs/7.velgora",  "/designs/6.velgora",
-                                "/designs/4.velgora", "/designs/3.velgora"};
+  recent.Add(path(5));
+  const QStringList expected = {path(5), path(10), path(9), path(8),
+                                path(7), path(6),  path(4), path(3)};
   EXPECT_EQ(recent.Paths(), expected);
   // Another instance reads what this one kept.
   EXPECT_EQ(RecentDesignFiles().Paths(), expected);
-  recent.Remove(QStringLiteral("/designs/10.velgora"));
+  recent.Remove(path(10));
   EXPECT_EQ(recent.Paths().size(), 7);
-  EXPECT_FALSE(recent.Paths().contains(QStringLiteral("/designs/10.velgora")));
+  EXPECT_FALSE(recent.Paths().contains(path(10)));
 }
 
 TEST(AskSaveChangesTest, TheBoxNamesTheFileAndGivesEachAnswer) {

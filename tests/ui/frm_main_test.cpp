@@ -483,12 +483,17 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 int64_t HeapInUse() {
 #ifdef VELGORA_SANITIZE
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#elif defined(_WIN32)
+  return 0;
 #else
   return static_cast<int64_t>(mallinfo2().uordblks);
 #endif
 }
 
 TEST_F(FrmMainTest, OpeningAndClosingAboutLeavesNothingBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows' C runtime counts no heap in use, as mallinfo2 does";
+#endif
   ASSERT_TRUE(ShowActive(&main_));
   const auto openAndClose = [this] {
     QTest::mouseClick(Child<QPushButton>("cmdAbout"), Qt::LeftButton);

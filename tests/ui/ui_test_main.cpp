@@ -3,7 +3,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#ifdef VELGORA_PRIVATE_CUPS
 #include "tests/ui/private_cups.h"
+#endif
 
 int main(int argc, char** argv) {
   // Listing the tests, as CTest does after the build, or running them with
@@ -13,10 +15,12 @@ int main(int argc, char** argv) {
   }
   // Before anything can ask for a printer: the print library reads where its
   // scheduler is only once, so every test sees the private one or none.
+#ifdef VELGORA_PRIVATE_CUPS
   const PrivateCupsFolder cups;
   if (!cups.Created()) {
     return 1;
   }
+#endif
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   // The windows keep their settings in the user's folder; the tests keep

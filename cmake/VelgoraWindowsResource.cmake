@@ -1,0 +1,17 @@
+# velgora_add_version_resource(<target> <description> <with icon: ON|OFF>)
+# A Windows program's version resource, and the program's icon, which
+# Explorer, the task bar and the Start menu show.
+function(velgora_add_version_resource target description icon)
+  set(VELGORA_RC_NAME ${target})
+  set(VELGORA_RC_FILE ${target}.exe)
+  set(VELGORA_RC_DESCRIPTION "${description}")
+  set(VELGORA_RC_ICO ${PROJECT_SOURCE_DIR}/app/velgora.ico)
+  if(icon)
+    set(VELGORA_RC_ICON 1)
+  else()
+    set(VELGORA_RC_ICON 0)
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/app/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
