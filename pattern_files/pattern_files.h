@@ -121,6 +121,13 @@ std::optional<QByteArray> PatternFileBytes(PatternFormat format, const DesignRec
                                            const PatternInfo& info, std::string& error,
                                            const WriteCancel& cancelled = {});
 
+// A file's name as WriteFileBytes and the design file's reader take it: the
+// system's own bytes on POSIX systems, UTF-8 on Windows, whose file names are
+// UTF-16 and which the road turns it back into.
+std::string FileNameBytes(const QString& path);
+// The name that FileNameBytes gave those bytes.
+QString FileNameOf(const std::string& bytes);
+
 // Writes `bytes` to `path` (the system's bytes of the name) through
 // QSaveFile: the old file is replaced only once the new one is complete and
 // keeps its permissions; a new file gets the umask's. On failure returns

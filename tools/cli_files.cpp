@@ -32,7 +32,14 @@ std::optional<std::string> FolderRefusal(const std::string& path) {
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
   std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(folder, code);
+#ifdef _WIN32
+  // The name is UTF-8 (tools/main.cpp); a plain string would be read in the
+  // ANSI code page.
+  const std::filesystem::path name(std::u8string(folder.begin(), folder.end()));
+#else
+  const std::filesystem::path name(folder);
+#endif
+  const std::filesystem::file_status status = std::filesystem::status(name, code);
   if (code) {
     return code.message();
   }

@@ -11,6 +11,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -97,6 +101,28 @@ class StandardOutput : public std::streambuf {
   std::string pending_;
 };
 
+#ifdef _WIN32
+// The arguments in UTF-8, from the UTF-16 command line: argv has them in the
+// ANSI code page, which has no letters for most names.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> arguments;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    arguments.push_back(std::move(utf8));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +140,13 @@ int main(int argc, char** argv) {
 #ifdef SIGHUP
   std::signal(SIGHUP, OnInterrupt);
 #endif
+#ifdef _WIN32
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  const std::vector<std::string> args = Utf8Arguments();
+#else
   const std::vector<std::string> args(argv + 1, argv + argc);
+#endif
   // The output is written in one piece at the end, unless a command flushes
   // it first, so that a failed write is seen where it happens, with its
   // reason.

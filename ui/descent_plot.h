@@ -7,12 +7,27 @@
 //   landing speed that carries that energy) as lines.
 #pragma once
 
+#ifdef VELGORA_NO_CHARTS
+#include <QLabel>
+#else
 #include <QChartView>
+#endif
 
 #include "design/number_locale.h"
 #include "flight/descent.h"
 #include "flight/flight_report.h"
 
+#ifdef VELGORA_NO_CHARTS
+// A build without Qt Charts: the plot's place says that it is missing.
+class DescentPlot : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit DescentPlot(QWidget* parent = nullptr);
+  void ShowDescent(const Descent& descent, FlightUnits units, const NumberLocale& locale);
+  void Clear();
+};
+#else
 class QLineSeries;
 class QValueAxis;
 
@@ -44,3 +59,4 @@ class DescentPlot : public QChartView {
   QLineSeries* maxDrift_;
   QLineSeries* maxEnergy_;
 };
+#endif

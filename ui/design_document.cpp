@@ -13,6 +13,7 @@
 
 #include "design/number_reading.h"
 #include "design/shown_name.h"
+#include "pattern_files/pattern_files.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -128,12 +129,12 @@ bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberL
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {
-  SetFile(QFile::encodeName(path).toStdString(), std::move(entries));
+  SetFile(FileNameBytes(path), std::move(entries));
 }
 
 void DesignDocument::SetFile(const std::string& pathBytes, DesignEntries entries) {
   bytes_ = pathBytes;
-  path_ = QFile::decodeName(QByteArray::fromStdString(pathBytes));
+  path_ = FileNameOf(pathBytes);
   saved_ = std::move(entries);
 }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "engine/progress_sink.h"
+#include "pattern_files/pattern_files.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -228,11 +229,11 @@ bool FrmMain::OpenRecentDesign(const QString& path) {
 }
 
 bool FrmMain::OpenDesign(const QString& path) {
-  return OpenDesignBytes(QFile::encodeName(path).toStdString());
+  return OpenDesignBytes(FileNameBytes(path));
 }
 
 bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
-  const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
+  const QString path = FileNameOf(pathBytes);
   // A run lets events through; its design is not to change under it.
   if (running_ || !MayDropChanges()) {
     return false;
@@ -255,7 +256,7 @@ bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
   document_.SetFile(pathBytes, Entries());
   SetDesignFolder(QFileInfo(path).absolutePath());
   // A name whose bytes no QString holds cannot be found again from the list.
-  if (QFile::encodeName(path).toStdString() == pathBytes) {
+  if (FileNameBytes(path) == pathBytes) {
     recent_.Add(path);
   }
   FillRecentMenu();
@@ -283,11 +284,11 @@ bool FrmMain::SaveDesignAs() {
 }
 
 bool FrmMain::SaveTo(const QString& path) {
-  return SaveToBytes(QFile::encodeName(path).toStdString());
+  return SaveToBytes(FileNameBytes(path));
 }
 
 bool FrmMain::SaveToBytes(const std::string& pathBytes) {
-  const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
+  const QString path = FileNameOf(pathBytes);
   const DesignEntries entries = Entries();
   DesignRecord checked;
   NullProgressSink sink;
@@ -301,7 +302,7 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
   document_.SetFile(pathBytes, entries);
   SetDesignFolder(QFileInfo(path).absolutePath());
   NoteSavedTo(path);
-  if (QFile::encodeName(path).toStdString() == pathBytes) {
+  if (FileNameBytes(path) == pathBytes) {
     recent_.Add(path);
   }
   FillRecentMenu();

@@ -1043,7 +1043,7 @@ void FrmPattern::SaveLayout() {
   std::string error;
   const std::optional<QByteArray> bytes =
       FabricLayoutBytes(*format, pattern_, *layout_, Info(), MapPaper(), error);
-  if (!bytes || !WriteFileBytes(QFile::encodeName(path).toStdString(), *bytes, error)) {
+  if (!bytes || !WriteFileBytes(FileNameBytes(path), *bytes, error)) {
     showMessage_("The layout could not be saved: " + error);
     return;
   }
@@ -1217,8 +1217,7 @@ void FrmPattern::Save() {
   }
   std::string error;
   // The file system's bytes for the name, as Qt decoded them, not UTF-8 by assumption.
-  if (!WritePatternFile(QFile::encodeName(path).toStdString(), *format, record_, pattern_, tiling_,
-                        info, error)) {
+  if (!WritePatternFile(FileNameBytes(path), *format, record_, pattern_, tiling_, info, error)) {
     showMessage_("The pattern could not be saved: " + error);
     return;
   }

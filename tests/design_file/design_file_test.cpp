@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "design/number_reading.h"
+#include "pattern_files/pattern_files.h"
 #include "tests/support/system_texts.h"
 
 namespace {
@@ -131,13 +132,13 @@ class DesignFileTest : public testing::Test {
 
   DesignFileOutcome Open(const QString& path, const NumberLocale& locale = kPoint) {
     DesignRecord record;
-    return OpenDesignFile(QFile::encodeName(path).toStdString(), locale, record, sink_);
+    return OpenDesignFile(FileNameBytes(path), locale, record, sink_);
   }
 
   DesignFileOutcome Save(const QString& path, const DesignEntries& entries,
                          const NumberLocale& locale = kPoint) {
     DesignRecord record;
-    return SaveDesignFile(QFile::encodeName(path).toStdString(), entries, locale, record, sink_);
+    return SaveDesignFile(FileNameBytes(path), entries, locale, record, sink_);
   }
 
   QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files); }

@@ -364,6 +364,7 @@ TEST_F(CutterProfileTest, SvgCutLayerIsOneClosedRedHairlineAtHalfTheKerfOutside)
 }
 
 TEST_F(CutterProfileTest, DxfCutLayerIsOneClosedRedPolylineAtHalfTheKerfOutside) {
+  SKIP_WITHOUT_POPPLER();
   const struct {
     double kerf;
     PatternUnits units;
@@ -413,6 +414,7 @@ TEST_F(CutterProfileTest, DxfCutLayerIsOneClosedRedPolylineAtHalfTheKerfOutside)
 }
 
 TEST_F(CutterProfileTest, CalibrationSquareIsAPathOfItsOwnBesideThePiece) {
+  SKIP_WITHOUT_POPPLER();
   info_.kerfMm = 0.2;
   info_.calibrationSquare = true;
   // DXF: a closed square on its layer, 100 mm a side in the drawing's units,

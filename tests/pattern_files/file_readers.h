@@ -13,13 +13,13 @@
 
 #include "pattern/pattern.h"
 
-// A test that reads a PDF with poppler's tools skips where they cannot run:
-// a Windows build's tests under Wine cannot start and wait for a Linux
-// program. scripts/test-windows compares the Windows PDFs with the Linux
-// build's instead.
+// A test that reads a file back with poppler's tools or python3 skips where
+// they cannot run: a Windows build's tests under Wine cannot start and wait
+// for a Linux program. scripts/test-windows compares the Windows files with
+// the Linux build's instead.
 #ifdef _WIN32
 #define SKIP_WITHOUT_POPPLER() \
-  GTEST_SKIP() << "poppler's tools (Linux programs) cannot be run from a Windows test"
+  GTEST_SKIP() << "poppler's tools and python3 (Linux programs) cannot be run from a Windows test"
 #else
 #define SKIP_WITHOUT_POPPLER() static_cast<void>(0)
 #endif

@@ -548,6 +548,7 @@ TEST_F(PatternFilesTest, NoWordInThePagesBandsLiesOverALineOfThePattern) {
 }
 
 TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
+  SKIP_WITHOUT_POPPLER();
   // The labels beside what they measure, as poppler finds their words: none
   // crossed by the cut, sew or grain line, a notch or the centre line's
   // dimension line (the vent edge's label lay across the centre line).
@@ -630,6 +631,7 @@ TEST_F(PatternFilesTest, NoLengthWrittenOnThePatternLiesOverALine) {
 }
 
 TEST_F(PatternFilesTest, TrimLinesAreDashDotAndScissorsMarkTheCutLine) {
+  SKIP_WITHOUT_POPPLER();
   // The paper's trim line looks like no line of the pattern (dash-dot), and
   // the scissors stand beside the fabric's cut line, not on the trim line.
   GenerateDesign(record_);
@@ -806,6 +808,7 @@ TEST_F(PatternFilesTest, EveryPageOfRealDesignsCarriesAScaleBar) {
 }
 
 TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
+  SKIP_WITHOUT_POPPLER();
   // A decimal comma: the title block's lengths and the outer square's
   // 101.6 mm alike; no number with a point among them.
   info_.locale.decimalSeparator = ",";
@@ -831,6 +834,7 @@ TEST_F(PatternFilesTest, PageOneWritesEveryNumberInTheLocalesForm) {
 }
 
 TEST_F(PatternFilesTest, TitleBlockTextIsAtLeast8PtAndInsideItsFrame) {
+  SKIP_WITHOUT_POPPLER();
   // The README's inch example on Letter, whose block shrank its text to
   // 5.7 pt and ran "allowance: 0.39 in" into the frame, and the default on A4.
   const QFont eightPt(QString::fromLatin1(kPatternFontFamily), 8);
@@ -1379,6 +1383,7 @@ TEST_F(PatternFilesTest, FailureLeavesNoFileBehind) {
 // reads back its cut and sew lines, and the title block names the family;
 // poppler finds the family and the count to cut on the PDF's first page.
 TEST_F(PatternFilesTest, EveryFamilysPieceReadsBackFromTheDxfAndThePdf) {
+  SKIP_WITHOUT_POPPLER();
   const ShowMessage fail = [](const std::string& message) { ADD_FAILURE() << message; };
   for (const CanopyFamily family :
        {CanopyFamily::Flat, CanopyFamily::Parasheet, CanopyFamily::Conical, CanopyFamily::Cross,

@@ -55,6 +55,7 @@ TEST_F(CanopyCliTest, ParasheetSizedAcrossFlatsReadsBackFromTheDxf) {
 }
 
 TEST_F(CanopyCliTest, EveryFamilyWritesItsPatternAndLaysItOut) {
+  SKIP_WITHOUT_POPPLER();
   const struct {
     const char* family;
     int pieces;

@@ -102,6 +102,7 @@ TEST_F(LayoutCliTest, PrintsOneLineForPeople) {
 // buy. --units in prints in inches and yards, the map the same figure; a bare
 // 60 stays 60 cm, as the usage line says.
 TEST_F(LayoutCliTest, InchesPrintTheLengthToBuyInYardsAsTheMapDoes) {
+  SKIP_WITHOUT_POPPLER();
   const std::string map = PathOf("map.pdf");
   const ToolResult r = RunTool(
       {"layout", "--locale", "C", "--units", "in", "--roll-width", "60in", "--output", map});

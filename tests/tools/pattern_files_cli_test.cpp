@@ -97,6 +97,7 @@ TEST_F(PatternCliTest, DefaultPdfIsTiledOnExactA4Pages) {
 // Every date in the PDFs, the file's own creation date too, is the
 // epoch's, as pdfinfo reads it; two runs a second apart give the same bytes.
 TEST_F(PatternCliTest, PdfsCreationDateIsTheSourceDateEpochs) {
+  SKIP_WITHOUT_POPPLER();
   const std::vector<std::string> layout = {"layout",       "--locale", "C",
                                            "--roll-width", "152.4",    "--output"};
   for (const bool map : {false, true}) {

@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#ifndef VELGORA_NO_CHARTS
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+#endif
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
-#include <QValueAxis>
 
 #include <cmath>
 #include <string>
@@ -68,6 +70,7 @@ class FrmDescentTest : public testing::Test {
     return Child<T>(window, name);
   }
 
+#ifndef VELGORA_NO_CHARTS
   // A series or axis of the plot: the chart's, not the window's children.
   template <typename T>
   T* PlotPart(FrmDescent& window, const char* name) {
@@ -76,6 +79,7 @@ class FrmDescentTest : public testing::Test {
     EXPECT_NE(part, nullptr) << name;
     return part;
   }
+#endif
 
   QtApplication app_;
   ScopedQtLocale locale_{QLocale::c()};
@@ -158,6 +162,9 @@ TEST_F(FrmDescentTest, CuttingPatternOpensThePatternWindowAndItsButtonComesBack)
 }
 
 TEST_F(FrmDescentTest, ThePlotFollowsTheTypingInTheWindowsUnits) {
+#ifdef VELGORA_NO_CHARTS
+  GTEST_SKIP() << "this build has no Qt Charts, which draws the plot";
+#else
   Generate();
   FrmDescent& window = Open();
   In<QCheckBox>(window, "chkCanopyMass")->setChecked(false);
@@ -220,9 +227,13 @@ TEST_F(FrmDescentTest, ThePlotFollowsTheTypingInTheWindowsUnits) {
   EXPECT_NEAR(series("serMaxDrift")->points().front().y(), 50 / 0.3048, 1e-9);
   EXPECT_EQ(PlotPart<QValueAxis>(window, "axisDistance")->titleText(), "Altitude, drift (ft)");
   EXPECT_EQ(PlotPart<QValueAxis>(window, "axisSpeed")->titleText(), "Speed (ft/s)");
+#endif
 }
 
 TEST_F(FrmDescentTest, ARefusedWindOrLimitIsMarkedAndThePlotGoesBlank) {
+#ifdef VELGORA_NO_CHARTS
+  GTEST_SKIP() << "this build has no Qt Charts, which draws the plot";
+#else
   Generate();
   FrmDescent& window = Open();
   Retype(In<QLineEdit>(window, "txtPayloadMass"), QStringLiteral("150"));
@@ -258,6 +269,7 @@ TEST_F(FrmDescentTest, ARefusedWindOrLimitIsMarkedAndThePlotGoesBlank) {
     EXPECT_FALSE(In<QLineEdit>(window, c.marked)->property("refused").toBool()) << c.field;
     EXPECT_FALSE(PlotPart<QLineSeries>(window, "serAltitude")->points().isEmpty()) << c.field;
   }
+#endif
 }
 
 TEST_F(FrmDescentTest, ADropTestTooSlowForTheCanopyIsWarnedAbout) {

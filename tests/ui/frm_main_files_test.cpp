@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "pattern_files/pattern_files.h"
 #include "tests/support/memory_registry.h"
 #include "tests/support/scoped_qt_locale.h"
 #include "tests/ui/qt_application.h"
@@ -206,7 +207,7 @@ TEST_F(FrmMainFilesTest, TheCaptionNamesTheFileAndMarksAChangedValue) {
 // line gives them: each opens its own design, the caption shows the name
 // quoted, and Save writes back to that very file, not to a name Qt made of it.
 TEST_F(FrmMainFilesTest, ANameThatIsNotUtf8OpensAndSavesItsOwnFile) {
-  const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+  const std::string folder = FileNameBytes(dir_.path());
   const std::string acute = folder + "/rocket\xe9.velgora";
   const std::string grave = folder + "/rocket\xe8.velgora";
   for (const auto& [path, diameter] : {std::pair{acute, "60"}, std::pair{grave, "70"}}) {
@@ -239,7 +240,7 @@ TEST_F(FrmMainFilesTest, ANameThatIsNotUtf8OpensAndSavesItsOwnFile) {
 // A FIFO or a folder given as a design is refused at once with what it is;
 // the window never waits for a writer.
 TEST_F(FrmMainFilesTest, AFifoOrAFolderAsADesignIsRefusedAtOnce) {
-  const std::string fifo = QFile::encodeName(PathOf("pipe.velgora")).toStdString();
+  const std::string fifo = FileNameBytes(PathOf("pipe.velgora"));
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Session s;
   EXPECT_FALSE(s.Main().OpenDesignBytes(fifo));
@@ -248,7 +249,7 @@ TEST_F(FrmMainFilesTest, AFifoOrAFolderAsADesignIsRefusedAtOnce) {
   EXPECT_EQ(s.messages[0],
             "pipe.velgora cannot be opened.  The file cannot be read: it is a FIFO, not a regular "
             "file.");
-  EXPECT_EQ(s.messages[1], QFile::encodeName(dir_.path()).toStdString() +
+  EXPECT_EQ(s.messages[1], FileNameBytes(dir_.path()) +
                                "/ cannot be opened.  The file cannot be read: it is a folder.");
 }
 

@@ -169,6 +169,9 @@ TEST_F(PatternChainTest, AZoomTooSmallForTheSheetsLinesSaysToZoomIn) {
 }
 
 TEST_F(PatternChainTest, SaveDialogsStartInTheDesignsFolderElseTheLastSavedToElseDocuments) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the documents folder is the Windows profile's, which HOME does not move";
+#endif
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
