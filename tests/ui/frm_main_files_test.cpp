@@ -240,6 +240,9 @@ TEST_F(FrmMainFilesTest, ANameThatIsNotUtf8OpensAndSavesItsOwnFile) {
 // A FIFO or a folder given as a design is refused at once with what it is;
 // the window never waits for a writer.
 TEST_F(FrmMainFilesTest, AFifoOrAFolderAsADesignIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs, and names a folder's failure otherwise";
+#else
   const std::string fifo = FileNameBytes(PathOf("pipe.velgora"));
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Session s;
@@ -251,6 +254,7 @@ TEST_F(FrmMainFilesTest, AFifoOrAFolderAsADesignIsRefusedAtOnce) {
             "file.");
   EXPECT_EQ(s.messages[1], FileNameBytes(dir_.path()) +
                                "/ cannot be opened.  The file cannot be read: it is a folder.");
+#endif
 }
 
 // Saved from one window set, opened in another: the same texts everywhere,
