@@ -697,6 +697,7 @@ TEST_F(PatternFilesTest, TrimLinesAreDashDotAndScissorsMarkTheCutLine) {
 }
 
 TEST_F(PatternFilesTest, OneSheetIsOnePageThatSaysSoAndHasNothingToTape) {
+  SKIP_WITHOUT_POPPLER();
   // The default design on "single": its block beside the gore on the one
   // sheet that page 1 names, and no taping steps on it; tiled, the steps.
   GenerateDesign(record_);

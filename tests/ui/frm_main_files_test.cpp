@@ -207,6 +207,9 @@ TEST_F(FrmMainFilesTest, TheCaptionNamesTheFileAndMarksAChangedValue) {
 // line gives them: each opens its own design, the caption shows the name
 // quoted, and Save writes back to that very file, not to a name Qt made of it.
 TEST_F(FrmMainFilesTest, ANameThatIsNotUtf8OpensAndSavesItsOwnFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names files in UTF-16: there is no name that is not Unicode";
+#endif
   const std::string folder = FileNameBytes(dir_.path());
   const std::string acute = folder + "/rocket\xe9.velgora";
   const std::string grave = folder + "/rocket\xe8.velgora";
