@@ -726,6 +726,7 @@ TEST_F(PatternFilesTest, OneSheetIsOnePageThatSaysSoAndHasNothingToTape) {
 }
 
 TEST_F(PatternFilesTest, EveryNeighbourArrowCarriesItsNeighboursName) {
+  SKIP_WITHOUT_POPPLER();
   // The designs where an arrow stood without its name (the default on
   // Letter, page B3; the 300 cm design on A4, C6 and D6; the README's
   // example): the arrow and its name move along the edge together to where
@@ -780,6 +781,7 @@ TEST_F(PatternFilesTest, EveryNeighbourArrowCarriesItsNeighboursName) {
 }
 
 TEST_F(PatternFilesTest, EveryPageOfRealDesignsCarriesAScaleBar) {
+  SKIP_WITHOUT_POPPLER();
   // The 300 cm design on A4 lost its bar on page B9; every page of it and
   // of the default, on every paper, carries one.
   DesignInputs wide;
