@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "pattern_files/pattern_files.h"
 #include "sysinfo/process.h"
 #include "sysinfo/registry.h"
 #include "ui/frm_main.h"
@@ -22,7 +23,13 @@ int main(int argc, char* argv[]) {
   // bytes, which QApplication::arguments() cannot keep where they are not
   // UTF-8.
   if (argc > 1) {
+#ifdef _WIN32
+    // There argv is in the ANSI code page, which has no letters for most
+    // names; Qt's arguments come from the UTF-16 command line.
+    const std::string path = FileNameBytes(QApplication::arguments().value(1));
+#else
     const std::string path = argv[1];
+#endif
     QMetaObject::invokeMethod(
         &frmMain, [&frmMain, path] { frmMain.OpenDesignBytes(path); }, Qt::QueuedConnection);
   }
