@@ -887,6 +887,7 @@ TEST_F(PatternFilesTest, TitleBlockTextIsAtLeast8PtAndInsideItsFrame) {
 }
 
 TEST_F(PatternFilesTest, AssemblyMapFillsTheRoomOnPageOneWithLabelsNoLineCrosses) {
+  SKIP_WITHOUT_POPPLER();
   // The 300 cm design, whose map was a strip with 1.16 mm labels above a
   // blank half page, and the default, whose outline ran through "A2".
   DesignInputs wide;
