@@ -58,7 +58,7 @@ Edge Line(Point a, Point b) {
 }
 
 // The centre of an SVG arc from its ends, radius and flags (the SVG
-// specification's conversion from endpoint to centre form, y down).
+// standard's conversion from endpoint to centre form, y down).
 Point SvgArcCentre(Point a, Point b, double r, bool large, bool sweep) {
   const Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
   const double half = Distance(a, b) / 2;
