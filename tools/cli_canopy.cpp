@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tools/cli_design.h"
+#include "tools/cli_locale.h"
 
 namespace {
 
@@ -103,4 +104,21 @@ bool ReadCanopyOptions(const CommandOptions& options, const NumberLocale& locale
     return false;
   }
   return true;
+}
+
+bool ReadRequestedCanopy(const CommandOptions& options,
+                         const std::optional<std::string>& localeName,
+                         std::optional<CanopyParameters>& canopy,
+                         std::optional<NumberLocale>& familyLocale, std::ostream& err,
+                         int& status) {
+  familyLocale.reset();
+  if (options.given.contains("family")) {
+    familyLocale = CliLocale(localeName);
+    if (!familyLocale) {
+      err << "velgora-cli: unknown locale " << *localeName << "\n";
+      status = kExitUsage;
+      return false;
+    }
+  }
+  return ReadCanopyOptions(options, familyLocale.value_or(NumberLocale{}), canopy, err, status);
 }

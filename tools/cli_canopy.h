@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "canopy/canopy_entries.h"
 #include "canopy/canopy_family.h"
@@ -22,6 +23,15 @@ OptionValues CanopyOptionDefaults();
 // do not make a canopy.
 bool ReadCanopyOptions(const CommandOptions& options, const NumberLocale& locale,
                        std::optional<CanopyParameters>& canopy, std::ostream& err, int& status);
+
+// The same, the family's numbers read in --locale's form, which is looked up
+// only where --family is given (the dome's options are read by the design's
+// own check). An unknown locale is a usage error. familyLocale holds the
+// locale used, for a family.
+bool ReadRequestedCanopy(const CommandOptions& options,
+                         const std::optional<std::string>& localeName,
+                         std::optional<CanopyParameters>& canopy,
+                         std::optional<NumberLocale>& familyLocale, std::ostream& err, int& status);
 
 // The options as the design file's canopy entries; the dome's starting
 // texts where no family is given.

@@ -302,14 +302,7 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   }
   std::optional<CanopyParameters> canopy;
   std::optional<NumberLocale> familyLocale;
-  if (options.given.contains("family")) {
-    familyLocale = CliLocale(localeName);
-    if (!familyLocale) {
-      err << "velgora-cli: unknown locale " << *localeName << "\n";
-      return kExitUsage;
-    }
-  }
-  if (!ReadCanopyOptions(options, familyLocale.value_or(NumberLocale{}), canopy, err, status)) {
+  if (!ReadRequestedCanopy(options, localeName, canopy, familyLocale, err, status)) {
     return status;
   }
   if (!canopy && options.given.contains("vent-diameter")) {

@@ -180,15 +180,8 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   int status = 0;
   std::optional<CanopyParameters> canopy;
   std::optional<NumberLocale> familyLocale;
-  if (request->options.given.contains("family")) {
-    familyLocale = CliLocale(request->localeName);
-    if (!familyLocale) {
-      err << "velgora-cli: unknown locale " << *request->localeName << "\n";
-      return kExitUsage;
-    }
-  }
-  if (!ReadCanopyOptions(request->options, familyLocale.value_or(NumberLocale{}), canopy, err,
-                         status)) {
+  if (!ReadRequestedCanopy(request->options, request->localeName, canopy, familyLocale, err,
+                           status)) {
     return status;
   }
   GorePattern pattern;

@@ -343,15 +343,8 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   int status = 0;
   std::optional<CanopyParameters> canopy;
   std::optional<NumberLocale> familyLocale;
-  if (request->options.given.contains("family")) {
-    familyLocale = CliLocale(request->localeName);
-    if (!familyLocale) {
-      err << "velgora-cli: unknown locale " << *request->localeName << "\n";
-      return kExitUsage;
-    }
-  }
-  if (!ReadCanopyOptions(request->options, familyLocale.value_or(NumberLocale{}), canopy, err,
-                         status)) {
+  if (!ReadRequestedCanopy(request->options, request->localeName, canopy, familyLocale, err,
+                           status)) {
     return status;
   }
   if (canopy) {
