@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,3 +10,8 @@
 // $'rocket\351.velgora', so that no name can end a line, drive the terminal
 // or lose a byte on its way to the screen. An empty name is shown as ''.
 std::string ShownName(std::string_view name);
+
+// The length of the well-formed UTF-8 character that starts at text[i] (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or 0 where none
+// does.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t i);

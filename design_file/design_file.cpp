@@ -90,42 +90,13 @@ std::string Position(const QByteArray& bytes, qsizetype offset) {
 // The offset of the first byte that is not part of well-formed UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF) or is zero, or -1.
 qsizetype FirstInvalidUtf8(const QByteArray& bytes) {
-  const qsizetype size = bytes.size();
-  qsizetype i = 0;
-  while (i < size) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = Utf8CharacterLength(text, i);
     // A zero byte is no character of a text file; it is how UTF-16 shows.
-    if (lead == 0) {
-      return i;
-    }
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      low = lead == 0xE0 ? 0xA0 : 0x80;
-      high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      low = lead == 0xF0 ? 0x90 : 0x80;
-      high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-      return i;
-    }
-    for (int k = 1; k < length; ++k) {
-      if (i + k >= size) {
-        return i;
-      }
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      // Only the second byte has the narrowed range.
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-        return i;
-      }
+    if (length == 0 || text[i] == 0) {
+      return static_cast<qsizetype>(i);
     }
     i += length;
   }
