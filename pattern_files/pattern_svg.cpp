@@ -57,6 +57,24 @@ MmRect OutlineBox(const Outline& outline) {
 // For a laser or a vinyl cutter: each kind of line on its layer in the
 // colour the cutter's software acts on, the cut layer nothing but the one
 // closed cut path; no title block or legend, which a cutter would burn.
+// The pattern's labels as SVG text elements, each turned with its line.
+std::string LabelsText(const GorePattern& pattern, const PatternInfo& info, const Sheet& sheet) {
+  std::string text;
+  for (const PatternLabel& label : pattern.labels) {
+    const std::string x = sheet.X(label.at.x);
+    const std::string y = sheet.Y(label.at.y);
+    text += "    <text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"middle\"";
+    if (label.angleDegrees != 0) {
+      text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
+    }
+    // Appended piece by piece: GCC 12 warns falsely about ">" + a string.
+    text += '>';
+    text += Escaped(LabelText(label, info.units, info.locale));
+    text += "</text>\n";
+  }
+  return text;
+}
+
 std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   const Outline cut = OffsetOutline(pattern.cutLine, info.kerfMm / 2);
   MmRect box = cut.empty() ? pattern.bounds : OutlineBox(cut);
@@ -67,18 +85,7 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   std::vector<PatternLine> grain = {pattern.grainLine};
   grain.insert(grain.end(), pattern.grainHead.begin(), pattern.grainHead.end());
 
-  std::string text;
-  for (const PatternLabel& label : pattern.labels) {
-    const std::string x = sheet.X(label.at.x);
-    const std::string y = sheet.Y(label.at.y);
-    text += "    <text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"middle\"";
-    if (label.angleDegrees != 0) {
-      text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
-    }
-    text += '>';
-    text += Escaped(LabelText(label, info.units, info.locale));
-    text += "</text>\n";
-  }
+  const std::string text = LabelsText(pattern, info, sheet);
 
   std::string svg;
   svg.reserve((cut.size() + pattern.sewLine.size()) * 24 + 4096);
@@ -164,19 +171,7 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
     }
   }
 
-  std::string text;
-  for (const PatternLabel& label : pattern.labels) {
-    const std::string x = sheet.X(label.at.x);
-    const std::string y = sheet.Y(label.at.y);
-    text += "    <text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"middle\"";
-    if (label.angleDegrees != 0) {
-      text += " transform=\"rotate(" + Mm(-label.angleDegrees) + " " + x + " " + y + ")\"";
-    }
-    // Appended piece by piece: GCC 12 warns falsely about ">" + a string.
-    text += '>';
-    text += Escaped(LabelText(label, info.units, info.locale));
-    text += "</text>\n";
-  }
+  std::string text = LabelsText(pattern, info, sheet);
   // The title block and the legend in the column left of the pattern.
   double lineY = kPageMarginMm + kLabelTextMm;
   const auto line = [&](const std::string& words) {
