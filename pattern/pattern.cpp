@@ -553,6 +553,39 @@ PatternLabel VentLabel(double top, double edgeMm, double ventMm, const HalfWidth
   return label;
 }
 
+// The centre line's dimension line and, beside it, parallel, the grain line
+// from `grainFrom` up to 0.3 of the centre line below the top, `grainX` out,
+// with an arrowhead at each end: two strokes back from the tip, either side.
+template <typename HalfWidthAt>
+void AddCentreAndGrain(GorePattern& g, double bottom, double top, double grainFrom, double grainX,
+                       const HalfWidthAt& halfWidthAt) {
+  const double grainTop = top - 0.3 * (top - bottom);
+  g.grainLine = {{grainX, grainFrom}, {grainX, grainTop}};
+  for (const bool up : {true, false}) {
+    const PatternPoint tip = up ? g.grainLine.to : g.grainLine.from;
+    const double angle = up ? kGeometryPi / 2 : -kGeometryPi / 2;
+    for (const double side : {-1.0, 1.0}) {
+      const double a = angle + kGeometryPi + side * kGrainHeadAngle;
+      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
+    }
+  }
+  const double tick = std::min(kGrainHeadMm / 2, std::max(halfWidthAt(top - 1), 0.5));
+  g.centreDimension = {
+      {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+}
+
+// The centre line's length left of it and "Grain" beside the grain line,
+// both turned along them, `gap` clear.
+void AddCentreAndGrainLabels(GorePattern& g, double bottom, double length, double gap) {
+  g.labels.push_back(
+      {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
+  g.labels.push_back(
+      {LabelKind::Grain,
+       {g.grainLine.from.x + gap + kLabelTextHeightMm, (g.grainLine.from.y + g.grainLine.to.y) / 2},
+       90,
+       0});
+}
+
 void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew) {
   const double bottom = sew.bottomY;
   const double top = sew.topY;
@@ -581,19 +614,7 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   // it, so that neither covers the other.
   const double grainTop = top - 0.3 * length;
   const double grainX = halfWidthAt(grainTop) / 3;
-  g.grainLine = {{grainX, std::max(bottom + 0.2 * length, 0.0)}, {grainX, grainTop}};
-  // An arrowhead at each end: two strokes back from the tip, either side.
-  for (const bool up : {true, false}) {
-    const PatternPoint tip = up ? g.grainLine.to : g.grainLine.from;
-    const double angle = up ? kGeometryPi / 2 : -kGeometryPi / 2;
-    for (const double side : {-1.0, 1.0}) {
-      const double a = angle + kGeometryPi + side * kGrainHeadAngle;
-      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
-    }
-  }
-  const double tick = std::min(kGrainHeadMm / 2, std::max(halfWidthAt(top - 1), 0.5));
-  g.centreDimension = {
-      {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+  AddCentreAndGrain(g, bottom, top, std::max(bottom + 0.2 * length, 0.0), grainX, halfWidthAt);
   const double corner = record.dPanelPointArrayX[0] * kMmPerCm;
   g.bottomChord = {{{-corner, 0}, {corner, 0}}};
   for (const PatternLine& stroke : MidpointSymbol({0, 0}, std::min(kMidpointRingMm, corner / 4))) {
@@ -624,12 +645,7 @@ void AddMarks(GorePattern& g, const DesignRecord& record, const SewOutline& sew)
   }
 
   const double gap = 3;
-  g.labels.push_back(
-      {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
-  g.labels.push_back({LabelKind::Grain,
-                      {grainX + gap + kLabelTextHeightMm, (g.grainLine.from.y + grainTop) / 2},
-                      90,
-                      0});
+  AddCentreAndGrainLabels(g, bottom, length, gap);
   // The hem's length along the arc, inside it, turned with it; the bottom
   // width on its chord. Both halfway out on the right, off the centre line's
   // dimension line; the width higher up where the arc is too shallow there.
@@ -716,18 +732,8 @@ void AddPieceMarks(GorePattern& g, const CanopyPiece& piece, const SewOutline& s
   }
   const double grainTop = top - 0.3 * length;
   const double grainX = PieceHalfWidthAt(v, grainTop) / 3;
-  g.grainLine = {{grainX, bottom + 0.2 * length}, {grainX, grainTop}};
-  for (const bool up : {true, false}) {
-    const PatternPoint tip = up ? g.grainLine.to : g.grainLine.from;
-    const double angle = up ? kGeometryPi / 2 : -kGeometryPi / 2;
-    for (const double side : {-1.0, 1.0}) {
-      const double a = angle + kGeometryPi + side * kGrainHeadAngle;
-      g.grainHead.push_back({tip, tip + kGrainHeadMm * PatternPoint{std::cos(a), std::sin(a)}});
-    }
-  }
-  const double tick = std::min(kGrainHeadMm / 2, std::max(PieceHalfWidthAt(v, top - 1), 0.5));
-  g.centreDimension = {
-      {{0, bottom}, {0, top}}, {{-tick, bottom}, {tick, bottom}}, {{-tick, top}, {tick, top}}};
+  AddCentreAndGrain(g, bottom, top, bottom + 0.2 * length, grainX,
+                    [&](double y) { return PieceHalfWidthAt(v, y); });
 
   // A line point: a stroke from the corner into the piece along the corner's
   // bisector, with a tick across its inner end, so that it reads apart from
@@ -752,12 +758,7 @@ void AddPieceMarks(GorePattern& g, const CanopyPiece& piece, const SewOutline& s
   }
 
   const double gap = 3;
-  g.labels.push_back(
-      {LabelKind::CentreLineLength, {-gap, bottom + length / 2}, 90, g.dCentreLineLengthMm});
-  g.labels.push_back({LabelKind::Grain,
-                      {grainX + gap + kLabelTextHeightMm, (g.grainLine.from.y + grainTop) / 2},
-                      90,
-                      0});
+  AddCentreAndGrainLabels(g, bottom, length, gap);
   g.labels.push_back(
       {LabelKind::HemWidth,
        {(v[0].p.x + v[1].p.x) / 2 + std::fabs(v[1].p.x - v[0].p.x) / 4, bottom + 2 * gap},
