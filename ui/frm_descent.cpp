@@ -57,6 +57,27 @@ QLineEdit* Entry(QWidget* parent, const char* name) {
   return field;
 }
 
+// A captioned entry on the next row of `grid`, with its unit beside it
+// (none where `unit` is empty), named after the field: txtDropHeight's is
+// lblDropHeightUnit.
+QLabel* AddEntryRow(QGridLayout& grid, int& row, const char* caption, QLineEdit* field,
+                    const QString& unit) {
+  QWidget* parent = grid.parentWidget();
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setBuddy(field);
+  grid.addWidget(label, row, 0);
+  grid.addWidget(field, row, 1);
+  QLabel* unitLabel = nullptr;
+  if (!unit.isEmpty()) {
+    unitLabel = new QLabel(unit, parent);
+    unitLabel->setObjectName(field->objectName().replace(0, 3, QStringLiteral("lbl")) +
+                             QStringLiteral("Unit"));
+    grid.addWidget(unitLabel, row, 2);
+  }
+  ++row;
+  return unitLabel;
+}
+
 QLabel* ResultLabel(QWidget* parent, const QString& name) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
@@ -99,19 +120,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   int row = 0;
   // The unit beside a field is named after it: lblPayloadMassUnit.
   const auto add = [&](const char* caption, QLineEdit* field, const QString& unit) {
-    auto* label = new QLabel(QString::fromUtf8(caption), inputs);
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    QLabel* unitLabel = nullptr;
-    if (!unit.isEmpty()) {
-      unitLabel = new QLabel(unit, inputs);
-      unitLabel->setObjectName(field->objectName().replace(0, 3, QStringLiteral("lbl")) +
-                               QStringLiteral("Unit"));
-      grid->addWidget(unitLabel, row, 2);
-    }
-    ++row;
-    return unitLabel;
+    return AddEntryRow(*grid, row, caption, field, unit);
   };
   txtPayloadMass_ = Entry(inputs, "txtPayloadMass");
   QLabel* payloadUnit = add("Pay&load mass:", txtPayloadMass_, QStringLiteral("g"));
@@ -176,16 +185,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   auto* windGrid = new QGridLayout(windLimits);
   int windRow = 0;
   const auto addTo = [&](const char* caption, QLineEdit* field, const QString& unit) {
-    auto* label = new QLabel(QString::fromUtf8(caption), windLimits);
-    label->setBuddy(field);
-    windGrid->addWidget(label, windRow, 0);
-    windGrid->addWidget(field, windRow, 1);
-    auto* unitLabel = new QLabel(unit, windLimits);
-    unitLabel->setObjectName(field->objectName().replace(0, 3, QStringLiteral("lbl")) +
-                             QStringLiteral("Unit"));
-    windGrid->addWidget(unitLabel, windRow, 2);
-    ++windRow;
-    return unitLabel;
+    return AddEntryRow(*windGrid, windRow, caption, field, unit);
   };
   txtWindSpeed_ = Entry(windLimits, "txtWindSpeed");
   QLabel* windSpeedUnit = addTo("&Wind:", txtWindSpeed_, QStringLiteral("m/s"));
