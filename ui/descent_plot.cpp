@@ -16,10 +16,6 @@
 
 namespace {
 
-QString FromStd(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 // An axis reaches a limit near the descent's own span, so that the line
 // shows where it binds; one far beyond stays off the plot rather than
 // squeezing the descent into a corner.
@@ -60,20 +56,16 @@ DescentPlot::DescentPlot(QWidget* parent) : QChartView(new QChart, parent) {
   const QColor drift(44, 160, 44);
   const QColor speed(214, 39, 40);
   const QColor limit(96, 96, 96);
-  altitude_ =
-      AddSeries("serAltitude", QStringLiteral("Altitude"), distance_, Qt::SolidLine, altitude);
-  drift_ = AddSeries("serDrift", QStringLiteral("Drift"), distance_, Qt::SolidLine, drift);
-  speedSeries_ = AddSeries("serSpeed", QStringLiteral("Speed"), speed_, Qt::SolidLine, speed);
-  ground_ = AddSeries("serGround", QStringLiteral("Ground"), distance_, Qt::SolidLine,
-                      QColor(120, 80, 40));
-  minTime_ = AddSeries("serMinTime", QStringLiteral("Shortest time aloft"), distance_, Qt::DashLine,
-                       limit);
-  maxTime_ =
-      AddSeries("serMaxTime", QStringLiteral("Longest time aloft"), distance_, Qt::DashLine, limit);
-  maxDrift_ = AddSeries("serMaxDrift", QStringLiteral("Drift limit"), distance_, Qt::DashLine,
-                        drift.darker(150));
-  maxEnergy_ = AddSeries("serMaxEnergy", QStringLiteral("Energy limit"), speed_, Qt::DashLine,
-                         speed.darker(150));
+  altitude_ = AddSeries("serAltitude", tr("Altitude"), distance_, Qt::SolidLine, altitude);
+  drift_ = AddSeries("serDrift", tr("Drift"), distance_, Qt::SolidLine, drift);
+  speedSeries_ = AddSeries("serSpeed", tr("Speed"), speed_, Qt::SolidLine, speed);
+  ground_ = AddSeries("serGround", tr("Ground"), distance_, Qt::SolidLine, QColor(120, 80, 40));
+  minTime_ = AddSeries("serMinTime", tr("Shortest time aloft"), distance_, Qt::DashLine, limit);
+  maxTime_ = AddSeries("serMaxTime", tr("Longest time aloft"), distance_, Qt::DashLine, limit);
+  maxDrift_ =
+      AddSeries("serMaxDrift", tr("Drift limit"), distance_, Qt::DashLine, drift.darker(150));
+  maxEnergy_ =
+      AddSeries("serMaxEnergy", tr("Energy limit"), speed_, Qt::DashLine, speed.darker(150));
   Clear();
 }
 
@@ -216,8 +208,8 @@ void DescentPlot::ShowDescent(const Descent& d, FlightUnits units, const NumberL
   maxEnergy_->replace(maxEnergy);
 
   ShowLegend();
-  time_->setTitleText(QStringLiteral("Time (s)"));
-  distance_->setTitleText(
-      FromStd(std::string(windy ? "Altitude, drift (" : "Altitude (") + distanceUnit.name + ")"));
-  speed_->setTitleText(FromStd(std::string("Speed (") + rateUnit.name + ")"));
+  time_->setTitleText(tr("Time (s)"));
+  distance_->setTitleText((windy ? tr("Altitude, drift (%1)") : tr("Altitude (%1)"))
+                              .arg(QString::fromUtf8(distanceUnit.name)));
+  speed_->setTitleText(tr("Speed (%1)").arg(QString::fromUtf8(rateUnit.name)));
 }

@@ -1,7 +1,7 @@
 #include "ui/descent_plot.h"
 
 DescentPlot::DescentPlot(QWidget* parent)
-    : QLabel(QStringLiteral("This build of Velgora has no plot of the descent."), parent) {
+    : QLabel(tr("This build of Velgora has no plot of the descent."), parent) {
   setObjectName(QStringLiteral("chtDescent"));
   setAlignment(Qt::AlignCenter);
   setWordWrap(true);

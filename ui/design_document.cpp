@@ -1,5 +1,6 @@
 #include "ui/design_document.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,9 +41,10 @@ class ProgramSettings : public QSettings {
 }  // namespace
 
 SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
-                  QStringLiteral("Save the changes to %1?").arg(fileName),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QMessageBox box(
+      QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
+      QCoreApplication::translate("DesignDocument", "Save the changes to %1?").arg(fileName),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -56,13 +58,17 @@ SaveChangesAnswer AskSaveChangesWithBox(const QString& fileName) {
 }
 
 DesignFileDialogs StandardDesignFileDialogs() {
-  const QString filter = QStringLiteral("Velgora designs (*.velgora)");
+  const QString filter =
+      QCoreApplication::translate("DesignDocument", "Velgora designs (*.velgora)");
   return {[filter](QWidget* parent, const QString& folder) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Design"), folder,
-                                                filter);
+            return QFileDialog::getOpenFileName(
+                parent, QCoreApplication::translate("DesignDocument", "Open Design"), folder,
+                filter);
           },
           [filter](QWidget* parent, const QString& suggested) {
-            return AskSaveFileName(parent, QStringLiteral("Save Design As"), suggested, filter);
+            return AskSaveFileName(parent,
+                                   QCoreApplication::translate("DesignDocument", "Save Design As"),
+                                   suggested, filter);
           },
           AskSaveChangesWithBox};
 }

@@ -65,9 +65,9 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
 
   auto* lblDescription = BlackText(PlaceControl(
       layout,
-      new QLabel(QStringLiteral("Velgora lays out the gore panels of the dome-shaped parachute for "
-                                "the bottle-rocket event of the school science competition.\n"
-                                "Written by the Velgora team."),
+      new QLabel(tr("Velgora lays out the gore panels of the dome-shaped parachute for "
+                    "the bottle-rocket event of the school science competition.\n"
+                    "Written by the Velgora team."),
                  this),
       "lblDescription", 1050, 1125, 3885, 1170));
   lblDescription->setWordWrap(true);
@@ -82,13 +82,12 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
   white->setObjectName(QStringLiteral("Line1"));
   white->setProperty("index", 0);
 
-  cmdOK_ = PlaceControl(layout, new QPushButton(QStringLiteral("&OK"), this), "cmdOK", 4245, 2625,
-                        1260, 345);
+  cmdOK_ = PlaceControl(layout, new QPushButton(tr("&OK"), this), "cmdOK", 4245, 2625, 1260, 345);
   SetDefaultButton(this, cmdOK_);
   SetCancelButton(this, cmdOK_);
   connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
 
-  auto* cmdSysInfo = PlaceControl(layout, new QPushButton(QStringLiteral("&System Info..."), this),
+  auto* cmdSysInfo = PlaceControl(layout, new QPushButton(tr("&System Info..."), this),
                                   "cmdSysInfo", 4260, 3075, 1245, 345);
   // Focused, it takes Enter itself; elsewhere Enter is OK's.
   cmdSysInfo->setAutoDefault(true);
@@ -110,11 +109,9 @@ FrmAbout::FrmAbout(Registry& registry, ProcessLauncher& launcher, ShowMessage sh
 }
 
 void FrmAbout::Load() {
-  setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kApplicationTitle));
-  lblVersion_->setText(QStringLiteral("Version %1.%2.%3")
-                           .arg(kVersionMajor)
-                           .arg(kVersionMinor)
-                           .arg(kVersionRevision));
+  setWindowTitle(tr("About %1").arg(QString::fromLatin1(kApplicationTitle)));
+  lblVersion_->setText(
+      tr("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
   lblTitle_->setText(QString::fromLatin1(kApplicationTitle));
 }
 

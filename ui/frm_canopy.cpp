@@ -41,17 +41,17 @@ class CanopySettings : public QSettings {
   }
 };
 
-QLineEdit* Entry(QWidget* parent, const char* name, const char* tip) {
+QLineEdit* Entry(QWidget* parent, const char* name, const QString& tip) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(QString::fromLatin1(name));
-  field->setToolTip(QString::fromLatin1(tip));
+  field->setToolTip(tip);
   return field;
 }
 
-QComboBox* Choice(QWidget* parent, const char* name, const char* tip) {
+QComboBox* Choice(QWidget* parent, const char* name, const QString& tip) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setToolTip(QString::fromLatin1(tip));
+  box->setToolTip(tip);
   return box;
 }
 
@@ -65,7 +65,7 @@ FamilyPieceDrawing::FamilyPieceDrawing(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("picCanopy"));
   setMinimumSize(460, 260);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  setToolTip(QStringLiteral("One gore or piece as cut (sew line) and the canopy from the side"));
+  setToolTip(tr("One gore or piece as cut (sew line) and the canopy from the side"));
 }
 
 void FamilyPieceDrawing::SetShape(const std::optional<CanopyShape>& shape,
@@ -174,64 +174,66 @@ void FamilyPieceDrawing::paintEvent(QPaintEvent*) {
 FrmCanopy::FrmCanopy(NumberLocale locale, QWidget* parent)
     : QWidget(parent, Qt::Window), locale_(std::move(locale)) {
   setObjectName(QStringLiteral("frmCanopy"));
-  setWindowTitle(QStringLiteral("Canopy Family"));
+  setWindowTitle(tr("Canopy Family"));
   PlaceBesideTheOthers(this);
 
-  cboFamily_ = Choice(this, "cboFamily", "The kind of canopy to size, cut and fly");
+  cboFamily_ = Choice(this, "cboFamily", tr("The kind of canopy to size, cut and fly"));
   for (const CanopyFamily family : kFamilies) {
     cboFamily_->addItem(FromStd(std::string(FamilyTitle(family))),
                         FromStd(std::string(FamilyName(family))));
   }
-  cboSizeBy_ = Choice(this, "cboSizeBy", "What the size gives: D0, or the family's own measure");
-  txtSize_ = Entry(this, "txtSize", "The size in cm, from 1 to 10000 cm of D0");
-  txtGores_ = Entry(this, "txtGores", "Gores, from 3 to 64");
-  cboSides_ = Choice(this, "cboSides", "A hexagon or an octagon");
+  cboSizeBy_ =
+      Choice(this, "cboSizeBy", tr("What the size gives: D0, or the family's own measure"));
+  txtSize_ = Entry(this, "txtSize", tr("The size in cm, from 1 to 10000 cm of D0"));
+  txtGores_ = Entry(this, "txtGores", tr("Gores, from 3 to 64"));
+  cboSides_ = Choice(this, "cboSides", tr("A hexagon or an octagon"));
   cboSides_->addItems({QStringLiteral("6"), QStringLiteral("8")});
-  cboAcross_ = Choice(this, "cboAcross", "The polygon measured across its flats or its corners");
-  cboAcross_->addItem(QStringLiteral("flats"), QStringLiteral("flats"));
-  cboAcross_->addItem(QStringLiteral("corners"), QStringLiteral("corners"));
+  cboAcross_ =
+      Choice(this, "cboAcross", tr("The polygon measured across its flats or its corners"));
+  cboAcross_->addItem(tr("flats"), QStringLiteral("flats"));
+  cboAcross_->addItem(tr("corners"), QStringLiteral("corners"));
   txtConeAngle_ =
-      Entry(this, "txtConeAngle", "The seams' angle to the base plane, 10 to 30 degrees");
-  txtArmRatio_ = Entry(this, "txtArmRatio", "The span over the arm width, 3 to 5");
-  cboCut_ = Choice(this, "cboCut", "One piece, or two strips sewn across each other");
-  cboCut_->addItem(QStringLiteral("one piece"), QStringLiteral("one-piece"));
-  cboCut_->addItem(QStringLiteral("two strips"), QStringLiteral("two-strips"));
+      Entry(this, "txtConeAngle", tr("The seams' angle to the base plane, 10 to 30 degrees"));
+  txtArmRatio_ = Entry(this, "txtArmRatio", tr("The span over the arm width, 3 to 5"));
+  cboCut_ = Choice(this, "cboCut", tr("One piece, or two strips sewn across each other"));
+  cboCut_->addItem(tr("one piece"), QStringLiteral("one-piece"));
+  cboCut_->addItem(tr("two strips"), QStringLiteral("two-strips"));
   txtVentDiameter_ =
-      Entry(this, "txtVentDiameter", "The vent across its corners in cm; 0 for none");
+      Entry(this, "txtVentDiameter", tr("The vent across its corners in cm; 0 for none"));
 
   form_ = new QFormLayout;
-  form_->addRow(QStringLiteral("&Family:"), cboFamily_);
-  form_->addRow(QStringLiteral("Size &by:"), cboSizeBy_);
-  form_->addRow(QStringLiteral("&Size (cm):"), txtSize_);
-  form_->addRow(QStringLiteral("&Gores:"), txtGores_);
-  form_->addRow(QStringLiteral("S&ides:"), cboSides_);
-  form_->addRow(QStringLiteral("&Across:"), cboAcross_);
-  form_->addRow(QStringLiteral("C&one angle (\u00b0):"), txtConeAngle_);
-  form_->addRow(QStringLiteral("A&rm ratio:"), txtArmRatio_);
-  form_->addRow(QStringLiteral("Cu&t:"), cboCut_);
-  form_->addRow(QStringLiteral("&Vent diameter (cm):"), txtVentDiameter_);
+  form_->addRow(tr("&Family:"), cboFamily_);
+  form_->addRow(tr("Size &by:"), cboSizeBy_);
+  form_->addRow(tr("&Size (cm):"), txtSize_);
+  form_->addRow(tr("&Gores:"), txtGores_);
+  form_->addRow(tr("S&ides:"), cboSides_);
+  form_->addRow(tr("&Across:"), cboAcross_);
+  form_->addRow(tr("C&one angle (\u00b0):"), txtConeAngle_);
+  form_->addRow(tr("A&rm ratio:"), txtArmRatio_);
+  form_->addRow(tr("Cu&t:"), cboCut_);
+  form_->addRow(tr("&Vent diameter (cm):"), txtVentDiameter_);
 
   drawing_ = new FamilyPieceDrawing(this);
   lblAreas_ = new QLabel(this);
   lblAreas_->setObjectName(QStringLiteral("lblAreas"));
   lblAreas_->setTextFormat(Qt::PlainText);
   lblAreas_->setWordWrap(true);
-  lblAreas_->setToolTip(QStringLiteral("The reference areas and the drag of the family"));
+  lblAreas_->setToolTip(tr("The reference areas and the drag of the family"));
   lblStatus_ = new QLabel(this);
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->setWordWrap(true);
 
-  cmdUse_ = new QPushButton(QStringLiteral("&Use"), this);
+  cmdUse_ = new QPushButton(tr("&Use"), this);
   cmdUse_->setObjectName(QStringLiteral("cmdUse"));
-  cmdUse_->setToolTip(QStringLiteral(
-      "Cut and fly this canopy in the Cutting Pattern and Descent and Size windows"));
-  cmdDome_ = new QPushButton(QStringLiteral("&Dome"), this);
+  cmdUse_->setToolTip(
+      tr("Cut and fly this canopy in the Cutting Pattern and Descent and Size windows"));
+  cmdDome_ = new QPushButton(tr("&Dome"), this);
   cmdDome_->setObjectName(QStringLiteral("cmdDome"));
-  cmdDome_->setToolTip(QStringLiteral("Go back to the main window's dome"));
-  cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
+  cmdDome_->setToolTip(tr("Go back to the main window's dome"));
+  cmdClose_ = new QPushButton(tr("&Close"), this);
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose_->setToolTip(QStringLiteral("Close the window; the canopy in use stays"));
+  cmdClose_->setToolTip(tr("Close the window; the canopy in use stays"));
   for (QPushButton* button : {cmdUse_, cmdDome_, cmdClose_}) {
     button->setAutoDefault(false);
   }
@@ -360,7 +362,7 @@ void FrmCanopy::FamilyChosen() {
   loading_ = true;
   const int sizeBy = std::max(cboSizeBy_->currentIndex(), 0);
   cboSizeBy_->clear();
-  cboSizeBy_->addItem(QStringLiteral("nominal diameter D0"));
+  cboSizeBy_->addItem(tr("nominal diameter D0"));
   QString natural = FromStd(std::string(NaturalSizeName(p)));
   cboSizeBy_->addItem(natural);
   cboSizeBy_->setCurrentIndex(sizeBy);
@@ -391,19 +393,25 @@ void FrmCanopy::Refresh() {
   const ReferenceAreas areas = CanopyReferenceAreas(shape);
   const auto area = [&](double cm2) { return NumberText(Round(cm2, 2), locale_) + " cm\u00b2"; };
   const auto cm = [&](double v) { return FixedText(v, 2, locale_) + " cm"; };
-  std::string text = "S0 " + area(shape.dS0) + ", D0 " + cm(shape.dD0) + "; cloth " +
-                     area(shape.dClothArea) + " in " + std::to_string(shape.piece.count) +
-                     (shape.piece.count == 1 ? " piece" : " pieces") + ".  ";
+  QString text = (shape.piece.count == 1 ? tr("S0 %1, D0 %2; cloth %3 in %4 piece.  ")
+                                         : tr("S0 %1, D0 %2; cloth %3 in %4 pieces.  "))
+                     .arg(FromStd(area(shape.dS0)), FromStd(cm(shape.dD0)),
+                          FromStd(area(shape.dClothArea)), QString::number(shape.piece.count));
   if (shape.dDpMax > 0) {
-    text += "Inflated diameter Dp " + cm(shape.dDpMin) +
-            (shape.dDpMax > shape.dDpMin ? " to " + cm(shape.dDpMax) : std::string()) +
-            ", opening " + area(areas.openingM2 * 1e4) + ".  ";
+    const QString dp =
+        shape.dDpMax > shape.dDpMin
+            ? tr("%1 to %2").arg(FromStd(cm(shape.dDpMin)), FromStd(cm(shape.dDpMax)))
+            : FromStd(cm(shape.dDpMin));
+    text +=
+        tr("Inflated diameter Dp %1, opening %2.  ").arg(dp, FromStd(area(areas.openingM2 * 1e4)));
   } else {
-    text += "No inflated diameter is published.  ";
+    text += tr("No inflated diameter is published.  ");
   }
-  text += "Cd " + FixedText(drag.cd, 2, locale_) + " on S0 (" + FixedText(drag.cdMin, 2, locale_) +
-          " to " + FixedText(drag.cdMax, 2, locale_) + ").";
-  lblAreas_->setText(FromStd(text));
+  text +=
+      tr("Cd %1 on S0 (%2 to %3).")
+          .arg(FromStd(FixedText(drag.cd, 2, locale_)), FromStd(FixedText(drag.cdMin, 2, locale_)),
+               FromStd(FixedText(drag.cdMax, 2, locale_)));
+  lblAreas_->setText(text);
   lblStatus_->setText(
       FromStd(std::string(NaturalSizeName(*parameters_)) + " " + cm(shape.dNaturalSize)));
   SaveSettings();

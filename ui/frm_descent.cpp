@@ -34,8 +34,8 @@ namespace {
 // runs take longer than about a millisecond it scales the design instead.
 constexpr double kLiveSizingSteps = 1e6;
 
-const char* const kNoDesign =
-    "A design must be generated first: press Generate in the main window.";
+const char* const kNoDesign = QT_TRANSLATE_NOOP(
+    "FrmDescent", "A design must be generated first: press Generate in the main window.");
 
 // Velgora's settings file, the descent window's part of it.
 class DescentSettings : public QSettings {
@@ -60,10 +60,10 @@ QLineEdit* Entry(QWidget* parent, const char* name) {
 // A captioned entry on the next row of `grid`, with its unit beside it
 // (none where `unit` is empty), named after the field: txtDropHeight's is
 // lblDropHeightUnit.
-QLabel* AddEntryRow(QGridLayout& grid, int& row, const char* caption, QLineEdit* field,
+QLabel* AddEntryRow(QGridLayout& grid, int& row, const QString& caption, QLineEdit* field,
                     const QString& unit) {
   QWidget* parent = grid.parentWidget();
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  auto* label = new QLabel(caption, parent);
   label->setBuddy(field);
   grid.addWidget(label, row, 0);
   grid.addWidget(field, row, 1);
@@ -110,20 +110,20 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
       host_(std::move(host)),
       locale_(std::move(locale)) {
   setObjectName(QStringLiteral("frmDescent"));
-  setWindowTitle(QStringLiteral("Descent and Size"));
+  setWindowTitle(tr("Descent and Size"));
   PlaceBesideTheOthers(this);
 
   // The inputs, each with its label and unit.
-  auto* inputs = new QGroupBox(QStringLiteral("Payload and Air"), this);
+  auto* inputs = new QGroupBox(tr("Payload and Air"), this);
   inputs->setObjectName(QStringLiteral("fraInputs"));
   auto* grid = new QGridLayout(inputs);
   int row = 0;
   // The unit beside a field is named after it: lblPayloadMassUnit.
-  const auto add = [&](const char* caption, QLineEdit* field, const QString& unit) {
+  const auto add = [&](const QString& caption, QLineEdit* field, const QString& unit) {
     return AddEntryRow(*grid, row, caption, field, unit);
   };
   txtPayloadMass_ = Entry(inputs, "txtPayloadMass");
-  QLabel* payloadUnit = add("Pay&load mass:", txtPayloadMass_, QStringLiteral("g"));
+  QLabel* payloadUnit = add(tr("Pay&load mass:"), txtPayloadMass_, tr("g"));
   chkCanopyMass_ = new QCheckBox(inputs);
   chkCanopyMass_->setObjectName(QStringLiteral("chkCanopyMass"));
   grid->addWidget(chkCanopyMass_, row++, 1, 1, 2);
@@ -131,96 +131,96 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   // window's thickness and density.
   cboFabric_ = new QComboBox(inputs);
   cboFabric_->setObjectName(QStringLiteral("cboFabric"));
-  cboFabric_->addItem(QStringLiteral("Thickness \u00D7 density (results window)"));
-  cboFabric_->addItem(QStringLiteral("Weight per area"));
+  cboFabric_->addItem(tr("Thickness \u00D7 density (results window)"));
+  cboFabric_->addItem(tr("Weight per area"));
   for (const NamedFabric& fabric : NamedFabrics()) {
     cboFabric_->addItem(QString::fromUtf8(fabric.caption));
   }
-  auto* fabricLabel = new QLabel(QStringLiteral("Fa&bric:"), inputs);
+  auto* fabricLabel = new QLabel(tr("Fa&bric:"), inputs);
   fabricLabel->setBuddy(cboFabric_);
   grid->addWidget(fabricLabel, row, 0);
   grid->addWidget(cboFabric_, row++, 1, 1, 2);
   txtFabricWeight_ = Entry(inputs, "txtFabricWeight");
-  QLabel* fabricWeightUnit = add("Fabric weight:", txtFabricWeight_, QStringLiteral("g/m\u00B2"));
+  QLabel* fabricWeightUnit = add(tr("Fabric weight:"), txtFabricWeight_, tr("g/m\u00B2"));
   lblFabric_ = ResultLabel(inputs, QStringLiteral("lblFabric"));
   grid->addWidget(lblFabric_, row++, 0, 1, 3);
   txtCd_ = Entry(inputs, "txtCd");
-  txtCd_->setPlaceholderText(QStringLiteral("0.75 on the fabric area"));
+  txtCd_->setPlaceholderText(tr("0.75 on the fabric area"));
   cboCdArea_ = new QComboBox(inputs);
   cboCdArea_->setObjectName(QStringLiteral("cboCdArea"));
-  cboCdArea_->addItem(QStringLiteral("on the fabric area"));
-  cboCdArea_->addItem(QStringLiteral("on the opening area"));
+  cboCdArea_->addItem(tr("on the fabric area"));
+  cboCdArea_->addItem(tr("on the opening area"));
   auto* cd = new QHBoxLayout;
   cd->addWidget(txtCd_);
   cd->addWidget(cboCdArea_);
-  auto* cdLabel = new QLabel(QStringLiteral("&Drag coefficient Cd:"), inputs);
+  auto* cdLabel = new QLabel(tr("&Drag coefficient Cd:"), inputs);
   cdLabel->setBuddy(txtCd_);
   grid->addWidget(cdLabel, row, 0);
   grid->addLayout(cd, row++, 1, 1, 2);
   txtAltitude_ = Entry(inputs, "txtAltitude");
-  QLabel* altitudeUnit = add("Al&titude:", txtAltitude_, QStringLiteral("m"));
+  QLabel* altitudeUnit = add(tr("Al&titude:"), txtAltitude_, tr("m"));
   txtTemperature_ = Entry(inputs, "txtTemperature");
-  txtTemperature_->setPlaceholderText(QStringLiteral("ISA"));
-  QLabel* temperatureUnit = add("T&emperature:", txtTemperature_, QStringLiteral("\u00B0C"));
+  txtTemperature_->setPlaceholderText(tr("ISA"));
+  QLabel* temperatureUnit = add(tr("T&emperature:"), txtTemperature_, tr("\u00B0C"));
   txtAirDensity_ = Entry(inputs, "txtAirDensity");
-  txtAirDensity_->setPlaceholderText(QStringLiteral("from the altitude"));
-  QLabel* airDensityUnit = add("Air de&nsity:", txtAirDensity_, QStringLiteral("kg/m\u00B3"));
+  txtAirDensity_->setPlaceholderText(tr("from the altitude"));
+  QLabel* airDensityUnit = add(tr("Air de&nsity:"), txtAirDensity_, tr("kg/m\u00B3"));
   txtDropHeight_ = Entry(inputs, "txtDropHeight");
-  QLabel* dropHeightUnit = add("D&rop height:", txtDropHeight_, QStringLiteral("m"));
+  QLabel* dropHeightUnit = add(tr("D&rop height:"), txtDropHeight_, tr("m"));
   txtDeploySpeed_ = Entry(inputs, "txtDeploySpeed");
-  txtDeploySpeed_->setPlaceholderText(QStringLiteral("from rest"));
-  QLabel* deploySpeedUnit = add("Deplo&yment speed:", txtDeploySpeed_, QStringLiteral("m/s"));
+  txtDeploySpeed_->setPlaceholderText(tr("from rest"));
+  QLabel* deploySpeedUnit = add(tr("Deplo&yment speed:"), txtDeploySpeed_, tr("m/s"));
   txtCx_ = Entry(inputs, "txtCx");
-  add("Opening-shock factor C&x:", txtCx_, QString());
+  add(tr("Opening-shock factor C&x:"), txtCx_, QString());
   txtLineFactor_ = Entry(inputs, "txtLineFactor");
-  add("Line length &factor:", txtLineFactor_, QStringLiteral("\u00D7 D0"));
+  add(tr("Line length &factor:"), txtLineFactor_, tr("\u00D7 D0"));
   txtLineWeight_ = Entry(inputs, "txtLineWeight");
-  txtLineWeight_->setPlaceholderText(QStringLiteral("not weighed"));
-  QLabel* lineWeightUnit = add("Line weight:", txtLineWeight_, QStringLiteral("g/m"));
+  txtLineWeight_->setPlaceholderText(tr("not weighed"));
+  QLabel* lineWeightUnit = add(tr("Line weight:"), txtLineWeight_, tr("g/m"));
   grid->setColumnStretch(1, 1);
 
   // The wind and the limits a team must meet, each with its unit.
-  auto* windLimits = new QGroupBox(QStringLiteral("Wind and Limits"), this);
+  auto* windLimits = new QGroupBox(tr("Wind and Limits"), this);
   windLimits->setObjectName(QStringLiteral("fraWindLimits"));
   auto* windGrid = new QGridLayout(windLimits);
   int windRow = 0;
-  const auto addTo = [&](const char* caption, QLineEdit* field, const QString& unit) {
+  const auto addTo = [&](const QString& caption, QLineEdit* field, const QString& unit) {
     return AddEntryRow(*windGrid, windRow, caption, field, unit);
   };
   txtWindSpeed_ = Entry(windLimits, "txtWindSpeed");
-  QLabel* windSpeedUnit = addTo("&Wind:", txtWindSpeed_, QStringLiteral("m/s"));
+  QLabel* windSpeedUnit = addTo(tr("&Wind:"), txtWindSpeed_, tr("m/s"));
   cboWindProfile_ = new QComboBox(windLimits);
   cboWindProfile_->setObjectName(QStringLiteral("cboWindProfile"));
-  cboWindProfile_->addItem(QStringLiteral("the same at every height"));
-  cboWindProfile_->addItem(QStringLiteral("measured at a height, stronger above"));
+  cboWindProfile_->addItem(tr("the same at every height"));
+  cboWindProfile_->addItem(tr("measured at a height, stronger above"));
   windGrid->addWidget(cboWindProfile_, windRow++, 1, 1, 2);
   txtWindHeight_ = Entry(windLimits, "txtWindHeight");
-  QLabel* windHeightUnit = addTo("Measured at &height:", txtWindHeight_, QStringLiteral("m"));
+  QLabel* windHeightUnit = addTo(tr("Measured at &height:"), txtWindHeight_, tr("m"));
   txtMaxEnergy_ = Entry(windLimits, "txtMaxEnergy");
-  txtMaxEnergy_->setPlaceholderText(QStringLiteral("no limit"));
-  QLabel* maxEnergyUnit = addTo("Landing energy at m&ost:", txtMaxEnergy_, QStringLiteral("J"));
+  txtMaxEnergy_->setPlaceholderText(tr("no limit"));
+  QLabel* maxEnergyUnit = addTo(tr("Landing energy at m&ost:"), txtMaxEnergy_, tr("J"));
   txtMaxDrift_ = Entry(windLimits, "txtMaxDrift");
-  txtMaxDrift_->setPlaceholderText(QStringLiteral("no limit"));
-  QLabel* maxDriftUnit = addTo("Drift at most:", txtMaxDrift_, QStringLiteral("m"));
+  txtMaxDrift_->setPlaceholderText(tr("no limit"));
+  QLabel* maxDriftUnit = addTo(tr("Drift at most:"), txtMaxDrift_, tr("m"));
   // The time window on one row: between [min] and [max] s. The letters the
   // other fields leave are in none of these captions: Tab from the energy
   // reaches the drift and the times.
   txtMinTimeAloft_ = Entry(windLimits, "txtMinTimeAloft");
-  txtMinTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
+  txtMinTimeAloft_->setPlaceholderText(tr("no limit"));
   txtMaxTimeAloft_ = Entry(windLimits, "txtMaxTimeAloft");
-  txtMaxTimeAloft_->setPlaceholderText(QStringLiteral("no limit"));
-  auto* timeLabel = new QLabel(QStringLiteral("Time aloft between:"), windLimits);
+  txtMaxTimeAloft_->setPlaceholderText(tr("no limit"));
+  auto* timeLabel = new QLabel(tr("Time aloft between:"), windLimits);
   timeLabel->setBuddy(txtMinTimeAloft_);
   auto* window = new QHBoxLayout;
   window->addWidget(txtMinTimeAloft_, 1);
-  window->addWidget(new QLabel(QStringLiteral("and"), windLimits));
+  window->addWidget(new QLabel(tr("and"), windLimits));
   window->addWidget(txtMaxTimeAloft_, 1);
   windGrid->addWidget(timeLabel, windRow, 0);
   windGrid->addLayout(window, windRow, 1);
-  windGrid->addWidget(new QLabel(QStringLiteral("s"), windLimits), windRow++, 2);
+  windGrid->addWidget(new QLabel(tr("s"), windLimits), windRow++, 2);
   windGrid->setColumnStretch(1, 1);
 
-  auto* results = new QGroupBox(QStringLiteral("Descent"), this);
+  auto* results = new QGroupBox(tr("Descent"), this);
   results->setObjectName(QStringLiteral("fraResults"));
   auto* form = new QFormLayout(results);
   for (int i = 0; i < kDescentLineCount; ++i) {
@@ -230,19 +230,19 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   }
   cboUnits_ = new QComboBox(results);
   cboUnits_->setObjectName(QStringLiteral("cboUnits"));
-  cboUnits_->addItem(QStringLiteral("Metric"));
-  cboUnits_->addItem(QStringLiteral("Imperial"));
-  auto* unitsLabel = new QLabel(QStringLiteral("Unit&s:"), results);
+  cboUnits_->addItem(tr("Metric"));
+  cboUnits_->addItem(tr("Imperial"));
+  auto* unitsLabel = new QLabel(tr("Unit&s:"), results);
   unitsLabel->setBuddy(cboUnits_);
   form->addRow(unitsLabel, cboUnits_);
 
-  auto* size = new QGroupBox(QStringLiteral("Size for"), this);
+  auto* size = new QGroupBox(tr("Size for"), this);
   size->setObjectName(QStringLiteral("fraSize"));
   auto* sizeForm = new QFormLayout(size);
   cboSizeFor_ = new QComboBox(size);
   cboSizeFor_->setObjectName(QStringLiteral("cboSizeFor"));
-  cboSizeFor_->addItem(QStringLiteral("Descent rate"));
-  cboSizeFor_->addItem(QStringLiteral("Descent time from the drop height"));
+  cboSizeFor_->addItem(tr("Descent rate"));
+  cboSizeFor_->addItem(tr("Descent time from the drop height"));
   txtTarget_ = Entry(size, "txtTarget");
   txtTarget_->setMinimumWidth(
       txtTarget_->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")));
@@ -252,35 +252,35 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   target->addWidget(cboSizeFor_);
   target->addWidget(txtTarget_, 1);
   target->addWidget(lblTargetUnit_);
-  auto* targetLabel = new QLabel(QStringLiteral("T&arget:"), size);
+  auto* targetLabel = new QLabel(tr("T&arget:"), size);
   targetLabel->setBuddy(cboSizeFor_);
   sizeForm->addRow(targetLabel, target);
   lblSizedDiameter_ = ResultLabel(size, QStringLiteral("lblSizedDiameter"));
   lblSizedHeight_ = ResultLabel(size, QStringLiteral("lblSizedHeight"));
   lblSizedOverhang_ = ResultLabel(size, QStringLiteral("lblSizedOverhang"));
-  sizeForm->addRow(QStringLiteral("Diameter:"), lblSizedDiameter_);
-  sizeForm->addRow(QStringLiteral("Height:"), lblSizedHeight_);
-  sizeForm->addRow(QStringLiteral("Bottom overhang:"), lblSizedOverhang_);
-  cmdUseSize_ = new QPushButton(QStringLiteral("&Use This Size"), size);
+  sizeForm->addRow(tr("Diameter:"), lblSizedDiameter_);
+  sizeForm->addRow(tr("Height:"), lblSizedHeight_);
+  sizeForm->addRow(tr("Bottom overhang:"), lblSizedOverhang_);
+  cmdUseSize_ = new QPushButton(tr("&Use This Size"), size);
   cmdUseSize_->setObjectName(QStringLiteral("cmdUseSize"));
   sizeForm->addRow(QString(), cmdUseSize_);
   // The next window of the chain, once the size is used.
-  cmdPattern_ = new QPushButton(QStringLiteral("Cutting &Pattern..."), size);
+  cmdPattern_ = new QPushButton(tr("Cutting &Pattern..."), size);
   cmdPattern_->setObjectName(QStringLiteral("cmdPattern"));
   sizeForm->addRow(QString(), cmdPattern_);
 
-  auto* drop = new QGroupBox(QStringLiteral("Drag coefficient from a drop test"), this);
+  auto* drop = new QGroupBox(tr("Drag coefficient from a drop test"), this);
   drop->setObjectName(QStringLiteral("fraDropTest"));
   auto* dropRow = new QHBoxLayout(drop);
   txtMeasuredRate_ = Entry(drop, "txtMeasuredRate");
-  auto* measuredLabel = new QLabel(QStringLiteral("&Measured rate:"), drop);
+  auto* measuredLabel = new QLabel(tr("&Measured rate:"), drop);
   measuredLabel->setBuddy(txtMeasuredRate_);
   lblMeasuredCd_ = ResultLabel(drop, QStringLiteral("lblMeasuredCd"));
-  cmdUseCd_ = new QPushButton(QStringLiteral("Use &it"), drop);
+  cmdUseCd_ = new QPushButton(tr("Use &it"), drop);
   cmdUseCd_->setObjectName(QStringLiteral("cmdUseCd"));
   dropRow->addWidget(measuredLabel);
   dropRow->addWidget(txtMeasuredRate_);
-  auto* measuredUnit = new QLabel(QStringLiteral("m/s"), drop);
+  auto* measuredUnit = new QLabel(tr("m/s"), drop);
   measuredUnit->setObjectName(QStringLiteral("lblMeasuredRateUnit"));
   dropRow->addWidget(measuredUnit);
   dropRow->addWidget(lblMeasuredCd_, 1);
@@ -290,7 +290,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->setWordWrap(true);
-  cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
+  cmdClose_ = new QPushButton(tr("&Close"), this);
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
   for (QPushButton* button : {cmdUseSize_, cmdPattern_, cmdUseCd_, cmdClose_}) {
     button->setAutoDefault(false);
@@ -300,7 +300,7 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   // The plot, and beside it whether each limit is met. The lines wrap in a
   // height kept for them from the start, so that the window, sized when it
   // is first shown, never squeezes its rows when they appear.
-  auto* trajectory = new QGroupBox(QStringLiteral("From deployment to the ground"), this);
+  auto* trajectory = new QGroupBox(tr("From deployment to the ground"), this);
   trajectory->setObjectName(QStringLiteral("fraTrajectory"));
   auto* trajectoryRow = new QHBoxLayout(trajectory);
   plot_ = new DescentPlot(trajectory);
@@ -512,9 +512,9 @@ void FrmDescent::Mark(const std::vector<FlightField>& refused, const std::string
 
 void FrmDescent::SetCanopy(const std::optional<CanopyParameters>& canopy) {
   canopy_ = canopy;
-  setWindowTitle(canopy ? QStringLiteral("Descent and Size - %1")
+  setWindowTitle(canopy ? tr("Descent and Size - %1")
                               .arg(QString::fromStdString(std::string(FamilyTitle(canopy->family))))
-                        : QStringLiteral("Descent and Size"));
+                        : tr("Descent and Size"));
   Refresh();
 }
 
@@ -539,15 +539,17 @@ void FrmDescent::Refresh() {
   const auto [thickness, density] =
       host_.materialTexts ? host_.materialTexts() : std::pair<std::string, std::string>();
   if (chosenGPerM2) {
-    lblFabric_->setText(
-        FromStd(FabricWeightLine(*chosenGPerM2, FabricNamed(texts.fabric), "as typed", locale_)));
+    lblFabric_->setText(FromStd(FabricWeightLine(*chosenGPerM2, FabricNamed(texts.fabric),
+                                                 tr("as typed").toStdString(), locale_)));
   } else if (texts.fabric.empty()) {
     const std::optional<double> t = ReadNumber(thickness, locale_);
     const std::optional<double> d = ReadNumber(density, locale_);
     if (t && d) {
-      lblFabric_->setText(FromStd(FabricWeightLine(
-          GPerM2OfThicknessDensity(*t, *d), nullptr,
-          "from " + thickness + " cm \u00D7 " + density + " g/cm\u00B3", locale_)));
+      lblFabric_->setText(FromStd(FabricWeightLine(GPerM2OfThicknessDensity(*t, *d), nullptr,
+                                                   tr("from %1 cm \u00D7 %2 g/cm\u00B3")
+                                                       .arg(FromStd(thickness), FromStd(density))
+                                                       .toStdString(),
+                                                   locale_)));
     }
   }
   if (canopy_) {
@@ -567,9 +569,10 @@ void FrmDescent::Refresh() {
       fabricMassG_ = FabricMass(record_, thickness, density, locale_);
     }
   }
-  chkCanopyMass_->setText(fabricMassG_ ? FromStd("Count the canopy's fabric, " +
-                                                 MassText(*fabricMassG_, Units(), locale_))
-                                       : QStringLiteral("Count the canopy's fabric"));
+  chkCanopyMass_->setText(fabricMassG_
+                              ? tr("Count the canopy's fabric, %1")
+                                    .arg(FromStd(MassText(*fabricMassG_, Units(), locale_)))
+                              : tr("Count the canopy's fabric"));
 
   // Every field that cannot be used is marked; the status names the first.
   std::vector<FlightField> refused;
@@ -599,10 +602,11 @@ void FrmDescent::Refresh() {
   std::optional<double> measured;
   if (!design) {
     const std::string refusal = host_.designRefusal ? host_.designRefusal() : std::string();
-    status = refusal.empty() ? kNoDesign : refusal;
+    status = refusal.empty() ? tr(kNoDesign).toStdString() : refusal;
   } else if (txtPayloadMass_->text().trimmed().isEmpty()) {
-    status = Units() == UnitSystem::kImperial ? "Type the payload's mass in ounces."
-                                              : "Type the payload's mass in grams.";
+    status = (Units() == UnitSystem::kImperial ? tr("Type the payload's mass in ounces.")
+                                               : tr("Type the payload's mass in grams."))
+                 .toStdString();
   } else if (!inputs) {
     refuse(refusal.field, refusal.message);
   } else if (const std::optional<std::string> flat =
@@ -612,9 +616,9 @@ void FrmDescent::Refresh() {
   } else if (inputs->includeCanopyMass && !fabricRead) {
     refuse(fabricRefusal.field, fabricRefusal.message);
   } else if (inputs->includeCanopyMass && !fabricMassG_) {
-    status =
-        "The canopy's fabric mass cannot be calculated from the results window's thickness and "
-        "density: correct them there, or do not count the fabric.";
+    status = tr("The canopy's fabric mass cannot be calculated from the results window's "
+                "thickness and density: correct them there, or do not count the fabric.")
+                 .toStdString();
   } else if (const std::optional<std::string> heavy =
                  inputs->includeCanopyMass ? FabricMassRefusal(*fabricMassG_, locale_)
                                            : std::nullopt) {
@@ -680,8 +684,9 @@ FrmDescent::SizingNote FrmDescent::ShowSizing(const std::optional<double>& targe
     lblSizedDiameter_->setText(
         FromStd(LengthCmText(canopySizing_->parameters.dNominalDiameter, Units(), locale_)));
     cmdUseSize_->setEnabled(static_cast<bool>(host_.useCanopySize));
-    return {"D0 of the " + std::string(FamilyTitle(canopy_->family)) +
-                " canopy; Use This Size makes it the canopy in use.",
+    return {tr("D0 of the %1 canopy; Use This Size makes it the canopy in use.")
+                .arg(QString::fromStdString(std::string(FamilyTitle(canopy_->family))))
+                .toStdString(),
             false};
   }
   const bool generated = ProfileSteps(record_) <= kLiveSizingSteps;
@@ -698,10 +703,10 @@ FrmDescent::SizingNote FrmDescent::ShowSizing(const std::optional<double>& targe
   lblSizedOverhang_->setText(FromStd(LengthCmText(sizing_->overhangCm, Units(), locale_)));
   cmdUseSize_->setEnabled(true);
   if (!generated) {
-    return {
-        "Sized from this design's proportions without generating it, whose runs take long.  "
-        "Use This Size generates it.",
-        false};
+    return {tr("Sized from this design's proportions without generating it, whose runs take "
+               "long.  Use This Size generates it.")
+                .toStdString(),
+            false};
   }
   return {};
 }
@@ -729,7 +734,7 @@ void FrmDescent::ShowTrajectory() {
   for (const ReportLine& line : LimitLines(*descent_, Units(), locale_)) {
     limits += (limits.empty() ? "" : "\n") + line.label + ": " + line.value;
   }
-  lblLimits_->setText(limits.empty() ? QStringLiteral("No limits given.") : FromStd(limits));
+  lblLimits_->setText(limits.empty() ? tr("No limits given.") : FromStd(limits));
 }
 
 void FrmDescent::UseSize() {

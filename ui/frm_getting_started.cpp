@@ -17,21 +17,35 @@
 namespace {
 
 const char* const kSteps[] = {
-    "1. Size: Tools > Descent and Size (Ctrl+D).  Type the payload's mass, choose a descent "
-    "rate or a descent time from the drop height (Alt+A, then the arrow keys) and type it; Use "
-    "This Size (Alt+U) puts the lengths into the main window.",
-    "2. Generate: Use This Size generates the design; in the main window Generate is Alt+G.  "
-    "The Results window shows the gore and its figures.",
-    "3. Print and check the square: Cutting Pattern... (Alt+P in Descent and Size, Alt+T in "
-    "Results), type the roll width (Alt+W) and Print (Alt+P).  Print at actual size and measure "
-    "the 100 mm square on page 1.",
-    "4. Trim and tape: cut each page on its dash-dot trim lines, lay it on its neighbours' \"glue "
-    "here\" bands with the registration crosses on each other, and tape.",
-    "5. Cut: buy the length the Fabric group gives.  Pin the paper gore to the fabric with its "
-    "grain line along the grain, and cut as many gores as page 1 says on the solid cut line.",
-    "6. Sew: sew the gores edge to edge on the dashed sew line, matching the notches, then hem "
-    "the bottom and the vent.",
-    "Save the design from any window with Ctrl+S; F1 opens this window.",
+    QT_TRANSLATE_NOOP(
+        "FrmGettingStarted",
+        "1. Size: Tools > Descent and Size (Ctrl+D).  Type the payload's mass, choose a descent "
+        "rate or a descent time from the drop height (Alt+A, then the arrow keys) and type it; Use "
+        "This Size (Alt+U) puts the lengths into the main window."),
+    QT_TRANSLATE_NOOP(
+        "FrmGettingStarted",
+        "2. Generate: Use This Size generates the design; in the main window Generate is Alt+G.  "
+        "The Results window shows the gore and its figures."),
+    QT_TRANSLATE_NOOP(
+        "FrmGettingStarted",
+        "3. Print and check the square: Cutting Pattern... (Alt+P in Descent and Size, Alt+T in "
+        "Results), type the roll width (Alt+W) and Print (Alt+P).  Print at actual size and "
+        "measure "
+        "the 100 mm square on page 1."),
+    QT_TRANSLATE_NOOP("FrmGettingStarted",
+                      "4. Trim and tape: cut each page on its dash-dot trim lines, lay it on its "
+                      "neighbours' \"glue "
+                      "here\" bands with the registration crosses on each other, and tape."),
+    QT_TRANSLATE_NOOP(
+        "FrmGettingStarted",
+        "5. Cut: buy the length the Fabric group gives.  Pin the paper gore to the fabric with its "
+        "grain line along the grain, and cut as many gores as page 1 says on the solid cut line."),
+    QT_TRANSLATE_NOOP(
+        "FrmGettingStarted",
+        "6. Sew: sew the gores edge to edge on the dashed sew line, matching the notches, then hem "
+        "the bottom and the vent."),
+    QT_TRANSLATE_NOOP("FrmGettingStarted",
+                      "Save the design from any window with Ctrl+S; F1 opens this window."),
 };
 
 constexpr int kWidthPx = 520;
@@ -61,8 +75,7 @@ CanopyDrawing::CanopyDrawing(QWidget* parent) : QWidget(parent) {
 }
 
 QStringList CanopyDrawing::Labels() {
-  return {QStringLiteral("Diameter"), QStringLiteral("Height"), QStringLiteral("Bottom overhang"),
-          QStringLiteral("Vent"), QStringLiteral("One gore")};
+  return {tr("Diameter"), tr("Height"), tr("Bottom overhang"), tr("Vent"), tr("One gore")};
 }
 
 QSize CanopyDrawing::sizeHint() const {
@@ -157,7 +170,7 @@ void CanopyDrawing::paintEvent(QPaintEvent*) {
 
 FrmGettingStarted::FrmGettingStarted(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmGettingStarted"));
-  setWindowTitle(QStringLiteral("Getting Started"));
+  setWindowTitle(tr("Getting Started"));
   PlaceBesideTheOthers(this);
   setWindowIcon(ProgramIcon());
   auto* drawing = new CanopyDrawing(this);
@@ -166,7 +179,7 @@ FrmGettingStarted::FrmGettingStarted(QWidget* parent) : QWidget(parent, Qt::Wind
   steps->setTextFormat(Qt::PlainText);
   steps->setWordWrap(true);
   steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* close = new QPushButton(QStringLiteral("&Close"), this);
+  auto* close = new QPushButton(tr("&Close"), this);
   close->setObjectName(QStringLiteral("cmdClose"));
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -185,7 +198,7 @@ FrmGettingStarted::FrmGettingStarted(QWidget* parent) : QWidget(parent, Qt::Wind
 QString FrmGettingStarted::Steps() const {
   QStringList lines;
   for (const char* step : kSteps) {
-    lines << QString::fromLatin1(step);
+    lines << tr(step);
   }
   return lines.join(QStringLiteral("\n\n"));
 }

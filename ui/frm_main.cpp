@@ -30,9 +30,9 @@
 
 namespace {
 
-QLabel* Label(TwipsLayout& layout, QWidget* parent, const char* name, const char* caption, int left,
-              int top, int width, int height) {
-  return AddLabel(layout, parent, name, QString::fromLatin1(caption), left, top, width, height);
+QLabel* Label(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
+              int left, int top, int width, int height) {
+  return AddLabel(layout, parent, name, caption, left, top, width, height);
 }
 
 QLineEdit* TextBox(TwipsLayout& layout, QWidget* parent, const char* name, const std::string& text,
@@ -41,10 +41,10 @@ QLineEdit* TextBox(TwipsLayout& layout, QWidget* parent, const char* name, const
                       width, height);
 }
 
-QPushButton* Button(TwipsLayout& layout, QWidget* parent, const char* name, const char* caption,
+QPushButton* Button(TwipsLayout& layout, QWidget* parent, const char* name, const QString& caption,
                     int left, int top, int width, int height) {
-  auto* button = PlaceControl(layout, new QPushButton(QString::fromLatin1(caption), parent), name,
-                              left, top, width, height);
+  auto* button =
+      PlaceControl(layout, new QPushButton(caption, parent), name, left, top, width, height);
   // No default button: Enter never clicks one.
   button->setAutoDefault(false);
   return button;
@@ -111,22 +111,22 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
   TwipsLayout layout;
 
   const InputTexts start;
-  Label(layout, area, "lblDiameter1", "Diameter:", 120, 240, 735, 255);
+  Label(layout, area, "lblDiameter1", tr("Diameter:"), 120, 240, 735, 255);
   txtDiameter_ = TextBox(layout, area, "txtDiameter", start.diameter, 1560, 120, 735, 375);
-  Label(layout, area, "lblDiameter2", "cm", 2400, 240, 375, 255);
-  Label(layout, area, "lblHeight1", "Height:", 120, 720, 615, 255);
+  Label(layout, area, "lblDiameter2", tr("cm"), 2400, 240, 375, 255);
+  Label(layout, area, "lblHeight1", tr("Height:"), 120, 720, 615, 255);
   txtHeight_ = TextBox(layout, area, "txtHeight", start.height, 1560, 600, 735, 375);
-  Label(layout, area, "lblHeight2", "cm", 2400, 720, 375, 255);
-  Label(layout, area, "lblOverhang1", "Bottom Overhang:", 120, 1200, 1335, 255);
+  Label(layout, area, "lblHeight2", tr("cm"), 2400, 720, 375, 255);
+  Label(layout, area, "lblOverhang1", tr("Bottom Overhang:"), 120, 1200, 1335, 255);
   txtOverhang_ = TextBox(layout, area, "txtOverhang", start.overhang, 1560, 1080, 735, 375);
-  Label(layout, area, "lblOverhang2", "cm", 2400, 1200, 375, 255);
-  Label(layout, area, "lblPanels", "# of Panels:", 120, 1680, 975, 255);
+  Label(layout, area, "lblOverhang2", tr("cm"), 2400, 1200, 375, 255);
+  Label(layout, area, "lblPanels", tr("# of Panels:"), 120, 1680, 975, 255);
   txtPanels_ = TextBox(layout, area, "txtPanels", start.panels, 1560, 1560, 735, 375);
-  Label(layout, area, "lblPoints", "Calculated Points:", 120, 2160, 1335, 255);
+  Label(layout, area, "lblPoints", tr("Calculated Points:"), 120, 2160, 1335, 255);
   txtPoints_ = TextBox(layout, area, "txtPoints", start.points, 1560, 2040, 735, 375);
-  Label(layout, area, "lblPrecision", "Precision Factor:", 120, 2640, 1215, 255);
+  Label(layout, area, "lblPrecision", tr("Precision Factor:"), 120, 2640, 1215, 255);
   txtPrecision_ = TextBox(layout, area, "txtPrecision", start.precision, 1560, 2520, 735, 375);
-  Label(layout, area, "lblAlgorithm", "Algorithm:", 120, 3120, 735, 255);
+  Label(layout, area, "lblAlgorithm", tr("Algorithm:"), 120, 3120, 735, 255);
 
   cboAlgorithm_ = PlaceControl(layout, new QComboBox(area), "cboAlgorithm", 960, 3000, 1815, 315);
   cboAlgorithm_->setEditable(false);
@@ -134,9 +134,9 @@ FrmMain::FrmMain(Registry& registry, ProcessLauncher& launcher, ShowMessage show
     cboAlgorithm_->addItem(QString::fromLatin1(AlgorithmCaption(algorithm)), ListIndex(algorithm));
   }
 
-  cmdGenerate_ = Button(layout, area, "cmdGenerate", "&Generate", 120, 3600, 2655, 375);
-  cmdAbout_ = Button(layout, area, "cmdAbout", "&About...", 120, 4080, 1215, 375);
-  cmdClose_ = Button(layout, area, "cmdClose", "&Close", 1560, 4080, 1215, 375);
+  cmdGenerate_ = Button(layout, area, "cmdGenerate", tr("&Generate"), 120, 3600, 2655, 375);
+  cmdAbout_ = Button(layout, area, "cmdAbout", tr("&About..."), 120, 4080, 1215, 375);
+  cmdClose_ = Button(layout, area, "cmdClose", tr("&Close"), 1560, 4080, 1215, 375);
   connect(cmdGenerate_, &QPushButton::clicked, this, &FrmMain::Generate);
   connect(cmdAbout_, &QPushButton::clicked, this, &FrmMain::ShowAbout);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
@@ -185,23 +185,23 @@ QMenu* FrmMain::AddMenu(const char* name, const QString& title) {
 }
 
 void FrmMain::AddToolsMenu() {
-  QMenu* tools = AddMenu("mnuTools", QStringLiteral("&Tools"));
-  QAction* descent = tools->addAction(QStringLiteral("&Descent and Size..."));
+  QMenu* tools = AddMenu("mnuTools", tr("&Tools"));
+  QAction* descent = tools->addAction(tr("&Descent and Size..."));
   descent->setObjectName(QStringLiteral("actDescent"));
   descent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   connect(descent, &QAction::triggered, this, &FrmMain::ShowDescent);
-  actPattern_ = tools->addAction(QStringLiteral("Cutting &Pattern..."));
+  actPattern_ = tools->addAction(tr("Cutting &Pattern..."));
   actPattern_->setObjectName(QStringLiteral("actPattern"));
   const QString patternTip =
-      QStringLiteral("The true-size pattern of the design, to print or save; generates it first");
+      tr("The true-size pattern of the design, to print or save; generates it first");
   actPattern_->setStatusTip(patternTip);
   actPattern_->setToolTip(patternTip);
   connect(actPattern_, &QAction::triggered, this, &FrmMain::ShowPattern);
-  QAction* family = tools->addAction(QStringLiteral("Canopy &Family..."));
+  QAction* family = tools->addAction(tr("Canopy &Family..."));
   family->setObjectName(QStringLiteral("actCanopyFamily"));
-  const QString familyTip = QStringLiteral(
-      "Flat circular, parasheet, conical, cross and annular canopies, to cut and fly instead of "
-      "the dome");
+  const QString familyTip =
+      tr("Flat circular, parasheet, conical, cross and annular canopies, to cut and fly instead of "
+         "the dome");
   family->setStatusTip(familyTip);
   family->setToolTip(familyTip);
   connect(family, &QAction::triggered, this, &FrmMain::ShowCanopyFamily);
@@ -257,17 +257,20 @@ std::string FrmMain::DesignRefusal() {
   const ShowMessage keep = [&message](const std::string& m) { message = m; };
   // The checks in their order, each with the caption of the field it reads.
   const std::pair<const char*, std::function<bool()>> checks[] = {
-      {"Diameter", [&] { return CheckDiameter(texts, locale, keep); }},
-      {"Height", [&] { return CheckHeight(texts, locale, keep); }},
-      {"# of Panels", [&] { return CheckPanels(texts, locale, keep); }},
-      {"Bottom Overhang", [&] { return CheckOverhang(texts, locale, keep); }},
-      {"Calculated Points", [&] { return CheckPoints(texts, locale, keep); }},
-      {"Precision Factor", [&] { return CheckPrecision(texts, locale, keep); }},
-      {"Calculated Points", [&] { return CheckStepCounts(texts, locale, AlgorithmIndex(), keep); }},
+      {QT_TR_NOOP("Diameter"), [&] { return CheckDiameter(texts, locale, keep); }},
+      {QT_TR_NOOP("Height"), [&] { return CheckHeight(texts, locale, keep); }},
+      {QT_TR_NOOP("# of Panels"), [&] { return CheckPanels(texts, locale, keep); }},
+      {QT_TR_NOOP("Bottom Overhang"), [&] { return CheckOverhang(texts, locale, keep); }},
+      {QT_TR_NOOP("Calculated Points"), [&] { return CheckPoints(texts, locale, keep); }},
+      {QT_TR_NOOP("Precision Factor"), [&] { return CheckPrecision(texts, locale, keep); }},
+      {QT_TR_NOOP("Calculated Points"),
+       [&] { return CheckStepCounts(texts, locale, AlgorithmIndex(), keep); }},
   };
   for (const auto& [field, check] : checks) {
     if (!check()) {
-      return std::string("The main window's ") + field + " is refused: " + message;
+      return tr("The main window's %1 is refused: %2")
+          .arg(tr(field), QString::fromStdString(message))
+          .toStdString();
     }
   }
   return {};
@@ -283,13 +286,13 @@ QWidget* FrmMain::DialogParent() {
 }
 
 void FrmMain::AddHelpMenu() {
-  QMenu* help = AddMenu("mnuHelp", QStringLiteral("&Help"));
-  QAction* start = help->addAction(QStringLiteral("&Getting Started"));
+  QMenu* help = AddMenu("mnuHelp", tr("&Help"));
+  QAction* start = help->addAction(tr("&Getting Started"));
   start->setObjectName(QStringLiteral("actGettingStarted"));
   start->setShortcut(QKeySequence(Qt::Key_F1));
   connect(start, &QAction::triggered, this, [this] { frmGettingStarted_.Show(); });
   chainActions_.append(start);
-  QAction* about = help->addAction(QStringLiteral("&About Velgora..."));
+  QAction* about = help->addAction(tr("&About Velgora..."));
   about->setObjectName(QStringLiteral("actAbout"));
   connect(about, &QAction::triggered, this, &FrmMain::ShowAbout);
 }

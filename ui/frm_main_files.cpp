@@ -43,30 +43,30 @@ QString Text(const std::string& text) {
 }  // namespace
 
 void FrmMain::AddFileMenu(QMenuBar* bar) {
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QMenu* file = bar->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  const auto add = [this, file](const char* name, const char* caption, const QKeySequence& key,
+  const auto add = [this, file](const char* name, const QString& caption, const QKeySequence& key,
                                 auto run) {
-    QAction* action = file->addAction(QString::fromLatin1(caption));
+    QAction* action = file->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
     connect(action, &QAction::triggered, this, run);
     return action;
   };
-  add("actNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewDesign(); });
-  chainActions_.append(
-      add("actOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { AskOpenDesign(); }));
-  mnuRecent_ = file->addMenu(QStringLiteral("Open &Recent"));
+  add("actNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewDesign(); });
+  chainActions_.append(add("actOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                           [this] { AskOpenDesign(); }));
+  mnuRecent_ = file->addMenu(tr("Open &Recent"));
   mnuRecent_->setObjectName(QStringLiteral("mnuRecent"));
   FillRecentMenu();
   file->addSeparator();
   chainActions_.append(
-      add("actSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); }));
-  chainActions_.append(add("actSaveAs", "Save &As...",
+      add("actSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveDesign(); }));
+  chainActions_.append(add("actSaveAs", tr("Save &As..."),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                            [this] { SaveDesignAs(); }));
   file->addSeparator();
-  add("actExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  add("actExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
 
 void FrmMain::FillRecentMenu() {
@@ -221,8 +221,9 @@ bool FrmMain::OpenRecentDesign(const QString& path) {
   if (!QFileInfo::exists(path)) {
     recent_.Remove(path);
     FillRecentMenu();
-    showMessage_(QFileInfo(path).fileName().toStdString() +
-                 " is no longer there.  It has been taken off the recent files.");
+    showMessage_(tr("%1 is no longer there.  It has been taken off the recent files.")
+                     .arg(QFileInfo(path).fileName())
+                     .toStdString());
     return false;
   }
   return OpenDesign(path);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,8 +96,9 @@ PrintAnswer AskPrinterWithDialog(QWidget* parent, QPrinter& printer, int lastPag
 
 const char* const kSaveFilters = "PDF (*.pdf);;SVG (*.svg);;DXF (*.dxf)";
 // The pattern's filters also offer the files for a cutter.
-const char* const kCutterFilters =
-    ";;SVG for a laser or vinyl cutter (*.svg);;DXF for a laser or vinyl cutter (*.dxf)";
+const char* const kCutterFilters = QT_TRANSLATE_NOOP(
+    "FrmPattern",
+    ";;SVG for a laser or vinyl cutter (*.svg);;DXF for a laser or vinyl cutter (*.dxf)");
 
 QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QString& title,
                           const QString& filterList, QString* chosen = nullptr) {
@@ -122,24 +124,27 @@ QString AskPathWithDialog(QWidget* parent, const QString& suggested, const QStri
 }
 
 QString AskSavePathWithDialog(QWidget* parent, const QString& suggested) {
-  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"),
+  return AskPathWithDialog(parent, suggested,
+                           QCoreApplication::translate("FrmPattern", "Save Cutting Pattern"),
                            QString::fromLatin1(kSaveFilters));
 }
 
 PatternDialogs::SaveChoice AskPatternSaveWithDialog(QWidget* parent, const QString& suggested) {
   QString filter;
   PatternDialogs::SaveChoice choice;
-  choice.path =
-      AskPathWithDialog(parent, suggested, QStringLiteral("Save Cutting Pattern"),
-                        QString::fromLatin1(kSaveFilters) + QLatin1String(kCutterFilters), &filter);
-  if (QString::fromLatin1(kCutterFilters).contains(filter)) {
+  const QString cutterFilters = QCoreApplication::translate("FrmPattern", kCutterFilters);
+  choice.path = AskPathWithDialog(parent, suggested,
+                                  QCoreApplication::translate("FrmPattern", "Save Cutting Pattern"),
+                                  QString::fromLatin1(kSaveFilters) + cutterFilters, &filter);
+  if (cutterFilters.contains(filter)) {
     choice.profile = PatternProfile::Cutter;
   }
   return choice;
 }
 
 QString AskLayoutPathWithDialog(QWidget* parent, const QString& suggested) {
-  return AskPathWithDialog(parent, suggested, QStringLiteral("Save Fabric Layout"),
+  return AskPathWithDialog(parent, suggested,
+                           QCoreApplication::translate("FrmPattern", "Save Fabric Layout"),
                            QString::fromLatin1(kSaveFilters));
 }
 
@@ -192,7 +197,7 @@ FrmPattern::FrmPattern(const DesignRecord& record, AlgorithmCaption algorithmCap
       showMessage_(std::move(showMessage)),
       dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("frmPattern"));
-  setWindowTitle(QStringLiteral("Cutting Pattern"));
+  setWindowTitle(tr("Cutting Pattern"));
   PlaceBesideTheOthers(this);
   QGroupBox* allowances = MakeAllowances();
   QGroupBox* paper = MakePaperGroup();
@@ -232,16 +237,16 @@ FrmPattern::~FrmPattern() {
 }
 
 QGroupBox* FrmPattern::MakeAllowances() {
-  auto* allowances = new QGroupBox(QStringLiteral("Allowances"), this);
+  auto* allowances = new QGroupBox(tr("Allowances"), this);
   allowances->setObjectName(QStringLiteral("fraAllowances"));
   auto* grid = new QGridLayout(allowances);
-  const auto entry = [&](int row, const char* name, const char* caption) {
+  const auto entry = [&](int row, const char* name, const QString& caption) {
     auto* field = new QLineEdit(allowances);
     field->setObjectName(QString::fromLatin1("txt") + QString::fromLatin1(name));
-    auto* label = new QLabel(QString::fromLatin1(caption), allowances);
+    auto* label = new QLabel(caption, allowances);
     label->setObjectName(QString::fromLatin1("lbl") + QString::fromLatin1(name) + QLatin1Char('1'));
     label->setBuddy(field);
-    auto* unit = new QLabel(QStringLiteral("cm"), allowances);
+    auto* unit = new QLabel(tr("cm"), allowances);
     unit->setObjectName(QString::fromLatin1("lbl") + QString::fromLatin1(name) + QLatin1Char('2'));
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
@@ -249,16 +254,16 @@ QGroupBox* FrmPattern::MakeAllowances() {
     field->installEventFilter(this);
     return field;
   };
-  txtSeamAllowance_ = entry(0, "SeamAllowance", "S&eam allowance (sides):");
-  txtHemAllowance_ = entry(1, "HemAllowance", "&Hem allowance (bottom):");
-  txtVentDiameter_ = entry(2, "VentDiameter", "&Vent diameter (0 = none):");
-  txtVentAllowance_ = entry(3, "VentAllowance", "Ven&t allowance (top):");
+  txtSeamAllowance_ = entry(0, "SeamAllowance", tr("S&eam allowance (sides):"));
+  txtHemAllowance_ = entry(1, "HemAllowance", tr("&Hem allowance (bottom):"));
+  txtVentDiameter_ = entry(2, "VentDiameter", tr("&Vent diameter (0 = none):"));
+  txtVentAllowance_ = entry(3, "VentAllowance", tr("Ven&t allowance (top):"));
   grid->setColumnStretch(1, 1);
   return allowances;
 }
 
 QGroupBox* FrmPattern::MakePaperGroup() {
-  auto* paper = new QGroupBox(QStringLiteral("Paper"), this);
+  auto* paper = new QGroupBox(tr("Paper"), this);
   paper->setObjectName(QStringLiteral("fraPaper"));
   auto* form = new QFormLayout(paper);
   cboPaper_ = new QComboBox(paper);
@@ -271,10 +276,10 @@ QGroupBox* FrmPattern::MakePaperGroup() {
   for (const PatternUnitsSpec& units : kPatternUnits) {
     cboUnits_->addItem(QString::fromLatin1(units.labelUnit));
   }
-  auto* lblPaper = new QLabel(QStringLiteral("Pape&r:"), paper);
+  auto* lblPaper = new QLabel(tr("Pape&r:"), paper);
   lblPaper->setObjectName(QStringLiteral("lblPaper"));
   lblPaper->setBuddy(cboPaper_);
-  auto* lblUnits = new QLabel(QStringLiteral("&Units:"), paper);
+  auto* lblUnits = new QLabel(tr("&Units:"), paper);
   lblUnits->setObjectName(QStringLiteral("lblUnits"));
   lblUnits->setBuddy(cboUnits_);
   form->addRow(lblPaper, cboPaper_);
@@ -283,33 +288,32 @@ QGroupBox* FrmPattern::MakePaperGroup() {
 }
 
 QGroupBox* FrmPattern::MakeFabricGroup() {
-  auto* fabric = new QGroupBox(QStringLiteral("Fabric"), this);
+  auto* fabric = new QGroupBox(tr("Fabric"), this);
   fabric->setObjectName(QStringLiteral("fraFabric"));
   auto* grid = new QGridLayout(fabric);
-  const auto label = [&](const char* name, const char* caption, QWidget* buddy) {
-    auto* l = new QLabel(QString::fromLatin1(caption), fabric);
+  const auto label = [&](const char* name, const QString& caption, QWidget* buddy) {
+    auto* l = new QLabel(caption, fabric);
     l->setObjectName(QString::fromLatin1(name));
     l->setBuddy(buddy);
     return l;
   };
   txtRollWidth_ = new QLineEdit(fabric);
   txtRollWidth_->setObjectName(QStringLiteral("txtRollWidth"));
-  lblRollWidthUnit_ = new QLabel(QStringLiteral("cm"), fabric);
+  lblRollWidthUnit_ = new QLabel(tr("cm"), fabric);
   lblRollWidthUnit_->setObjectName(QStringLiteral("lblRollWidth2"));
   cboGrain_ = new QComboBox(fabric);
   cboGrain_->setObjectName(QStringLiteral("cboGrain"));
-  cboGrain_->addItems({QStringLiteral("Along the roll"), QStringLiteral("Across the roll"),
-                       QStringLiteral("On the bias")});
+  cboGrain_->addItems({tr("Along the roll"), tr("Across the roll"), tr("On the bias")});
   txtGap_ = new QLineEdit(fabric);
   txtGap_->setObjectName(QStringLiteral("txtGap"));
-  auto* gapUnit = new QLabel(QStringLiteral("mm"), fabric);
+  auto* gapUnit = new QLabel(tr("mm"), fabric);
   gapUnit->setObjectName(QStringLiteral("lblGap2"));
-  grid->addWidget(label("lblRollWidth1", "Roll &width:", txtRollWidth_), 0, 0);
+  grid->addWidget(label("lblRollWidth1", tr("Roll &width:"), txtRollWidth_), 0, 0);
   grid->addWidget(txtRollWidth_, 0, 1);
   grid->addWidget(lblRollWidthUnit_, 0, 2);
-  grid->addWidget(label("lblGrain", "Gra&in:", cboGrain_), 1, 0);
+  grid->addWidget(label("lblGrain", tr("Gra&in:"), cboGrain_), 1, 0);
   grid->addWidget(cboGrain_, 1, 1, 1, 2);
-  grid->addWidget(label("lblGap1", "&Gap:", txtGap_), 2, 0);
+  grid->addWidget(label("lblGap1", tr("&Gap:"), txtGap_), 2, 0);
   grid->addWidget(txtGap_, 2, 1);
   grid->addWidget(gapUnit, 2, 2);
   // The length to buy where the roll width is typed, not only on its tab.
@@ -328,18 +332,18 @@ QGroupBox* FrmPattern::MakeFabricGroup() {
 }
 
 void FrmPattern::MakeButtonsAndPreview() {
-  const auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+  const auto button = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
   };
-  cmdPrint_ = button("cmdPrint", "&Print...");
-  cmdSave_ = button("cmdSave", "&Save...");
-  cmdSaveLayout_ = button("cmdSaveLayout", "Save &Layout...");
-  cmdDescent_ = button("cmdDescent", "&Descent and Size...");
-  cmdClose_ = button("cmdClose", "&Close");
-  lblStatus_ = new QLabel(QString::fromLatin1(kActualSizeMessage), this);
+  cmdPrint_ = button("cmdPrint", tr("&Print..."));
+  cmdSave_ = button("cmdSave", tr("&Save..."));
+  cmdSaveLayout_ = button("cmdSaveLayout", tr("Save &Layout..."));
+  cmdDescent_ = button("cmdDescent", tr("&Descent and Size..."));
+  cmdClose_ = button("cmdClose", tr("&Close"));
+  lblStatus_ = new QLabel(tr(kActualSizeMessage), this);
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->setWordWrap(true);
@@ -349,22 +353,22 @@ void FrmPattern::MakeButtonsAndPreview() {
   lblSummary_->setTextFormat(Qt::PlainText);
   // A long line wraps rather than squeezing the entries beside the view.
   lblSummary_->setWordWrap(true);
-  lblZoomHint_ = new QLabel(
-      QStringLiteral("The sheets are too small here to show their lines: zoom in with the mouse "
-                     "wheel."),
-      this);
+  lblZoomHint_ =
+      new QLabel(tr("The sheets are too small here to show their lines: zoom in with the mouse "
+                    "wheel."),
+                 this);
   lblZoomHint_->setObjectName(QStringLiteral("lblZoomHint"));
   lblZoomHint_->setWordWrap(true);
   lblZoomHint_->hide();
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  cmdFit_ = button("cmdFit", "&Fit to Window");
+  cmdFit_ = button("cmdFit", tr("&Fit to Window"));
   picFabricLayout_ = new FabricLayoutView(this);
   prgLayout_ = new QProgressBar(this);
   prgLayout_->setObjectName(QStringLiteral("prgLayout"));
   prgLayout_->setRange(0, 1000);
   prgLayout_->setTextVisible(false);
   prgLayout_->hide();
-  cmdCancelLayout_ = button("cmdCancelLayout", "Cancel");
+  cmdCancelLayout_ = button("cmdCancelLayout", tr("Cancel"));
   cmdCancelLayout_->hide();
   layoutTicker_ = new QTimer(this);
   layoutTicker_->setInterval(100);
@@ -407,8 +411,8 @@ void FrmPattern::LayOutControls(QGroupBox* allowances, QGroupBox* paper, QGroupB
   working->addWidget(cmdCancelLayout_);
   layoutView->addLayout(working);
   layoutView->addWidget(lblFabricSummary_);
-  tabViews_->addTab(pages, QStringLiteral("P&ages"));
-  tabViews_->addTab(onRoll, QStringLiteral("Fa&bric Layout"));
+  tabViews_->addTab(pages, tr("P&ages"));
+  tabViews_->addTab(onRoll, tr("Fa&bric Layout"));
   auto* whole = new QHBoxLayout(this);
   whole->addLayout(side);
   whole->addWidget(tabViews_, 1);
@@ -633,9 +637,9 @@ PatternInfo FrmPattern::Info() const {
 
 void FrmPattern::SetCanopy(const std::optional<CanopyParameters>& canopy) {
   canopy_ = canopy;
-  setWindowTitle(canopy ? QStringLiteral("Cutting Pattern - %1")
+  setWindowTitle(canopy ? tr("Cutting Pattern - %1")
                               .arg(QString::fromStdString(std::string(FamilyTitle(canopy->family))))
-                        : QStringLiteral("Cutting Pattern"));
+                        : tr("Cutting Pattern"));
   txtVentDiameter_->setEnabled(!canopy);
   if (open_ && isVisible()) {
     options_ = ReadEntries().value_or(PatternOptions());
@@ -925,7 +929,7 @@ void FrmPattern::StartLayout(const FabricOptions& options, int waitMs) {
     return;
   }
   layout_.reset();
-  const QString working = QStringLiteral("Laying out the gores on the roll...");
+  const QString working = tr("Laying out the gores on the roll...");
   picFabricLayout_->ShowRefusal(working);
   lblFabricSummary_->setText(working);
   lblFabricBuy_->setText(working);
@@ -952,7 +956,7 @@ void FrmPattern::LayoutDone(const std::shared_ptr<LayoutJob>& job) const {
   layoutTicker_->stop();
   layout_ = std::move(job->result);
   if (!layout_) {
-    const QString cancelled = QStringLiteral("The fabric layout was cancelled.");
+    const QString cancelled = tr("The fabric layout was cancelled.");
     picFabricLayout_->ShowRefusal(cancelled);
     lblFabricSummary_->setText(cancelled);
     lblFabricBuy_->setText(cancelled);
@@ -1037,14 +1041,15 @@ void FrmPattern::SaveLayout() {
   }
   const std::optional<PatternFormat> format = PatternFormatFor(path.toStdString());
   if (!format) {
-    showMessage_("The layout can be saved as .svg, .dxf or .pdf.");
+    showMessage_(tr("The layout can be saved as .svg, .dxf or .pdf.").toStdString());
     return;
   }
   std::string error;
   const std::optional<QByteArray> bytes =
       FabricLayoutBytes(*format, pattern_, *layout_, Info(), MapPaper(), error);
   if (!bytes || !WriteFileBytes(FileNameBytes(path), *bytes, error)) {
-    showMessage_("The layout could not be saved: " + error);
+    showMessage_(
+        tr("The layout could not be saved: %1").arg(QString::fromStdString(error)).toStdString());
     return;
   }
   lastLayoutName_ = QFileInfo(path).fileName();
@@ -1055,27 +1060,27 @@ QString FrmPattern::Summary() const {
   const int pages = static_cast<int>(tiling_.tiles.size());
   const QString times = QString(QChar(0x00D7));
   const std::string leftOut = LeftOutText(tiling_);
-  QString sheets = QStringLiteral("%1 %2 (%3 %4 %5%6), ")
+  QString sheets = tr("%1 %2 (%3 %4 %5%6), ")
                        .arg(pages)
-                       .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                       .arg(pages == 1 ? tr("page") : tr("pages"))
                        .arg(tiling_.columns)
                        .arg(times)
                        .arg(tiling_.rows)
                        .arg(leftOut.empty() ? QString() : "; " + QString::fromStdString(leftOut));
   if (tiling_.paper == PaperKind::Single) {
-    sheets += QStringLiteral("one sheet %1 %2 %3 mm")
+    sheets += tr("one sheet %1 %2 %3 mm")
                   .arg(Decimal(tiling_.pageWidthMm, 0, locale_), times,
                        Decimal(tiling_.pageHeightMm, 0, locale_));
   } else {
     sheets += QString::fromLatin1(PaperOf(tiling_.paper.value_or(PaperKind::A4)).caption) +
-              (tiling_.landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
+              (tiling_.landscape ? tr(" landscape") : tr(" portrait"));
   }
   const PatternUnitsSpec& units = PatternUnitsOf(Units());
   const double perUnit = units.mmPerLabelUnit;
   // A millimetre either way.
   const int decimals = Units() == PatternUnits::Inches ? 2 : 1;
   const QString unit = QString::fromLatin1(units.labelUnit);
-  return sheets + QStringLiteral("; pattern %1 %2 wide, %3 %2 long")
+  return sheets + tr("; pattern %1 %2 wide, %3 %2 long")
                       .arg(Decimal(pattern_.bounds.Width() / perUnit, decimals, locale_), unit,
                            Decimal(pattern_.bounds.Height() / perUnit, decimals, locale_));
 }
@@ -1089,7 +1094,7 @@ void FrmPattern::Print() {
     return;
   }
   // How to print stands beside Print, and on page 1: no box before the dialog.
-  lblStatus_->setText(QString::fromLatin1(kActualSizeMessage));
+  lblStatus_->setText(tr(kActualSizeMessage));
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   switch (dialogs_.askPrinter(this, printer, MostPages())) {
@@ -1098,7 +1103,7 @@ void FrmPattern::Print() {
     case PrintAnswer::kCancel:
       return;
     case PrintAnswer::kNoPrinter:
-      showMessage_(kPatternNoPrinterMessage);
+      showMessage_(QCoreApplication::translate("Printing", kPatternNoPrinterMessage).toStdString());
       return;
   }
   const std::optional<PatternTiling> tiling = PrinterTiling(printer);
@@ -1134,10 +1139,10 @@ void FrmPattern::Print() {
   const QString where = printer.outputFileName().isEmpty()
                             ? printer.printerName()
                             : QFileInfo(printer.outputFileName()).fileName();
-  lblStatus_->setText(QStringLiteral("%1 %2 sent to %3.  %4")
-                          .arg(sent)
-                          .arg(sent == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where,
-                               QString::fromLatin1(kActualSizeMessage)));
+  lblStatus_->setText(
+      tr("%1 %2 sent to %3.  %4")
+          .arg(sent)
+          .arg(sent == 1 ? tr("page") : tr("pages"), where, tr(kActualSizeMessage)));
 }
 
 void FrmPattern::PreparePrinter(QPrinter& printer) const {
@@ -1202,7 +1207,7 @@ void FrmPattern::Save() {
   }
   const std::optional<PatternFormat> format = PatternFormatFor(path.toStdString());
   if (!format) {
-    showMessage_("The pattern can be saved as .pdf, .svg or .dxf.");
+    showMessage_(tr("The pattern can be saved as .pdf, .svg or .dxf.").toStdString());
     return;
   }
   PatternInfo info = Info();
@@ -1218,7 +1223,8 @@ void FrmPattern::Save() {
   std::string error;
   // The file system's bytes for the name, as Qt decoded them, not UTF-8 by assumption.
   if (!WritePatternFile(FileNameBytes(path), *format, record_, pattern_, tiling_, info, error)) {
-    showMessage_("The pattern could not be saved: " + error);
+    showMessage_(
+        tr("The pattern could not be saved: %1").arg(QString::fromStdString(error)).toStdString());
     return;
   }
   lastSaveName_ = QFileInfo(path).fileName();

@@ -44,11 +44,13 @@ class QTabWidget;
 class FabricLayoutView;
 class PatternPreview;
 
-inline constexpr const char* kActualSizeMessage =
-    "Print at actual size (100 %). Check the 100 mm square on page 1.";
-inline constexpr const char* kPatternNoPrinterMessage =
-    "The pattern could not be printed because no printer is available.";
-inline constexpr const char* kPatternPrintFailedMessage = "The pattern could not be printed.";
+inline constexpr const char* kActualSizeMessage = QT_TRANSLATE_NOOP(
+    "FrmPattern", "Print at actual size (100 %). Check the 100 mm square on page 1.");
+// The print failures are translated where the message is made.
+inline constexpr const char* kPatternNoPrinterMessage = QT_TRANSLATE_NOOP(
+    "Printing", "The pattern could not be printed because no printer is available.");
+inline constexpr const char* kPatternPrintFailedMessage =
+    QT_TRANSLATE_NOOP("Printing", "The pattern could not be printed.");
 inline constexpr const char* kPatternDocumentName = "Velgora Cutting Pattern";
 
 enum class PrintAnswer { kPrint, kCancel, kNoPrinter };

@@ -12,19 +12,19 @@
 FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
   setObjectName(QStringLiteral("frmProgress"));
   SetFrame(this, Frame::kFixedToolWindow);
-  setWindowTitle(QStringLiteral("Progress"));
+  setWindowTitle(tr("Progress"));
   TwipsLayout layout;
 
-  AddLabel(layout, this, "lblGenerating", QStringLiteral("Generating Parachute ..."), 120, 120,
-           2775, 255, Align::kCentre);
-  AddLabel(layout, this, "lblPoint1", QStringLiteral("Current Point:"), 840, 600, 975, 255);
+  AddLabel(layout, this, "lblGenerating", tr("Generating Parachute ..."), 120, 120, 2775, 255,
+           Align::kCentre);
+  AddLabel(layout, this, "lblPoint1", tr("Current Point:"), 840, 600, 975, 255);
   lblPoint2_ = AddLabel(layout, this, "lblPoint2", QStringLiteral("1"), 1920, 600, 375, 255);
   prgPoint_ = PlaceControl(layout, new ProgressBar(this), "prgPoint", 120, 840, 2775, 375);
   lblPercent_ = AddLabel(layout, this, "lblPercent", QStringLiteral("0%"), 120, 1320, 2775, 255,
                          Align::kCentre);
   prgPercent_ = PlaceControl(layout, new ProgressBar(this), "prgPercent", 120, 1560, 2775, 375);
-  auto* cmdCancel = PlaceControl(layout, new QPushButton(QStringLiteral("&Cancel"), this),
-                                 "cmdCancel", 720, 2160, 1575, 375);
+  auto* cmdCancel =
+      PlaceControl(layout, new QPushButton(tr("&Cancel"), this), "cmdCancel", 720, 2160, 1575, 375);
   connect(cmdCancel, &QPushButton::clicked, this, &FrmProgress::Cancel);
   SetCancelButton(this, cmdCancel);
   layout.Apply(this, QSize(3015, 2655));

@@ -55,53 +55,49 @@ FrmResults::FrmResults(const DesignRecord& record, AlgorithmCaption algorithmCap
       patternDialogs_(std::move(patternDialogs)) {
   setObjectName(QStringLiteral("frmResults"));
   SetFrame(this, Frame::kResizableToolWindow);
-  setWindowTitle(QStringLiteral("Results"));
+  setWindowTitle(tr("Results"));
   TwipsLayout layout;
 
-  AddLabel(layout, this, "lblPanelView", QStringLiteral("Panel View"), 120, 120, 855, 255);
+  AddLabel(layout, this, "lblPanelView", tr("Panel View"), 120, 120, 855, 255);
   picPanelView_ =
       PlaceControl(layout, new PictureWidget(this), "picPanelView", 120, 360, 1935, 5895);
-  AddLabel(layout, this, "lblSideView", QStringLiteral("Side View"), 2880, 120, 735, 255);
+  AddLabel(layout, this, "lblSideView", tr("Side View"), 2880, 120, 735, 255);
   picSideView_ =
       PlaceControl(layout, new PictureWidget(this), "picSideView", 2880, 360, 3495, 1815);
-  auto* cmdPrint = PlaceControl(layout, new QPushButton(QStringLiteral("&Print"), this), "cmdPrint",
-                                7200, 360, 1455, 375);
-  auto* cmdClose = PlaceControl(layout, new QPushButton(QStringLiteral("&Close"), this), "cmdClose",
-                                7200, 960, 1455, 375);
-  auto* cmdPattern = PlaceControl(layout, new QPushButton(QStringLiteral("Pa&ttern..."), this),
-                                  "cmdPattern", 7200, 1560, 1455, 375);
-  AddLabel(layout, this, "lblPanelCoordinates", QStringLiteral("Panel Coordinates"), 2160, 2280,
-           1335, 255);
+  auto* cmdPrint =
+      PlaceControl(layout, new QPushButton(tr("&Print"), this), "cmdPrint", 7200, 360, 1455, 375);
+  auto* cmdClose =
+      PlaceControl(layout, new QPushButton(tr("&Close"), this), "cmdClose", 7200, 960, 1455, 375);
+  auto* cmdPattern = PlaceControl(layout, new QPushButton(tr("Pa&ttern..."), this), "cmdPattern",
+                                  7200, 1560, 1455, 375);
+  AddLabel(layout, this, "lblPanelCoordinates", tr("Panel Coordinates"), 2160, 2280, 1335, 255);
   txtPoints_ = PlaceControl(layout, ReadOnlyTextBox(this), "txtPoints", 2160, 2520, 3495, 1695);
-  AddLabel(layout, this, "lblAnalysis", QStringLiteral("Parachute Analysis"), 5760, 2280, 1455,
-           255);
+  AddLabel(layout, this, "lblAnalysis", tr("Parachute Analysis"), 5760, 2280, 1455, 255);
   txtAnalysis_ = PlaceControl(layout, ReadOnlyTextBox(this), "txtAnalysis", 5760, 2520, 3495, 1695);
-  AddLabel(layout, this, "lblCalculator", QStringLiteral("Volume / Density Calculator"), 3000, 4560,
-           2055, 255);
-  AddLabel(layout, this, "lblMaterial", QStringLiteral("Parachute Material:"), 3000, 4920, 1815,
-           255);
-  AddLabel(layout, this, "lblThickness1", QStringLiteral("Thickness:"), 3000, 5400, 855, 255);
+  AddLabel(layout, this, "lblCalculator", tr("Volume / Density Calculator"), 3000, 4560, 2055, 255);
+  AddLabel(layout, this, "lblMaterial", tr("Parachute Material:"), 3000, 4920, 1815, 255);
+  AddLabel(layout, this, "lblThickness1", tr("Thickness:"), 3000, 5400, 855, 255);
   txtThickness_ =
       PlaceControl(layout, TextBox(this, QString::fromStdString(DefaultThicknessText(locale_))),
                    "txtThickness", 3840, 5280, 735, 375);
-  AddLabel(layout, this, "lblThickness2", QStringLiteral("cm"), 4680, 5400, 375, 255);
-  AddLabel(layout, this, "lblDensity1", QStringLiteral("Density:"), 3000, 5880, 855, 255);
+  AddLabel(layout, this, "lblThickness2", tr("cm"), 4680, 5400, 375, 255);
+  AddLabel(layout, this, "lblDensity1", tr("Density:"), 3000, 5880, 855, 255);
   txtDensity_ =
       PlaceControl(layout, TextBox(this, QString::fromStdString(DefaultDensityText(locale_))),
                    "txtDensity", 3840, 5760, 735, 375);
-  AddLabel(layout, this, "lblDensity2", QStringLiteral("g/cu. cm"), 4680, 5880, 735, 255);
+  AddLabel(layout, this, "lblDensity2", tr("g/cu. cm"), 4680, 5880, 735, 255);
   // The style's smallest button is wider than this one: its short caption
   // fits, so it does not scale the window.
-  auto* cmdCalculate = PlaceControl(layout, new QPushButton(QStringLiteral("-->"), this),
-                                    "cmdCalculate", 5640, 5520, 495, 375, Fit::kNo);
-  AddLabel(layout, this, "lblVolume1", QStringLiteral("Volume:"), 6480, 5400, 615, 255);
+  auto* cmdCalculate = PlaceControl(layout, new QPushButton(tr("-->"), this), "cmdCalculate", 5640,
+                                    5520, 495, 375, Fit::kNo);
+  AddLabel(layout, this, "lblVolume1", tr("Volume:"), 6480, 5400, 615, 255);
   txtVolume_ = PlaceControl(layout, TextBox(this, QString()), "txtVolume", 7200, 5280, 735, 375);
   txtVolume_->setReadOnly(true);
-  AddLabel(layout, this, "lblVolume2", QStringLiteral("cu. cm"), 8040, 5400, 495, 255);
-  AddLabel(layout, this, "lblMass1", QStringLiteral("Mass:"), 6480, 5880, 615, 255);
+  AddLabel(layout, this, "lblVolume2", tr("cu. cm"), 8040, 5400, 495, 255);
+  AddLabel(layout, this, "lblMass1", tr("Mass:"), 6480, 5880, 615, 255);
   txtMass_ = PlaceControl(layout, TextBox(this, QString()), "txtMass", 7200, 5760, 735, 375);
   txtMass_->setReadOnly(true);
-  AddLabel(layout, this, "lblMass2", QStringLiteral("grams"), 8040, 5880, 495, 255);
+  AddLabel(layout, this, "lblMass2", tr("grams"), 8040, 5880, 495, 255);
   layout.Apply(this, QSize(9375, 6375));
   // The layout fixes the size it gives; this window may be resized, and then
   // shows empty space or cuts controls off.
@@ -144,8 +140,8 @@ void FrmResults::Calculate() {
     box->setToolTip(what.arg(QString::fromStdString(text)));
   };
   show(txtVolume_, material.volume,
-       QStringLiteral("%1: the volume of the canopy's fabric, in cubic centimetres."));
-  show(txtMass_, material.mass, QStringLiteral("%1: the mass of the canopy's fabric, in grams."));
+       tr("%1: the volume of the canopy's fabric, in cubic centimetres."));
+  show(txtMass_, material.mass, tr("%1: the mass of the canopy's fabric, in grams."));
 }
 
 void FrmResults::Print() {

@@ -1,5 +1,6 @@
 #include "ui/printing.h"
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -56,11 +57,11 @@ std::optional<std::string> PrintFailureMessage(const PrintResult& result,
     case PrintOutcome::kPrinted:
       return std::nullopt;
     case PrintOutcome::kNoPrinter:
-      return std::string(texts.noPrinter);
+      return QCoreApplication::translate("Printing", texts.noPrinter).toStdString();
     case PrintOutcome::kFailed:
       break;
   }
-  std::string message = texts.failed;
+  std::string message = QCoreApplication::translate("Printing", texts.failed).toStdString();
   if (!result.reason.empty() && message.ends_with('.')) {
     message.back() = ':';
     message += ' ' + result.reason;

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <QtGlobal>
+
 #include "ui/window_system.h"
 
 class QPagedPaintDevice;
@@ -26,12 +28,14 @@ struct PrintResult {
   std::string reason;
 };
 
-inline constexpr const char* kNoPrinterMessage =
-    "The results could not be printed because no printer is available.";
-inline constexpr const char* kPrintFailedMessage = "The results could not be printed.";
+inline constexpr const char* kNoPrinterMessage = QT_TRANSLATE_NOOP(
+    "Printing", "The results could not be printed because no printer is available.");
+inline constexpr const char* kPrintFailedMessage =
+    QT_TRANSLATE_NOOP("Printing", "The results could not be printed.");
 inline constexpr const char* kPrintDocumentName = "Velgora Results";
 
-// The texts that tell a window's failed print job.
+// The texts that tell a window's failed print job, untranslated: the message
+// is translated in the "Printing" context.
 struct PrintFailureTexts {
   const char* noPrinter;
   // A sentence with its full stop; with the queue's reason, a colon and the

@@ -1,5 +1,6 @@
 #include "ui/tooltips.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 
@@ -41,205 +42,328 @@ constexpr FlightField kLineWeight = FlightField::kLineWeight;
 // The main window's lengths take %1 and %2 for the smallest and largest length.
 const Tip kTips[] = {
     {"frmMain", "txtDiameter",
-     "Diameter of the canopy's opening, across its rim, in cm.  From %1 to %2 cm."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Diameter of the canopy's opening, across its rim, in cm.  From %1 to %2 cm.")},
     {"frmMain", "txtHeight",
-     "Height of the apex above the opening, in cm.  From %1 to %2 cm.  Half the diameter gives "
-     "a hemisphere; less, a flatter dome."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Height of the apex above the opening, in cm.  From %1 to %2 cm.  Half the diameter gives "
+         "a hemisphere; less, a flatter dome.")},
     {"frmMain", "txtOverhang",
-     "How far each gore reaches on below the rim, as an arc, in cm; 0 or less for a straight "
-     "bottom edge.  An overhang above 0 is at least 0.1 cm and shorter than the panels' width "
-     "allows."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "How far each gore reaches on below the rim, as an arc, in cm; 0 or less for a straight "
+         "bottom edge.  An overhang above 0 is at least 0.1 cm and shorter than the panels' width "
+         "allows.")},
     {"frmMain", "txtPanels",
-     "Number of gores sewn together, from 3 to 32767.  More gores give a rounder canopy and "
-     "narrower pieces to cut."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Number of gores sewn together, from 3 to 32767.  More gores give a rounder canopy and "
+         "narrower pieces to cut.")},
     {"frmMain", "txtPoints",
-     "Calculated Points: how many points along the side profile shape each gore's edges, from 3 "
-     "to 32767.  More points give a smoother outline and a longer run."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Calculated Points: how many points along the side profile shape each "
+                       "gore's edges, from 3 "
+                       "to 32767.  More points give a smoother outline and a longer run.")},
     {"frmMain", "txtPrecision",
-     "Precision Factor p, from 0 to 10: the profile is walked in steps of 10^-p.  A higher factor "
-     "places the points more exactly and takes longer; 3 is plenty for a model canopy."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Precision Factor p, from 0 to 10: the profile is walked in steps of 10^-p.  A higher "
+         "factor "
+         "places the points more exactly and takes longer; 3 is plenty for a model canopy.")},
     {"frmMain", "cboAlgorithm",
-     "How the points are placed at equal lengths along the profile: Angle Repetition steps "
-     "round the ellipse by angle, Tangent Points along its tangent.  The analysis gives each "
-     "one's percent error."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "How the points are placed at equal lengths along the profile: Angle Repetition steps "
+         "round the ellipse by angle, Tangent Points along its tangent.  The analysis gives each "
+         "one's percent error.")},
     {"frmMain", "cmdGenerate",
-     "Check the fields, lay out the gore and show it in the Results window (Alt+G)."},
-    {"frmMain", "cmdAbout", "The program's version, and the system's information (Alt+A)."},
-    {"frmMain", "cmdClose", "End the program (Esc)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Check the fields, lay out the gore and show it in the Results window (Alt+G).")},
+    {"frmMain", "cmdAbout",
+     QT_TRANSLATE_NOOP("Tooltips", "The program's version, and the system's information (Alt+A).")},
+    {"frmMain", "cmdClose", QT_TRANSLATE_NOOP("Tooltips", "End the program (Esc).")},
 
-    {"frmResults", "picPanelView", "One gore laid flat, with its overhang arc."},
-    {"frmResults", "picSideView", "The canopy seen from the side."},
-    {"frmResults", "txtPoints", "The gore's outline: its points' coordinates, in cm."},
+    {"frmResults", "picPanelView",
+     QT_TRANSLATE_NOOP("Tooltips", "One gore laid flat, with its overhang arc.")},
+    {"frmResults", "picSideView", QT_TRANSLATE_NOOP("Tooltips", "The canopy seen from the side.")},
+    {"frmResults", "txtPoints",
+     QT_TRANSLATE_NOOP("Tooltips", "The gore's outline: its points' coordinates, in cm.")},
     {"frmResults", "txtAnalysis",
-     "The design's dimensions, areas and volume, the profile's ellipse and the algorithm's "
-     "error."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The design's dimensions, areas and volume, the profile's ellipse and the algorithm's "
+         "error.")},
     {"frmResults", "txtThickness",
-     "Thickness of the fabric, in cm (0.01 cm is a tenth of a millimetre)."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Thickness of the fabric, in cm (0.01 cm is a tenth of a millimetre).")},
     {"frmResults", "txtDensity",
-     "Density of the fabric, in grams per cubic centimetre: its mass per area divided by its "
-     "thickness."},
-    {"frmResults", "cmdCalculate", "Work out the fabric's volume and mass."},
-    {"frmResults", "txtVolume", "Volume of the canopy's fabric, in cubic centimetres."},
-    {"frmResults", "txtMass", "Mass of the canopy's fabric, in grams."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Density of the fabric, in grams per cubic centimetre: its mass per area divided by its "
+         "thickness.")},
+    {"frmResults", "cmdCalculate",
+     QT_TRANSLATE_NOOP("Tooltips", "Work out the fabric's volume and mass.")},
+    {"frmResults", "txtVolume",
+     QT_TRANSLATE_NOOP("Tooltips", "Volume of the canopy's fabric, in cubic centimetres.")},
+    {"frmResults", "txtMass",
+     QT_TRANSLATE_NOOP("Tooltips", "Mass of the canopy's fabric, in grams.")},
     {"frmResults", "cmdPrint",
-     "Print this window on the default printer, without a dialog (Alt+P)."},
-    {"frmResults", "cmdClose", "Hide this window (Esc)."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Print this window on the default printer, without a dialog (Alt+P).")},
+    {"frmResults", "cmdClose", QT_TRANSLATE_NOOP("Tooltips", "Hide this window (Esc).")},
     {"frmResults", "cmdPattern",
-     "The Cutting Pattern window: the gore at true size to print or save, and the fabric to buy "
-     "(Alt+T)."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "The Cutting Pattern window: the gore at true size to print or save, and "
+                       "the fabric to buy "
+                       "(Alt+T).")},
 
-    {"frmProgress", "prgPoint", "The point being calculated."},
-    {"frmProgress", "prgPercent", "How far the run has come."},
-    {"frmProgress", "cmdCancel", "Stop the run; no results are shown (Esc)."},
+    {"frmProgress", "prgPoint", QT_TRANSLATE_NOOP("Tooltips", "The point being calculated.")},
+    {"frmProgress", "prgPercent", QT_TRANSLATE_NOOP("Tooltips", "How far the run has come.")},
+    {"frmProgress", "cmdCancel",
+     QT_TRANSLATE_NOOP("Tooltips", "Stop the run; no results are shown (Esc).")},
 
-    {"frmAbout", "cmdOK", "Close this window (Enter or Esc)."},
-    {"frmAbout", "cmdSysInfo", "Start the system's information tool (Alt+S)."},
+    {"frmAbout", "cmdOK", QT_TRANSLATE_NOOP("Tooltips", "Close this window (Enter or Esc).")},
+    {"frmAbout", "cmdSysInfo",
+     QT_TRANSLATE_NOOP("Tooltips", "Start the system's information tool (Alt+S).")},
 
     {"frmDescent", "txtPayloadMass",
-     "Mass of what hangs under the canopy, in the unit shown beside it.", &kPayloadMass},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Mass of what hangs under the canopy, in the unit shown beside it."),
+     &kPayloadMass},
     {"frmDescent", "chkCanopyMass",
-     "Add the canopy's own fabric, from the Results window's thickness and density, to the "
-     "mass that comes down."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Add the canopy's own fabric, from the Results window's thickness and density, to the "
+         "mass that comes down.")},
     {"frmDescent", "cboFabric",
-     "How the canopy's fabric is weighed: the Results window's thickness times density, a "
-     "weight per area as fabric is sold, or one of the fabrics listed with its nominal weight."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "How the canopy's fabric is weighed: the Results window's thickness times density, a "
+         "weight per area as fabric is sold, or one of the fabrics listed with its nominal "
+         "weight.")},
     {"frmDescent", "txtFabricWeight",
-     "The fabric's weight per area, in the unit shown beside it (g/m\u00B2 or oz/yd\u00B2), as "
-     "the seller states it; used when the fabric is Weight per area.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The fabric's weight per area, in the unit shown beside it (g/m\u00B2 or oz/yd\u00B2), as "
+         "the seller states it; used when the fabric is Weight per area."),
      &kFabricWeight},
     {"frmDescent", "txtLineWeight",
-     "The suspension line's weight per length, in the unit shown beside it; empty for none.  "
-     "The lines' mass counts with the canopy's fabric.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The suspension line's weight per length, in the unit shown beside it; empty for none.  "
+         "The lines' mass counts with the canopy's fabric."),
      &kLineWeight},
     {"frmDescent", "txtCd",
-     "Drag coefficient Cd: the drag over the dynamic pressure times the area chosen beside it.  "
-     "About 0.75 for a dome on its fabric area; a Cd on the opening's area is larger for the "
-     "same canopy.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Drag coefficient Cd: the drag over the dynamic pressure times the area chosen beside it. "
+         " "
+         "About 0.75 for a dome on its fabric area; a Cd on the opening's area is larger for the "
+         "same canopy."),
      &kCd},
     {"frmDescent", "cboCdArea",
-     "The area Cd is given on: the fabric area S0, or the area of the opening.  Published "
-     "figures say which they use."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The area Cd is given on: the fabric area S0, or the area of the opening.  Published "
+         "figures say which they use.")},
     {"frmDescent", "txtAltitude",
-     "Height of the ground above sea level, in the unit shown beside it; sets the air density "
-     "by the standard atmosphere.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Height of the ground above sea level, in the unit shown beside it; sets the air density "
+         "by the standard atmosphere."),
      &kAltitude},
     {"frmDescent", "txtTemperature",
-     "Air temperature, in the unit shown beside it; empty for the standard atmosphere's at the "
-     "altitude.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Air temperature, in the unit shown beside it; empty for the standard atmosphere's at the "
+         "altitude."),
      &kTemperature},
     {"frmDescent", "txtAirDensity",
-     "Air density, in the unit shown beside it; empty to work it out from the altitude and "
-     "temperature.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Air density, in the unit shown beside it; empty to work it out from the altitude and "
+         "temperature."),
      &kAirDensity},
     {"frmDescent", "txtDropHeight",
-     "Height at which the canopy has opened, above the ground, in the unit shown beside it; "
-     "with the rate it gives the descent time.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Height at which the canopy has opened, above the ground, in the unit shown beside it; "
+         "with the rate it gives the descent time."),
      &kDropHeight},
     {"frmDescent", "txtDeploySpeed",
-     "Downward speed at which the canopy opens, where the descent starts, in the unit shown "
-     "beside it; empty to start from rest, with no opening shock.  With Cx it gives the "
-     "opening shock.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Downward speed at which the canopy opens, where the descent starts, in the unit shown "
+         "beside it; empty to start from rest, with no opening shock.  With Cx it gives the "
+         "opening shock."),
      &kDeploySpeed},
     {"frmDescent", "txtCx",
-     "Opening-shock factor Cx: how many times the steady drag at the deployment speed the peak "
-     "force at opening reaches; about 1.6 for a solid canopy.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Opening-shock factor Cx: how many times the steady drag at the deployment speed the peak "
+         "force at opening reaches; about 1.6 for a solid canopy."),
      &kCx},
     {"frmDescent", "txtLineFactor",
-     "Length of each suspension line as a multiple of D0, the diameter of a flat disc of the "
-     "canopy's fabric; about 1 for a model.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Length of each suspension line as a multiple of D0, the diameter of a flat disc of the "
+         "canopy's fabric; about 1 for a model."),
      &kLineFactor},
     {"frmDescent", "txtWindSpeed",
-     "Speed of the wind, in the unit shown beside it; the canopy drifts with the air from "
-     "deployment to the ground.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Speed of the wind, in the unit shown beside it; the canopy drifts with the air from "
+         "deployment to the ground."),
      &kWindSpeed},
     {"frmDescent", "cboWindProfile",
-     "A wind of the same speed at every height, or one measured at the height below that "
-     "grows with height as (z / height)^(1/7), as near the ground."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "A wind of the same speed at every height, or one measured at the height below that "
+         "grows with height as (z / height)^(1/7), as near the ground.")},
     {"frmDescent", "txtWindHeight",
-     "Height above the ground at which the wind was measured, in the unit shown beside it; "
-     "usually 10 m.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Height above the ground at which the wind was measured, in the unit shown beside it; "
+         "usually 10 m."),
      &kWindHeight},
     {"frmDescent", "txtMaxEnergy",
-     "The most kinetic energy the payload may land with, in the unit shown beside it; empty "
-     "for none.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The most kinetic energy the payload may land with, in the unit shown beside it; empty "
+         "for none."),
      &kMaxLandingEnergy},
     {"frmDescent", "txtMaxDrift",
-     "The farthest the wind may carry the canopy from under its deployment, in the unit shown "
-     "beside it; empty for none.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The farthest the wind may carry the canopy from under its deployment, in the unit shown "
+         "beside it; empty for none."),
      &kMaxDrift},
     {"frmDescent", "txtMinTimeAloft",
-     "The shortest time from deployment to the ground a team must reach, in seconds; empty "
-     "for none.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The shortest time from deployment to the ground a team must reach, in seconds; empty "
+         "for none."),
      &kMinTimeAloft},
     {"frmDescent", "txtMaxTimeAloft",
-     "The longest time from deployment to the ground allowed, in seconds; empty for none.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The longest time from deployment to the ground allowed, in seconds; empty for none."),
      &kMaxTimeAloft},
     {"frmDescent", "chtDescent",
-     "Altitude, drift and speed from deployment to the ground, with the ground and the limits "
-     "as lines."},
-    {"frmDescent", "cboUnits", "The units the results are shown in."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Altitude, drift and speed from deployment to the ground, with the ground and the limits "
+         "as lines.")},
+    {"frmDescent", "cboUnits",
+     QT_TRANSLATE_NOOP("Tooltips", "The units the results are shown in.")},
     {"frmDescent", "cboSizeFor",
-     "Size the canopy for a descent rate, or for a descent time from the drop height (Alt+A, "
-     "then the arrow keys; the choice goes on to the number)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Size the canopy for a descent rate, or for a descent time from the drop height (Alt+A, "
+         "then the arrow keys; the choice goes on to the number).")},
     {"frmDescent", "txtTarget",
-     "The descent rate or time to size for, in the unit shown beside it: the canopy keeps the "
-     "design's proportions and its size changes."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The descent rate or time to size for, in the unit shown beside it: the canopy keeps the "
+         "design's proportions and its size changes.")},
     {"frmDescent", "cmdUseSize",
-     "Put the sized lengths into the main window and generate the design (Alt+U)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Put the sized lengths into the main window and generate the design (Alt+U).")},
     {"frmDescent", "cmdPattern",
-     "The Cutting Pattern window of the design: the gore at true size and the fabric to buy "
-     "(Alt+P)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The Cutting Pattern window of the design: the gore at true size and the fabric to buy "
+         "(Alt+P).")},
     {"frmDescent", "txtMeasuredRate",
-     "The descent rate a drop test measured, in the unit shown beside it; gives the canopy's "
-     "real Cd.",
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The descent rate a drop test measured, in the unit shown beside it; gives the canopy's "
+         "real Cd."),
      &kMeasuredRate},
-    {"frmDescent", "cmdUseCd", "Take the drop test's Cd into the Cd field (Alt+I)."},
-    {"frmDescent", "cmdClose", "Close this window; its entries are kept (Esc)."},
+    {"frmDescent", "cmdUseCd",
+     QT_TRANSLATE_NOOP("Tooltips", "Take the drop test's Cd into the Cd field (Alt+I).")},
+    {"frmDescent", "cmdClose",
+     QT_TRANSLATE_NOOP("Tooltips", "Close this window; its entries are kept (Esc).")},
 
     {"frmPattern", "txtSeamAllowance",
-     "Fabric added outside the sew line along both long sides, in the unit shown beside it, 0 or "
-     "more; the seams take it."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Fabric added outside the sew line along both long sides, in the unit shown "
+                       "beside it, 0 or "
+                       "more; the seams take it.")},
     {"frmPattern", "txtHemAllowance",
-     "Fabric added below the bottom edge for the hem, in the unit shown beside it, 0 or more."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Fabric added below the bottom edge for the hem, in the unit shown beside "
+                       "it, 0 or more.")},
     {"frmPattern", "txtVentDiameter",
-     "Diameter of a vent cut out at the apex, in the unit shown beside it; 0 for none.  A vent "
-     "steadies the descent "
-     "and lowers the drag a little."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Diameter of a vent cut out at the apex, in the unit shown beside it; 0 for none.  A vent "
+         "steadies the descent "
+         "and lowers the drag a little.")},
     {"frmPattern", "txtVentAllowance",
-     "Fabric added around the vent for its hem, in the unit shown beside it, 0 or more."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Fabric added around the vent for its hem, in the unit shown beside it, 0 or more.")},
     {"frmPattern", "cboPaper",
-     "The printer's paper; the pattern is tiled over as many sheets as it needs, or drawn on one "
-     "sheet of its own size for a plotter."},
-    {"frmPattern", "cboUnits", "The units of the pattern's lengths and of the fabric."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "The printer's paper; the pattern is tiled over as many sheets as it needs, "
+                       "or drawn on one "
+                       "sheet of its own size for a plotter.")},
+    {"frmPattern", "cboUnits",
+     QT_TRANSLATE_NOOP("Tooltips", "The units of the pattern's lengths and of the fabric.")},
     {"frmPattern", "txtRollWidth",
-     "Usable width of the fabric roll, in the unit shown beside it, above 0; the gores are laid "
-     "across it to find the length to buy."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Usable width of the fabric roll, in the unit shown beside it, above 0; the "
+                       "gores are laid "
+                       "across it to find the length to buy.")},
     {"frmPattern", "cboGrain",
-     "How the gores' grain line lies on the roll: along it, across it, or at 45 degrees.  The "
-     "grain decides how the fabric stretches under load."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "How the gores' grain line lies on the roll: along it, across it, or at 45 degrees.  The "
+         "grain decides how the fabric stretches under load.")},
     {"frmPattern", "txtGap",
-     "Space left between neighbouring pieces on the roll, in the unit shown beside it, 0 or "
-     "more, for the scissors."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Space left between neighbouring pieces on the roll, in the unit shown beside it, 0 or "
+         "more, for the scissors.")},
     {"frmPattern", "cmdPrint",
-     "Choose a printer and print the pages at actual size (Alt+P).  Check the 100 mm square on "
-     "page 1."},
-    {"frmPattern", "cmdSave", "Save the pattern as PDF pages, or as SVG or DXF (Alt+S)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Choose a printer and print the pages at actual size (Alt+P).  Check the 100 mm square on "
+         "page 1.")},
+    {"frmPattern", "cmdSave",
+     QT_TRANSLATE_NOOP("Tooltips", "Save the pattern as PDF pages, or as SVG or DXF (Alt+S).")},
     {"frmPattern", "cmdSaveLayout",
-     "Save the gores on the roll, with the length to buy, as SVG, DXF or PDF (Alt+L)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "Save the gores on the roll, with the length to buy, as SVG, DXF or PDF (Alt+L).")},
     {"frmPattern", "cmdCancelLayout",
-     "Stop making the fabric layout; Enter in a Fabric field makes it again."},
-    {"frmPattern", "prgLayout", "How far the fabric layout being made has come."},
+     QT_TRANSLATE_NOOP("Tooltips",
+                       "Stop making the fabric layout; Enter in a Fabric field makes it again.")},
+    {"frmPattern", "prgLayout",
+     QT_TRANSLATE_NOOP("Tooltips", "How far the fabric layout being made has come.")},
     {"frmPattern", "cmdDescent",
-     "The Descent and Size window: the descent of this design, and a size for a target rate or "
-     "time (Alt+D)."},
-    {"frmPattern", "cmdClose", "Close this window; its entries are kept (Esc)."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The Descent and Size window: the descent of this design, and a size for a target rate or "
+         "time (Alt+D).")},
+    {"frmPattern", "cmdClose",
+     QT_TRANSLATE_NOOP("Tooltips", "Close this window; its entries are kept (Esc).")},
     {"frmPattern", "lblFabricBuy",
-     "The length of fabric to buy for every gore on this roll; Ctrl+C copies it."},
-    {"frmPattern", "cmdFit", "Show every sheet in the view (Alt+F); the wheel zooms."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips", "The length of fabric to buy for every gore on this roll; Ctrl+C copies it.")},
+    {"frmPattern", "cmdFit",
+     QT_TRANSLATE_NOOP("Tooltips", "Show every sheet in the view (Alt+F); the wheel zooms.")},
     {"frmPattern", "picPreview",
-     "The pages as they are taped together; the mouse wheel zooms about the pointer."},
+     QT_TRANSLATE_NOOP(
+         "Tooltips",
+         "The pages as they are taped together; the mouse wheel zooms about the pointer.")},
 
-    {"frmGettingStarted", "cmdClose", "Close this window (Esc)."},
+    {"frmGettingStarted", "cmdClose", QT_TRANSLATE_NOOP("Tooltips", "Close this window (Esc).")},
 };
 
 QString RangeText(FlightField field, const NumberLocale& locale) {
@@ -249,8 +373,9 @@ QString RangeText(FlightField field, const NumberLocale& locale) {
   const QString min = QString::fromStdString(NumberText(range.min, locale));
   const QString max = QString::fromStdString(NumberText(range.max, locale));
   // The range in the program's own unit, whatever the window shows.
-  return range.minIncluded ? QStringLiteral("  From %1 to %2%3.").arg(min, max, unit)
-                           : QStringLiteral("  Above %1, at most %2%3.").arg(min, max, unit);
+  return (range.minIncluded ? QCoreApplication::translate("Tooltips", "  From %1 to %2%3.")
+                            : QCoreApplication::translate("Tooltips", "  Above %1, at most %2%3."))
+      .arg(min, max, unit);
 }
 
 }  // namespace
@@ -265,7 +390,7 @@ void AddTooltips(QWidget* window, const NumberLocale& locale) {
     if (control == nullptr) {
       continue;
     }
-    QString text = QString::fromUtf8(tip.text);
+    QString text = QCoreApplication::translate("Tooltips", tip.text);
     if (text.contains(QStringLiteral("%1"))) {
       text = text.arg(QString::fromStdString(NumberText(kMinLength, locale)),
                       QString::fromStdString(NumberText(kMaxLength, locale)));
