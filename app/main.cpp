@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -8,11 +10,15 @@
 #include "sysinfo/registry.h"
 #include "ui/frm_main.h"
 #include "ui/program_icon.h"
+#include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velgora"));
   QApplication::setWindowIcon(ProgramIcon());
+  // Before the first window: the windows take their texts as they are made.
+  QTranslator translator;
+  InstallTranslation(translator, QLocale(), TranslationFolders());
 
   const std::unique_ptr<Registry> registry = MakeSystemRegistry();
   const std::unique_ptr<ProcessLauncher> launcher = MakeSystemProcessLauncher();
