@@ -9,6 +9,8 @@ velgora_packages=(
   cups cups-client printer-driver-cups-pdf poppler-utils strace
   locales
   python3-ezdxf inkscape
+  # lrelease makes the translation test's .qm; lupdate reads the windows' texts.
+  qt6-l10n-tools
 )
 
 # The real-window pass (scripts/test-x11): an X server and a window manager of
