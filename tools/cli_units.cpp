@@ -6,6 +6,7 @@
 
 #include "design/number_reading.h"
 #include "design/number_text.h"
+#include "tools/cli_locale.h"
 
 namespace {
 
@@ -78,4 +79,10 @@ bool ReadOptionUnits(OptionValues& values, const NumberLocale& locale, std::ostr
     }
   }
   return true;
+}
+
+bool ReadOptionUnitsIn(OptionValues& values, const std::optional<std::string>& localeName,
+                       std::ostream& err) {
+  const std::optional<NumberLocale> locale = CliLocale(localeName);
+  return !locale || ReadOptionUnits(values, *locale, err);
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "design/number_locale.h"
 #include "design/units.h"
@@ -30,3 +32,9 @@ const Unit* OptionUnitOf(std::string_view name);
 // err naming the option and the units it takes, for a suffix of another
 // kind ("--roll-width 5oz").
 bool ReadOptionUnits(OptionValues& values, const NumberLocale& locale, std::ostream& err);
+
+// ReadOptionUnits in the locale that --locale names (the user's without it),
+// before any option's text is taken. True without a change for a locale the
+// system does not know: the command's own check names it.
+bool ReadOptionUnitsIn(OptionValues& values, const std::optional<std::string>& localeName,
+                       std::ostream& err);

@@ -17,6 +17,7 @@
 #include "pattern/pattern.h"
 #include "tools/cli.h"
 #include "tools/cli_canopy.h"
+#include "tools/cli_files.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 #include "tools/flight_command.h"
@@ -440,16 +441,12 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
     case EntriesCheck::kCancelled:
       return InterruptedStatus(*interrupted);
   }
-  std::string error;
-  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
-  if (!WriteDesignFile(output, entries, locale, error, stopped)) {
-    if (stopped()) {
-      return InterruptedStatus(*interrupted);
-    }
-    err << "velgora-cli: cannot write " << ShownName(output) << ": " << error << "\n";
-    return kExitWriteFailed;
-  }
-  return 0;
+  return WriteOutputFile(
+      output,
+      [&](std::string& error, const WriteCancel&) {
+        return DesignFileBytes(entries, locale, error);
+      },
+      err, interrupted);
 }
 
 }  // namespace

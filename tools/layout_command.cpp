@@ -19,10 +19,7 @@
 #include "pattern_files/layout_files.h"
 #include "pattern_files/pattern_files.h"
 #include "tools/cli_files.h"
-#include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
-#include "tools/gui_application.h"
-#include "tools/qt_messages.h"
 #endif
 
 #ifndef VELGORA_WITH_QT
@@ -38,21 +35,13 @@ int RunLayoutCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& 
 namespace {
 
 OptionTable LayoutTable() {
-  const PatternTexts pattern;
   const FabricTexts fabric;
   OptionTable table{DesignOptionDefaults(), {"json"}};
-  table.defaults.insert({{"seam-allowance", pattern.seamAllowance},
-                         {"hem-allowance", pattern.hemAllowance},
-                         {"vent-diameter", pattern.ventDiameter},
-                         {"vent-allowance", pattern.ventAllowance},
-                         {"units", "mm"},
-                         {"roll-width", ""},
+  table.defaults.merge(SheetFileOptionDefaults());
+  table.defaults.insert({{"roll-width", ""},
                          {"grain", "along"},
                          {"gap", fabric.gap},
                          {"pieces", ""},
-                         {"output", ""},
-                         {"format", ""},
-                         {"paper", ""},
                          {"locale", ""}});
   table.defaults.merge(CanopyOptionDefaults());
   return table;
@@ -60,11 +49,9 @@ OptionTable LayoutTable() {
 
 struct LayoutRequest {
   CommandOptions options;
-  OptionValues values;
   FabricGrain grain = FabricGrain::Along;
-  std::optional<std::string> path;
-  PatternFormat format = PatternFormat::Pdf;
-  std::optional<PaperKind> paper;  // unset: the locale's
+  std::optional<OutputFile> output;  // unset: no file, only the line
+  std::optional<PaperKind> paper;    // unset: the locale's
   std::optional<std::string> localeName;
   PatternUnits units = PatternUnits::Metric;
   bool json = false;
@@ -79,8 +66,7 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
   }
   LayoutRequest request;
   request.options = *options;
-  request.values = options->values;
-  const auto& v = request.values;
+  const auto& v = request.options.values;
   request.json = options->flags.contains("json");
   if (!options->given.contains("roll-width")) {
     err << "velgora-cli: layout needs --roll-width CM (or with its unit: 60in)\n";
@@ -92,38 +78,12 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
     return std::nullopt;
   }
   request.grain = *grain;
-  if (options->given.contains("output")) {
-    request.path = v.at("output");
-    std::optional<PatternFormat> format;
-    if (options->given.contains("format")) {
-      format = PatternFormatFor("." + v.at("format"));
-      if (!format || v.at("format").find('.') != std::string::npos) {
-        err << "velgora-cli: --format takes pdf, svg or dxf\n";
-        return std::nullopt;
-      }
-    } else if (*request.path == "-") {
-      err << "velgora-cli: --output - needs --format pdf, svg or dxf\n";
-      return std::nullopt;
-    } else {
-      format = PatternFormatFor(*request.path);
-    }
-    if (!format) {
-      err << "velgora-cli: " << ShownName(*request.path)
-          << ": the layout is written as .pdf, .svg or .dxf\n";
-      return std::nullopt;
-    }
-    request.format = *format;
+  if (!ReadOutputFile(*options, "layout", request.output, err) ||
+      !ReadPaperOption(*options, PaperChoice::kPrinterPaper, request.paper, err)) {
+    return std::nullopt;
   }
-  if (options->given.contains("paper")) {
-    request.paper = PaperKindNamed(v.at("paper"));
-    if (!request.paper || *request.paper == PaperKind::Single) {
-      err << "velgora-cli: --paper takes a4, letter, a3 or legal for the layout's map\n";
-      return std::nullopt;
-    }
-  }
-  const std::optional<PatternUnits> units = PatternUnitsNamed(v.at("units"));
+  const std::optional<PatternUnits> units = ReadUnitsOption(*options, err);
   if (!units) {
-    err << "velgora-cli: --units takes mm or in\n";
     return std::nullopt;
   }
   request.units = *units;
@@ -149,6 +109,144 @@ QByteArray LayoutJson(const FabricLayout& layout) {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+// The pieces to lay out, in the locale their texts are read in.
+struct LayoutPieces {
+  GorePattern pattern;
+  NumberLocale locale;
+  std::string algorithmCaption;  // empty for a family, which has no generation
+};
+
+// A family's pattern: no design to generate. Nothing once `status` is set
+// and err has said why.
+std::optional<LayoutPieces> CanopyPieces(const LayoutRequest& request,
+                                         const CanopyParameters& canopy, const NumberLocale& locale,
+                                         std::ostream& err, int& status) {
+  PatternRefusal refusal;
+  const std::optional<PatternOptions> options = ReadCanopyPatternOptions(
+      RequestedPatternTexts(request.options.values), canopy, locale, refusal);
+  if (!options) {
+    err << refusal.message << "\n";
+    status = kExitRefused;
+    return std::nullopt;
+  }
+  if (request.output && !CheckOutputFolder(request.output->path, err)) {
+    status = kExitWriteFailed;
+    return std::nullopt;
+  }
+  return LayoutPieces{BuildCanopyPattern(canopy, *options), locale, ""};
+}
+
+// The dome's pattern, of the design the options give, generated once what
+// needs no generation has passed. Nothing once `status` is set and err has
+// said why.
+std::optional<LayoutPieces> DomePieces(LayoutRequest& request, std::ostream& err,
+                                       const volatile std::sig_atomic_t* interrupted, int& status) {
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  const std::optional<CheckedDesign> design =
+      CheckDesign(request.options.values, request.localeName, err, status);
+  if (!design) {
+    return std::nullopt;
+  }
+  const PatternTexts texts = RequestedPatternTexts(request.options.values);
+  if (!CheckTypedPatternTexts(*design, texts, show)) {
+    status = kExitRefused;
+    return std::nullopt;
+  }
+  if (request.output && !CheckOutputFolder(request.output->path, err)) {
+    status = kExitWriteFailed;
+    return std::nullopt;
+  }
+  DesignRecord record;
+  CliProgress sink(record, err, false, interrupted);
+  GenerateCheckedDesign(*design, record, sink);
+  if (record.bCancel) {
+    status = InterruptedStatus(*interrupted);
+    return std::nullopt;
+  }
+  const std::optional<PatternOptions> options =
+      ReadPatternOptions(texts, record, design->locale, show);
+  if (!options) {
+    status = kExitRefused;
+    return std::nullopt;
+  }
+  return LayoutPieces{BuildPattern(record, *options), design->locale,
+                      AlgorithmCaption(design->algorithm)};
+}
+
+// The pieces of the family or of the dome the options give; what needs no
+// generated design is checked before the generation, as the pattern command
+// does.
+std::optional<LayoutPieces> RequestedPieces(LayoutRequest& request, std::ostream& err,
+                                            const volatile std::sig_atomic_t* interrupted,
+                                            int& status) {
+  std::optional<CanopyParameters> canopy;
+  std::optional<NumberLocale> familyLocale;
+  if (!ReadRequestedCanopy(request.options, request.localeName, canopy, familyLocale, err,
+                           status)) {
+    return std::nullopt;
+  }
+  std::optional<LayoutPieces> pieces =
+      canopy ? CanopyPieces(request, *canopy, *familyLocale, err, status)
+             : DomePieces(request, err, interrupted, status);
+  if (pieces) {
+    // The marker's grain lines along the selvage, as the pattern draws them.
+    OrientGrainLine(pieces->pattern, GrainAngleOnPattern(request.grain));
+  }
+  return pieces;
+}
+
+// The roll's options read against the pieces; nothing once err has said
+// why they cannot be used, or why the file would be too large to make (which
+// is refused before the layout is searched for).
+std::optional<FabricOptions> RequestedFabric(const LayoutRequest& request,
+                                             const LayoutPieces& pieces, std::ostream& err) {
+  const auto show = [&](const std::string& message) { err << message << "\n"; };
+  const auto& v = request.options.values;
+  const std::optional<FabricOptions> fabric =
+      ReadFabricOptions({v.at("roll-width"), v.at("gap"), v.at("pieces")}, request.grain,
+                        FabricWidthUnit::Centimetres, pieces.pattern, pieces.locale, show);
+  if (!fabric || !request.output) {
+    return fabric;
+  }
+  if (const std::optional<std::string> tooLarge =
+          LayoutFileSizeRefusal(request.output->format, pieces.pattern, fabric->pieces)) {
+    show(*tooLarge);
+    return std::nullopt;
+  }
+  return fabric;
+}
+
+// The line for people, or the JSON, with its line break.
+std::string LayoutSummary(const LayoutRequest& request, const FabricLayout& layout,
+                          const NumberLocale& locale) {
+  if (request.json) {
+    return LayoutJson(layout).toStdString();
+  }
+  const FabricWidthUnit unit = request.units == PatternUnits::Inches ? FabricWidthUnit::Inches
+                                                                     : FabricWidthUnit::Centimetres;
+  return FabricSummary(layout, unit, locale) + "\n";
+}
+
+// The marker or the map written where the request says, and the summary.
+int WriteLayoutFile(const LayoutRequest& request, const LayoutPieces& pieces,
+                    const FabricLayout& layout, const std::string& summary, std::ostream& out,
+                    std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
+  PatternInfo info;
+  info.algorithmCaption = pieces.algorithmCaption;
+  info.date = PatternDate();
+  info.units = request.units;
+  info.locale = pieces.locale;
+  const PaperSize paper = PaperSizeOf(RequestedPaper(request.paper, request.localeName));
+  const FileMaking making(request.output->format);
+  return WriteOutput(
+      request.output->path,
+      [&](std::string& error, const WriteCancel&) {
+        return FabricLayoutBytes(request.output->format, pieces.pattern, layout, info, paper,
+                                 error);
+      },
+      summary, out, err, interrupted);
+}
+
 }  // namespace
 
 int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
@@ -157,157 +255,31 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
   if (!request) {
     return kExitUsage;
   }
-  // Every unit suffix read before any option's text is taken; an unknown
-  // locale is named below.
-  if (const std::optional<NumberLocale> typedIn = CliLocale(request->localeName)) {
-    if (!ReadOptionUnits(request->values, *typedIn, err) ||
-        !ReadOptionUnits(request->options.values, *typedIn, err)) {
-      return kExitUsage;
-    }
+  if (!ReadOptionUnitsIn(request->options.values, request->localeName, err)) {
+    return kExitUsage;
   }
-  const auto show = [&](const std::string& message) { err << message << "\n"; };
-  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
-  auto& v = request->values;
-  const PatternTexts patternTexts{v.at("seam-allowance"), v.at("hem-allowance"),
-                                  v.at("vent-diameter"), v.at("vent-allowance")};
-  const auto cannotWrite = [&](const std::string& reason) {
-    err << "velgora-cli: cannot write " << ShownName(*request->path) << ": " << reason << "\n";
-    return kExitWriteFailed;
-  };
-
-  // What needs no generated design is checked before the generation, as the
-  // pattern command does.
   int status = 0;
-  std::optional<CanopyParameters> canopy;
-  std::optional<NumberLocale> familyLocale;
-  if (!ReadRequestedCanopy(request->options, request->localeName, canopy, familyLocale, err,
-                           status)) {
+  const std::optional<LayoutPieces> pieces = RequestedPieces(*request, err, interrupted, status);
+  if (!pieces) {
     return status;
   }
-  GorePattern pattern;
-  NumberLocale locale;
-  std::string algorithmCaption;
-  if (canopy) {
-    locale = *familyLocale;
-    PatternRefusal refusal;
-    const std::optional<PatternOptions> patternOptions =
-        ReadCanopyPatternOptions(patternTexts, *canopy, locale, refusal);
-    if (!patternOptions) {
-      show(refusal.message);
-      return kExitRefused;
-    }
-    if (request->path) {
-      if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
-        return cannotWrite(*refusal);
-      }
-    }
-    pattern = BuildCanopyPattern(*canopy, *patternOptions);
-  } else {
-    const std::optional<CheckedDesign> design = CheckDesign(v, request->localeName, err, status);
-    if (!design) {
-      return status;
-    }
-    {
-      DesignRecord typed;
-      SetTypedDesign(*design, typed);
-      if (!ReadPatternOptions(patternTexts, typed, design->locale, show)) {
-        return kExitRefused;
-      }
-    }
-    if (request->path) {
-      if (const std::optional<std::string> refusal = FolderRefusal(*request->path)) {
-        return cannotWrite(*refusal);
-      }
-    }
-    DesignRecord record;
-    CliProgress sink(record, err, false, interrupted);
-    GenerateCheckedDesign(*design, record, sink);
-    if (record.bCancel) {
-      return InterruptedStatus(*interrupted);
-    }
-    locale = design->locale;
-    const std::optional<PatternOptions> patternOptions =
-        ReadPatternOptions(patternTexts, record, locale, show);
-    if (!patternOptions) {
-      return kExitRefused;
-    }
-    pattern = BuildPattern(record, *patternOptions);
-    algorithmCaption = AlgorithmCaption(design->algorithm);
-  }
-  // The marker's grain lines along the selvage, as the pattern draws them.
-  OrientGrainLine(pattern, GrainAngleOnPattern(request->grain));
-  const std::optional<FabricOptions> fabric =
-      ReadFabricOptions({v.at("roll-width"), v.at("gap"), v.at("pieces")}, request->grain,
-                        FabricWidthUnit::Centimetres, pattern, locale, show);
+  const std::optional<FabricOptions> fabric = RequestedFabric(*request, *pieces, err);
   if (!fabric) {
     return kExitRefused;
   }
-  // A file too large to make is refused before the layout is searched for.
-  if (request->path) {
-    if (const std::optional<std::string> tooLarge =
-            LayoutFileSizeRefusal(request->format, pattern, fabric->pieces)) {
-      show(*tooLarge);
-      return kExitRefused;
-    }
-  }
   // The search asks between its steps, so that a signal ends it at once.
-  const std::optional<FabricLayout> laidOut =
-      LayOutFabric(pattern, *fabric, [&](double) { return !stopped(); });
-  if (!laidOut || stopped()) {
+  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
+  const std::optional<FabricLayout> layout =
+      LayOutFabric(pieces->pattern, *fabric, [&](double) { return !stopped(); });
+  if (!layout || stopped()) {
     return InterruptedStatus(*interrupted);
   }
-  const FabricLayout& layout = *laidOut;
-
-  const std::string summary = request->json ? LayoutJson(layout).toStdString()
-                                            : FabricSummary(layout,
-                                                            request->units == PatternUnits::Inches
-                                                                ? FabricWidthUnit::Inches
-                                                                : FabricWidthUnit::Centimetres,
-                                                            locale) +
-                                                  "\n";
-  // Where the file goes to standard output, the figures go to standard error.
-  bool toStandardOutput = false;
-  if (request->path) {
-    PatternInfo info;
-    info.algorithmCaption = algorithmCaption;
-    info.date = PatternDate();
-    info.units = request->units;
-    info.locale = locale;
-    const PaperKind paper =
-        request->paper
-            ? *request->paper
-            : DefaultPaperFor(request->localeName ? *request->localeName
-                                                  : PaperLocaleFromEnvironment().value_or("C"));
-    const ToolQtMessages quiet;
-    std::optional<GuiApplicationIfNone> application;
-    if (request->format == PatternFormat::Pdf) {
-      application.emplace();
-    }
-    std::string error;
-    const std::optional<QByteArray> bytes =
-        FabricLayoutBytes(request->format, pattern, layout, info, PaperSizeOf(paper), error);
-    if (!bytes) {
-      return cannotWrite(error);
-    }
-    if (*request->path == "-") {
-      out.write(bytes->constData(), bytes->size());
-      // The line about the file only once it is written.
-      if (!out.flush()) {
-        return kExitWriteFailed;
-      }
-      err << summary;
-      return 0;
-    }
-    toStandardOutput = IsStandardOutput(*request->path);
-    if (!WriteFileBytes(*request->path, *bytes, error, stopped)) {
-      if (stopped()) {
-        return InterruptedStatus(*interrupted);
-      }
-      return cannotWrite(error);
-    }
+  const std::string summary = LayoutSummary(*request, *layout, pieces->locale);
+  if (!request->output) {
+    out << summary;
+    return 0;
   }
-  (toStandardOutput ? err : out) << summary;
-  return 0;
+  return WriteLayoutFile(*request, *pieces, *layout, summary, out, err, interrupted);
 }
 
 #endif

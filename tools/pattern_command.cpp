@@ -10,8 +10,6 @@
 #include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
-#include <memory>
-
 #include "design/design_record.h"
 #include "design/input_checks.h"
 #include "design/inputs.h"
@@ -22,10 +20,7 @@
 #include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_texts.h"
 #include "tools/cli_files.h"
-#include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
-#include "tools/gui_application.h"
-#include "tools/qt_messages.h"
 #endif
 
 #ifndef VELGORA_WITH_QT
@@ -43,17 +38,9 @@ namespace {
 // The design's options with the main window's starting texts, the
 // pattern's with its defaults, and the file's.
 OptionTable PatternTable() {
-  const PatternTexts pattern;
   OptionTable table{DesignOptionDefaults(), {"calibration-square"}};
-  table.defaults.insert({{"seam-allowance", pattern.seamAllowance},
-                         {"hem-allowance", pattern.hemAllowance},
-                         {"vent-diameter", pattern.ventDiameter},
-                         {"vent-allowance", pattern.ventAllowance},
-                         {"units", PatternUnitsOf(PatternUnits::Metric).name},
-                         {"output", ""},
-                         {"format", ""},
-                         {"paper", ""},
-                         {"grain", "along"},
+  table.defaults.merge(SheetFileOptionDefaults());
+  table.defaults.insert({{"grain", "along"},
                          {"profile", kPatternProfiles.front().name},
                          {"kerf", "0"},
                          {"locale", ""}});
@@ -65,14 +52,11 @@ OptionTable PatternTable() {
 // been checked.
 struct PatternRequest {
   CommandOptions options;
-  OptionValues values;
-  std::string path;  // "-": standard output
-  PatternFormat format = PatternFormat::Pdf;
+  OutputFile output;
   std::optional<PaperKind> paper;  // unset: the locale's
   std::optional<std::string> localeName;
   PatternUnits units = PatternUnits::Metric;
   PatternProfile profile = PatternProfile::Print;
-  std::string kerf = "0";  // read in the design's locale, once that is known
   bool calibrationSquare = false;
   FabricGrain grain = FabricGrain::Along;
 };
@@ -87,42 +71,19 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
   }
   PatternRequest request;
   request.options = *options;
-  request.values = options->values;
-  const auto& v = request.values;
+  const auto& v = request.options.values;
   if (!options->given.contains("output")) {
     err << "velgora-cli: pattern needs --output FILE\n";
     return std::nullopt;
   }
-  request.path = v.at("output");
-  std::optional<PatternFormat> format;
-  if (options->given.contains("format")) {
-    format = PatternFormatFor("." + v.at("format"));
-    if (!format || v.at("format").find('.') != std::string::npos) {
-      err << "velgora-cli: --format takes pdf, svg or dxf\n";
-      return std::nullopt;
-    }
-  } else if (request.path == "-") {
-    err << "velgora-cli: --output - needs --format pdf, svg or dxf\n";
-    return std::nullopt;
-  } else {
-    format = PatternFormatFor(request.path);
-  }
-  if (!format) {
-    err << "velgora-cli: " << ShownName(request.path)
-        << ": the pattern is written as .pdf, .svg or .dxf\n";
+  std::optional<OutputFile> output;
+  if (!ReadOutputFile(*options, "pattern", output, err) ||
+      !ReadPaperOption(*options, PaperChoice::kAnyPaper, request.paper, err)) {
     return std::nullopt;
   }
-  request.format = *format;
-  if (options->given.contains("paper")) {
-    request.paper = PaperKindNamed(v.at("paper"));
-    if (!request.paper) {
-      err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
-      return std::nullopt;
-    }
-  }
-  const std::optional<PatternUnits> units = PatternUnitsNamed(v.at("units"));
+  request.output = *output;
+  const std::optional<PatternUnits> units = ReadUnitsOption(*options, err);
   if (!units) {
-    err << "velgora-cli: --units takes mm or in\n";
     return std::nullopt;
   }
   request.units = *units;
@@ -138,14 +99,13 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
     return std::nullopt;
   }
   request.profile = *profile;
-  request.kerf = v.at("kerf");
   request.calibrationSquare = options->flags.contains("calibration-square");
   const bool cutterOnly = options->given.contains("kerf") || request.calibrationSquare;
   if (cutterOnly && request.profile != PatternProfile::Cutter) {
     err << "velgora-cli: --kerf and --calibration-square need --profile cutter\n";
     return std::nullopt;
   }
-  if (request.profile == PatternProfile::Cutter && request.format == PatternFormat::Pdf) {
+  if (request.profile == PatternProfile::Cutter && request.output.format == PatternFormat::Pdf) {
     err << "velgora-cli: --profile cutter is for .svg and .dxf\n";
     return std::nullopt;
   }
@@ -164,15 +124,37 @@ struct TiledPattern {
   PatternTiling tiling;
 };
 
+// --kerf, read in the design's locale once that is known; nothing once err
+// has said why it cannot be used.
+std::optional<double> ReadKerf(const PatternRequest& request, const NumberLocale& locale,
+                               std::ostream& err) {
+  const std::optional<double> kerf = ReadNumber(request.options.values.at("kerf"), locale);
+  if (!kerf || !(*kerf >= 0 && *kerf <= kMaxKerfMm)) {
+    err << "The pattern cannot be made because the kerf must be a number from 0 to 1 mm.\n";
+    return std::nullopt;
+  }
+  return *kerf + 0.0;
+}
+
+// What the file says beside the pattern, as the request asks.
+PatternInfo RequestedInfo(const PatternRequest& request, const NumberLocale& locale,
+                          double kerfMm) {
+  PatternInfo info;
+  info.date = PatternDate();
+  info.units = request.units;
+  info.locale = locale;
+  info.profile = request.profile;
+  info.kerfMm = kerfMm;
+  info.calibrationSquare = request.calibrationSquare;
+  return info;
+}
+
 // The pattern's four texts read against a design.
 std::optional<PatternOptions> ReadRequestedOptions(const PatternRequest& request,
                                                    const DesignRecord& record,
                                                    const NumberLocale& locale,
                                                    const ShowMessage& show) {
-  const auto& v = request.values;
-  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), v.at("vent-diameter"),
-                           v.at("vent-allowance")};
-  return ReadPatternOptions(texts, record, locale, show);
+  return ReadPatternOptions(RequestedPatternTexts(request.options.values), record, locale, show);
 }
 
 // The pattern tiled for the request's paper; nothing once a message has said
@@ -184,15 +166,11 @@ std::optional<TiledPattern> TileForRequest(const PatternRequest& request, GorePa
   TiledPattern made{std::move(pattern), {}};
   // Only the PDF is printed on paper; the SVG and the DXF are one sheet of
   // the pattern's own size, which no paper limits.
-  if (request.format != PatternFormat::Pdf) {
+  if (request.output.format != PatternFormat::Pdf) {
     return made;
   }
-  const PaperKind paper =
-      request.paper
-          ? *request.paper
-          : DefaultPaperFor(request.localeName ? *request.localeName
-                                               : PaperLocaleFromEnvironment().value_or("C"));
-  const std::optional<PatternTiling> tiling = TilePattern(made.pattern, paper, show);
+  const std::optional<PatternTiling> tiling =
+      TilePattern(made.pattern, RequestedPaper(request.paper, request.localeName), show);
   if (!tiling) {
     return std::nullopt;
   }
@@ -218,8 +196,8 @@ std::optional<TiledPattern> MakeTiledPattern(const PatternRequest& request,
 
 // The line that says what was written: "gore.pdf: 12 pages, A4 portrait".
 std::string WrittenSummary(const PatternRequest& request, const PatternTiling& tiling) {
-  const std::string name = ShownName(request.path);
-  if (request.format != PatternFormat::Pdf) {
+  const std::string name = ShownName(request.output.path);
+  if (request.output.format != PatternFormat::Pdf) {
     return name + ": 1 sheet";
   }
   const std::size_t pages = tiling.tiles.size();
@@ -238,45 +216,14 @@ std::string WrittenSummary(const PatternRequest& request, const PatternTiling& t
 int WriteMade(const PatternRequest& request, const DesignRecord& record, const TiledPattern& made,
               const PatternInfo& info, std::ostream& out, std::ostream& err,
               const volatile std::sig_atomic_t* interrupted) {
-  const auto stopped = [&] { return interrupted != nullptr && *interrupted != 0; };
-  const auto cannotWrite = [&](const std::string& reason) {
-    err << "velgora-cli: cannot write " << ShownName(request.path) << ": " << reason << "\n";
-    return kExitWriteFailed;
-  };
-  const ToolQtMessages quiet;
-  std::optional<GuiApplicationIfNone> application;
-  if (request.format == PatternFormat::Pdf) {
-    application.emplace();
-  }
-  std::string error;
-  const std::optional<QByteArray> bytes =
-      PatternFileBytes(request.format, record, made.pattern, made.tiling, info, error, stopped);
-  if (stopped()) {
-    return InterruptedStatus(*interrupted);
-  }
-  if (!bytes) {
-    return cannotWrite(error);
-  }
-  if (request.path == "-") {
-    // Standard output carries the file; the line about it goes to standard
-    // error.
-    out.write(bytes->constData(), bytes->size());
-    // The line about the file only once it is written.
-    if (!out.flush()) {
-      return kExitWriteFailed;
-    }
-    err << WrittenSummary(request, made.tiling) << "\n";
-    return 0;
-  }
-  const bool toStandardOutput = IsStandardOutput(request.path);
-  if (!WriteFileBytes(request.path, *bytes, error, stopped)) {
-    if (stopped()) {
-      return InterruptedStatus(*interrupted);
-    }
-    return cannotWrite(error);
-  }
-  (toStandardOutput ? err : out) << WrittenSummary(request, made.tiling) << "\n";
-  return 0;
+  const FileMaking making(request.output.format);
+  return WriteOutput(
+      request.output.path,
+      [&](std::string& error, const WriteCancel& stopped) {
+        return PatternFileBytes(request.output.format, record, made.pattern, made.tiling, info,
+                                error, stopped);
+      },
+      WrittenSummary(request, made.tiling) + "\n", out, err, interrupted);
 }
 
 // A family's pattern: no design to generate, the allowances read against
@@ -284,9 +231,8 @@ int WriteMade(const PatternRequest& request, const DesignRecord& record, const T
 int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& canopy,
                        const NumberLocale& locale, std::ostream& out, std::ostream& err,
                        const volatile std::sig_atomic_t* interrupted) {
-  const auto& v = request.values;
-  const PatternTexts texts{v.at("seam-allowance"), v.at("hem-allowance"), "0",
-                           v.at("vent-allowance")};
+  PatternTexts texts = RequestedPatternTexts(request.options.values);
+  texts.ventDiameter = "0";
   PatternRefusal refusal;
   const std::optional<PatternOptions> options =
       ReadCanopyPatternOptions(texts, canopy, locale, refusal);
@@ -294,13 +240,11 @@ int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& ca
     err << refusal.message << "\n";
     return kExitRefused;
   }
-  const std::optional<double> kerf = ReadNumber(request.kerf, locale);
-  if (!kerf || !(*kerf >= 0 && *kerf <= kMaxKerfMm)) {
-    err << "The pattern cannot be made because the kerf must be a number from 0 to 1 mm.\n";
+  const std::optional<double> kerf = ReadKerf(request, locale, err);
+  if (!kerf) {
     return kExitRefused;
   }
-  if (const std::optional<std::string> folder = FolderRefusal(request.path)) {
-    err << "velgora-cli: cannot write " << ShownName(request.path) << ": " << *folder << "\n";
+  if (!CheckOutputFolder(request.output.path, err)) {
     return kExitWriteFailed;
   }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
@@ -309,14 +253,8 @@ int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& ca
   if (!made) {
     return kExitRefused;
   }
-  PatternInfo info;
-  info.date = PatternDate();
-  info.units = request.units;
-  info.locale = locale;
-  info.profile = request.profile;
-  info.kerfMm = *kerf + 0.0;
-  info.calibrationSquare = request.calibrationSquare;
-  return WriteMade(request, DesignRecord{}, *made, info, out, err, interrupted);
+  return WriteMade(request, DesignRecord{}, *made, RequestedInfo(request, locale, *kerf), out, err,
+                   interrupted);
 }
 
 }  // namespace
@@ -327,14 +265,8 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   if (!request) {
     return kExitUsage;
   }
-  // Every unit suffix read before any option's text is taken; an unknown
-  // locale is named below.
-  if (const std::optional<NumberLocale> typedIn = CliLocale(request->localeName)) {
-    if (!ReadOptionUnits(request->values, *typedIn, err) ||
-        !ReadOptionUnits(request->options.values, *typedIn, err)) {
-      return kExitUsage;
-    }
-    request->kerf = request->values.at("kerf");
+  if (!ReadOptionUnitsIn(request->options.values, request->localeName, err)) {
+    return kExitUsage;
   }
   const auto show = [&](const std::string& message) { err << message << "\n"; };
 
@@ -351,24 +283,18 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
     return WriteCanopyPattern(*request, *canopy, *familyLocale, out, err, interrupted);
   }
   const std::optional<CheckedDesign> design =
-      CheckDesign(request->values, request->localeName, err, status);
+      CheckDesign(request->options.values, request->localeName, err, status);
   if (!design) {
     return status;
   }
-  {
-    DesignRecord typed;
-    SetTypedDesign(*design, typed);
-    if (!ReadRequestedOptions(*request, typed, design->locale, show)) {
-      return kExitRefused;
-    }
-  }
-  const std::optional<double> kerf = ReadNumber(request->kerf, design->locale);
-  if (!kerf || !(*kerf >= 0 && *kerf <= kMaxKerfMm)) {
-    show("The pattern cannot be made because the kerf must be a number from 0 to 1 mm.");
+  if (!CheckTypedPatternTexts(*design, RequestedPatternTexts(request->options.values), show)) {
     return kExitRefused;
   }
-  if (const std::optional<std::string> refusal = FolderRefusal(request->path)) {
-    err << "velgora-cli: cannot write " << ShownName(request->path) << ": " << *refusal << "\n";
+  const std::optional<double> kerf = ReadKerf(*request, design->locale, err);
+  if (!kerf) {
+    return kExitRefused;
+  }
+  if (!CheckOutputFolder(request->output.path, err)) {
     return kExitWriteFailed;
   }
 
@@ -382,14 +308,8 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
   if (!made) {
     return kExitRefused;
   }
-  PatternInfo info;
+  PatternInfo info = RequestedInfo(*request, design->locale, *kerf);
   info.algorithmCaption = AlgorithmCaption(design->algorithm);
-  info.date = PatternDate();
-  info.units = request->units;
-  info.locale = design->locale;
-  info.profile = request->profile;
-  info.kerfMm = *kerf + 0.0;
-  info.calibrationSquare = request->calibrationSquare;
   return WriteMade(*request, record, *made, info, out, err, interrupted);
 }
 
