@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "design/design_record.h"
 #include "design/number_text.h"
@@ -16,14 +17,13 @@
 #include "reports/material_calculator.h"
 #include "tools/cli_canopy.h"
 #include "tools/cli_design.h"
-#include "tools/cli_locale.h"
 #include "tools/cli_progress.h"
 #include "tools/cli_units.h"
 
 #ifdef VELGORA_WITH_QT
 #include <QByteArray>
 
-#include "pattern_files/pattern_files.h"
+#include "tools/cli_files.h"
 #endif
 
 const char* const kFlightUsage =
@@ -212,14 +212,18 @@ std::string Given(const CommandOptions& options, const char* name, const std::st
 }
 
 // Through the one checked road to a file, which needs Qt.
-bool WriteTrajectory(const std::string& path, const std::string& csv, std::string& error) {
+int WriteTrajectory(const std::string& path, const std::string& csv, std::ostream& err,
+                    const volatile std::sig_atomic_t* interrupted) {
 #ifdef VELGORA_WITH_QT
-  return WriteFileBytes(path, QByteArray::fromStdString(csv), error);
+  return WriteOutputFile(
+      path, [&](std::string&, const WriteCancel&) { return QByteArray::fromStdString(csv); }, err,
+      interrupted);
 #else
-  (void)path;
-  (void)csv;
-  error = "this build of velgora-cli writes no files";
-  return false;
+  static_cast<void>(csv);
+  static_cast<void>(interrupted);
+  err << "velgora-cli: cannot write " << ShownName(path)
+      << ": this build of velgora-cli writes no files\n";
+  return kExitWriteFailed;
 #endif
 }
 
@@ -249,36 +253,68 @@ bool IsFlightCommand(std::string_view command) {
   return command == "descent" || command == "size" || command == "cd";
 }
 
-int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view commandWord,
-                     std::ostream& out, std::ostream& err,
-                     const volatile std::sig_atomic_t* interrupted) {
-  const std::string command(commandWord);
+namespace {
+
+// The message, then the flight commands' usage; the status of a usage error.
+int FlightUsage(const std::string& message, std::ostream& err) {
+  err << "velgora-cli: " << message << "\nusage:\n" << kFlightUsage;
+  return kExitUsage;
+}
+
+// A refusal's one message; the status of an input that cannot be used.
+int Refused(const std::string& message, std::ostream& err) {
+  err << message << "\n";
+  return kExitRefused;
+}
+
+// What the command line asks for, once the options that need nothing else
+// have been checked.
+struct FlightRequest {
+  std::string command;  // "descent", "size" or "cd"
+  CommandOptions options;
+  bool json = false;
+  FlightUnits units = FlightUnits::kMetric;
+  CdArea cdArea = kDefaultCdArea;
+  bool byRate = false;  // size: for a descent rate, not a time
+  WindProfile windProfile = WindProfile::kUniform;
+  std::optional<std::string> localeName;
+};
+
+// The options read and their words checked; nothing once err has said why
+// (a usage error).
+std::optional<FlightRequest> ReadFlightRequest(const std::vector<CliToken>& tokens,
+                                               std::string_view command, std::ostream& err) {
+  FlightRequest request;
+  request.command = command;
   std::optional<CommandOptions> parsed =
-      ReadCommandOptions(tokens, command, FlightTable(command), err);
+      ReadCommandOptions(tokens, request.command, FlightTable(command), err);
   if (!parsed) {
     err << "usage:\n" << kFlightUsage;
-    return kExitUsage;
+    return std::nullopt;
   }
-  CommandOptions& options = *parsed;
-  const bool json = options.flags.contains("json");
+  request.options = std::move(*parsed);
+  const CommandOptions& options = request.options;
   const auto usage = [&](const std::string& message) {
-    err << "velgora-cli: " << message << "\nusage:\n" << kFlightUsage;
-    return kExitUsage;
+    FlightUsage(message, err);
+    return std::nullopt;
   };
+  request.json = options.flags.contains("json");
   if (!options.given.contains("payload-mass")) {
-    return usage(command + " needs --payload-mass G");
+    return usage(request.command + " needs --payload-mass G");
   }
   const std::string units = Given(options, "units", "metric");
   if (units != "metric" && units != "imperial") {
     return usage("--units takes metric or imperial");
   }
+  request.units = units == "imperial" ? FlightUnits::kImperial : FlightUnits::kMetric;
   const std::string cdArea = Given(options, "cd-area", CdAreaName(kDefaultCdArea));
   if (cdArea != "fabric" && cdArea != "opening") {
     return usage("--cd-area takes fabric or opening");
   }
-  const bool byRate = options.given.contains("descent-rate");
+  request.cdArea = cdArea == "fabric" ? CdArea::kFabric : CdArea::kOpening;
+  request.byRate = options.given.contains("descent-rate");
   const bool byTime = options.given.contains("descent-time");
-  if (command == "size" && byRate == byTime) {
+  if (command == "size" && request.byRate == byTime) {
     return usage("size needs either --descent-rate M_S or --descent-time S");
   }
   if (command == "cd" && !options.given.contains("measured-rate")) {
@@ -289,40 +325,57 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   if (windProfile != "uniform" && windProfile != "power") {
     return usage("--wind-profile takes uniform or power");
   }
-
-  int status = 0;
-  const std::optional<std::string> localeName =
-      options.given.contains("locale") ? std::optional(options.values.at("locale")) : std::nullopt;
-  // Every unit suffix read before any option's text is taken; an unknown
-  // locale is named below.
-  if (const std::optional<NumberLocale> typedIn = CliLocale(localeName)) {
-    if (!ReadOptionUnits(options.values, *typedIn, err)) {
-      return kExitUsage;
-    }
+  request.windProfile = windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
+  if (options.given.contains("locale")) {
+    request.localeName = options.values.at("locale");
   }
+  return request;
+}
+
+// The canopy the options describe: a family's, or the dome's checked design
+// (not yet generated).
+struct FlightCanopy {
   std::optional<CanopyParameters> canopy;
-  std::optional<NumberLocale> familyLocale;
-  if (!ReadRequestedCanopy(options, localeName, canopy, familyLocale, err, status)) {
-    return status;
-  }
-  if (!canopy && options.given.contains("vent-diameter")) {
-    return usage("--vent-diameter does not apply to the dome canopy");
-  }
   std::optional<CheckedDesign> design;
-  if (!canopy) {
-    design = CheckDesign(options.values, localeName, err, status);
-    if (!design) {
-      return status;
+  NumberLocale locale;
+};
+
+// Nothing once `status` is set and err has said why.
+std::optional<FlightCanopy> ReadFlightCanopy(FlightRequest& request, std::ostream& err,
+                                             int& status) {
+  CommandOptions& options = request.options;
+  if (!ReadOptionUnitsIn(options.values, request.localeName, err)) {
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  FlightCanopy made;
+  std::optional<NumberLocale> familyLocale;
+  if (!ReadRequestedCanopy(options, request.localeName, made.canopy, familyLocale, err, status)) {
+    return std::nullopt;
+  }
+  if (!made.canopy && options.given.contains("vent-diameter")) {
+    status = FlightUsage("--vent-diameter does not apply to the dome canopy", err);
+    return std::nullopt;
+  }
+  if (!made.canopy) {
+    made.design = CheckDesign(options.values, request.localeName, err, status);
+    if (!made.design) {
+      return std::nullopt;
     }
   }
-  const NumberLocale locale = canopy ? *familyLocale : design->locale;
-  const FlightUnits flightUnits =
-      units == "imperial" ? FlightUnits::kImperial : FlightUnits::kMetric;
-  const auto refuse = [&](const std::string& message) {
-    err << message << "\n";
-    return kExitRefused;
-  };
+  made.locale = made.canopy ? *familyLocale : made.design->locale;
+  return made;
+}
 
+// The flight's texts as the options give them over the defaults; nothing
+// once err has said why (a usage error).
+std::optional<FlightTexts> RequestedFlightTexts(const FlightRequest& request,
+                                                const NumberLocale& locale, std::ostream& err) {
+  const CommandOptions& options = request.options;
+  const auto usage = [&](const std::string& message) {
+    FlightUsage(message, err);
+    return std::nullopt;
+  };
   FlightTexts texts = DefaultFlightTexts(locale);
   texts.payloadMass = Given(options, "payload-mass", "");
   texts.includeCanopyMass = !options.flags.contains("no-canopy-mass");
@@ -338,7 +391,7 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
     texts.fabric = kTypedFabricWeight;
     texts.fabricWeight = options.values.at("fabric-weight");
   }
-  texts.cdArea = cdArea == "fabric" ? CdArea::kFabric : CdArea::kOpening;
+  texts.cdArea = request.cdArea;
   // Without --cd, the default Cd on whichever area --cd-area names.
   texts.cd = Given(options, "cd", "");
   texts.altitude = Given(options, "altitude", texts.altitude);
@@ -351,178 +404,305 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
   texts.lineWeight = Given(options, "line-weight", "");
   texts.windSpeed = Given(options, "wind", texts.windSpeed);
   texts.windHeight = Given(options, "wind-height", texts.windHeight);
-  texts.windProfile = windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
+  texts.windProfile = request.windProfile;
   texts.maxLandingEnergy = Given(options, "max-energy", "");
   texts.maxDrift = Given(options, "max-drift", "");
-  if (options.given.contains("time-window")) {
-    if (!SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
-      return usage(locale.decimalSeparator == ","
-                       ? "--time-window takes MIN;MAX in seconds, either may be left out"
-                       : "--time-window takes MIN,MAX in seconds, either may be left out");
-    }
+  if (options.given.contains("time-window") &&
+      !SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
+    return usage(locale.decimalSeparator == ","
+                     ? "--time-window takes MIN;MAX in seconds, either may be left out"
+                     : "--time-window takes MIN,MAX in seconds, either may be left out");
   }
-  FlightRefusal refusal;
-  const std::optional<FlightInputs> inputs = ReadFlightTexts(texts, locale, refusal);
-  if (!inputs) {
-    return refuse(refusal.message);
-  }
-  std::optional<double> target;
-  if (command != "descent") {
-    const FlightField field = command == "cd" ? FlightField::kMeasuredRate
-                              : byRate        ? FlightField::kDescentRate
-                                              : FlightField::kDescentTime;
-    const char* name = command == "cd" ? "measured-rate" : byRate ? "descent-rate" : "descent-time";
-    target = ReadFlightNumber(field, options.values.at(name), locale, refusal);
-    if (!target) {
-      return refuse(refusal.message);
-    }
-  }
-  const std::string thickness = Given(options, "thickness", DefaultThicknessText(locale));
-  const std::string density = Given(options, "density", DefaultDensityText(locale));
+  return texts;
+}
+
+// size's descent rate or time, or cd's measured rate; nothing for descent,
+// and nothing with `refusal` filled for a number that cannot be used.
+std::optional<double> ReadFlightTarget(const FlightRequest& request, const NumberLocale& locale,
+                                       FlightRefusal& refusal) {
+  const bool cd = request.command == "cd";
+  const FlightField field = cd               ? FlightField::kMeasuredRate
+                            : request.byRate ? FlightField::kDescentRate
+                                             : FlightField::kDescentTime;
+  const char* name = cd ? "measured-rate" : request.byRate ? "descent-rate" : "descent-time";
+  return ReadFlightNumber(field, request.options.values.at(name), locale, refusal);
+}
+
+// The canopy's own mass: the dome's generated design and its fabric, or a
+// family's cloth per area.
+struct CanopyMass {
+  DesignRecord record;  // the dome's generated design
+  double fabricMassG = 0;
+  double clothGPerCm2 = 0;  // a family's
+};
+
+// The cloth the canopy is made of: its weight per area (--fabric,
+// --fabric-weight), else its thickness x density.
+struct Cloth {
+  std::optional<double> gPerM2;
+  std::string thickness;
+  std::string density;
+};
+
+// Nothing once `status` is set and err has said why.
+std::optional<Cloth> ReadCloth(const FlightRequest& request, const FlightTexts& texts,
+                               const FlightInputs& inputs, const NumberLocale& locale,
+                               std::ostream& err, int& status) {
+  Cloth cloth{std::nullopt, Given(request.options, "thickness", DefaultThicknessText(locale)),
+              Given(request.options, "density", DefaultDensityText(locale))};
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  // The fabric by its weight per area (--fabric, --fabric-weight), else the
-  // thickness x density.
-  std::optional<double> clothGPerM2;
-  if (!ReadFabricChoice(texts, locale, refusal, UnitSystem::kMetric, clothGPerM2)) {
-    return refuse(refusal.message);
+  FlightRefusal refusal;
+  if (!ReadFabricChoice(texts, locale, refusal, UnitSystem::kMetric, cloth.gPerM2)) {
+    status = Refused(refusal.message, err);
+    return std::nullopt;
   }
-  if (inputs->includeCanopyMass && !clothGPerM2 &&
-      !CheckMaterialTexts(thickness, density, locale, show)) {
-    return kExitRefused;
+  if (inputs.includeCanopyMass && !cloth.gPerM2 &&
+      !CheckMaterialTexts(cloth.thickness, cloth.density, locale, show)) {
+    status = kExitRefused;
+    return std::nullopt;
   }
+  return cloth;
+}
 
-  DesignRecord record;
-  std::optional<double> fabricMassG;
-  double clothGPerCm2 = 0;
-  if (canopy) {
-    if (const std::optional<std::string> refusal = CanopyCdAreaRefusal(*canopy, inputs->cdArea)) {
-      return refuse(*refusal);
-    }
-    const std::optional<double> cloth = !inputs->includeCanopyMass ? 0.0
-                                        : clothGPerM2
-                                            ? *clothGPerM2 / 1e4
-                                            : FabricMassOfArea(1, thickness, density, locale);
-    if (!cloth) {
-      return refuse(kMaterialTooLarge);
-    }
-    clothGPerCm2 = *cloth;
-    fabricMassG = clothGPerCm2 * BuildCanopy(*canopy).dClothArea;
-  } else {
-    CliProgress progress(record, err, false, interrupted);
-    GenerateCheckedDesign(*design, record, progress);
-    if (record.bCancel) {
-      return InterruptedStatus(*interrupted);
-    }
-    if (const std::optional<std::string> flat = DesignAreaRefusal(record)) {
-      return refuse(*flat);
-    }
-    fabricMassG = !inputs->includeCanopyMass ? 0.0
-                  : clothGPerM2              ? *clothGPerM2 / 1e4 * FabricAreaCm2(record)
-                                             : FabricMass(record, thickness, density, locale);
-    if (!fabricMassG) {
-      return refuse(kMaterialTooLarge);
-    }
+// A family's cloth per area and fabric mass; false once `status` is set and
+// err has said why.
+bool WeighFamily(const CanopyParameters& canopy, const FlightInputs& inputs, const Cloth& cloth,
+                 const NumberLocale& locale, CanopyMass& mass, std::ostream& err, int& status) {
+  if (const std::optional<std::string> area = CanopyCdAreaRefusal(canopy, inputs.cdArea)) {
+    status = Refused(*area, err);
+    return false;
   }
-  if (const std::optional<std::string> heavy = FabricMassRefusal(*fabricMassG, locale)) {
-    return refuse(*heavy);
+  const std::optional<double> perCm2 =
+      !inputs.includeCanopyMass ? 0.0
+      : cloth.gPerM2            ? *cloth.gPerM2 / 1e4
+                                : FabricMassOfArea(1, cloth.thickness, cloth.density, locale);
+  if (!perCm2) {
+    status = Refused(kMaterialTooLarge, err);
+    return false;
   }
-  const auto descend = [&] {
-    return canopy ? CalcCanopyDescent(*canopy, *inputs, clothGPerCm2)
-                  : CalcDescent(record, *inputs, *fabricMassG);
-  };
-  const FlightInputs rangeInputs = canopy ? CanopyFlightInputs(*canopy, *inputs) : *inputs;
+  mass.clothGPerCm2 = *perCm2;
+  mass.fabricMassG = mass.clothGPerCm2 * BuildCanopy(canopy).dClothArea;
+  return true;
+}
 
-  if (command == "descent") {
-    const Descent d = descend();
-    if (options.given.contains("trajectory")) {
-      const std::string& path = options.values.at("trajectory");
-      std::string error;
-      if (!WriteTrajectory(path, TrajectoryCsv(Trajectory(d)), error)) {
-        err << "velgora-cli: cannot write " << path << ": " << error << "\n";
-        return kExitWriteFailed;
-      }
+// The dome generated and its fabric's mass; false once `status` is set and
+// err has said why.
+bool WeighDome(const CheckedDesign& design, const FlightInputs& inputs, const Cloth& cloth,
+               const NumberLocale& locale, CanopyMass& mass, std::ostream& err,
+               const volatile std::sig_atomic_t* interrupted, int& status) {
+  CliProgress progress(mass.record, err, false, interrupted);
+  GenerateCheckedDesign(design, mass.record, progress);
+  if (mass.record.bCancel) {
+    status = InterruptedStatus(*interrupted);
+    return false;
+  }
+  if (const std::optional<std::string> flat = DesignAreaRefusal(mass.record)) {
+    status = Refused(*flat, err);
+    return false;
+  }
+  const std::optional<double> fabricMassG =
+      !inputs.includeCanopyMass ? 0.0
+      : cloth.gPerM2            ? *cloth.gPerM2 / 1e4 * FabricAreaCm2(mass.record)
+                                : FabricMass(mass.record, cloth.thickness, cloth.density, locale);
+  if (!fabricMassG) {
+    status = Refused(kMaterialTooLarge, err);
+    return false;
+  }
+  mass.fabricMassG = *fabricMassG;
+  return true;
+}
+
+// False once `status` is set and err has said why.
+bool WeighCanopy(const FlightRequest& request, const FlightCanopy& subject,
+                 const FlightTexts& texts, const FlightInputs& inputs, CanopyMass& mass,
+                 std::ostream& err, const volatile std::sig_atomic_t* interrupted, int& status) {
+  const NumberLocale& locale = subject.locale;
+  const std::optional<Cloth> cloth = ReadCloth(request, texts, inputs, locale, err, status);
+  if (!cloth) {
+    return false;
+  }
+  const bool weighed =
+      subject.canopy
+          ? WeighFamily(*subject.canopy, inputs, *cloth, locale, mass, err, status)
+          : WeighDome(*subject.design, inputs, *cloth, locale, mass, err, interrupted, status);
+  if (!weighed) {
+    return false;
+  }
+  if (const std::optional<std::string> heavy = FabricMassRefusal(mass.fabricMassG, locale)) {
+    status = Refused(*heavy, err);
+    return false;
+  }
+  return true;
+}
+
+// Everything a flight command's answer is worked from.
+struct FlightRun {
+  const FlightRequest& request;
+  const FlightCanopy& subject;
+  const FlightInputs& inputs;
+  const CanopyMass& mass;
+
+  Descent Descend() const {
+    return subject.canopy ? CalcCanopyDescent(*subject.canopy, inputs, mass.clothGPerCm2)
+                          : CalcDescent(mass.record, inputs, mass.fabricMassG);
+  }
+};
+
+int PrintDescent(const FlightRun& run, std::ostream& out, std::ostream& err,
+                 const volatile std::sig_atomic_t* interrupted) {
+  const FlightRequest& request = run.request;
+  const NumberLocale& locale = run.subject.locale;
+  const Descent d = run.Descend();
+  if (request.options.given.contains("trajectory")) {
+    if (const int status = WriteTrajectory(request.options.values.at("trajectory"),
+                                           TrajectoryCsv(Trajectory(d)), err, interrupted);
+        status != 0) {
+      return status;
     }
-    out << (json ? DescentJson(d) + "\n"
-                 : CanopyHeading(canopy) + LinesText(CanopyDescentLines(d, flightUnits, locale)) +
-                       LinesText(LimitLines(d, flightUnits, locale)));
+  }
+  out << (request.json ? DescentJson(d) + "\n"
+                       : CanopyHeading(run.subject.canopy) +
+                             LinesText(CanopyDescentLines(d, request.units, locale)) +
+                             LinesText(LimitLines(d, request.units, locale)));
+  return 0;
+}
+
+int PrintMeasuredCd(const FlightRun& run, double measuredRate, std::ostream& out) {
+  const FlightInputs& inputs = run.inputs;
+  const NumberLocale& locale = run.subject.locale;
+  const FlightInputs rangeInputs =
+      run.subject.canopy ? CanopyFlightInputs(*run.subject.canopy, inputs) : inputs;
+  const Descent d = run.Descend();
+  const double cd = MeasuredCd(d, inputs.cdArea, measuredRate);
+  const double dragAreaM2 = cd * ReferenceArea(d.areas, inputs.cdArea);
+  const std::optional<std::string> warning =
+      ImplausibleCdWarning(cd, inputs.cdArea, d.areas, rangeInputs.cdRange, locale);
+  if (run.request.json) {
+    out << JsonObject({{"cd", JsonNumber(cd)},
+                       {"cd_area", Quoted(CdAreaName(inputs.cdArea))},
+                       {"air_density_kg_m3", JsonNumber(d.airDensityKgM3)},
+                       {"drag_area_m2", JsonNumber(dragAreaM2)},
+                       {"total_mass_g", JsonNumber(d.totalMassG)},
+                       {"warning", warning ? JsonString(*warning) : "null"}})
+        << "\n";
     return 0;
   }
-  if (command == "cd") {
-    const Descent d = descend();
-    const double cd = MeasuredCd(d, inputs->cdArea, *target);
-    const double dragAreaM2 = cd * ReferenceArea(d.areas, inputs->cdArea);
-    const std::optional<std::string> warning =
-        ImplausibleCdWarning(cd, inputs->cdArea, d.areas, rangeInputs.cdRange, locale);
-    if (json) {
-      out << JsonObject({{"cd", JsonNumber(cd)},
-                         {"cd_area", Quoted(CdAreaName(inputs->cdArea))},
-                         {"air_density_kg_m3", JsonNumber(d.airDensityKgM3)},
-                         {"drag_area_m2", JsonNumber(dragAreaM2)},
-                         {"total_mass_g", JsonNumber(d.totalMassG)},
-                         {"warning", warning ? JsonString(*warning) : "null"}})
-          << "\n";
-    } else {
-      Descent measured = d;
-      measured.cd = cd;
-      measured.dragAreaM2 = dragAreaM2;
-      const std::vector<ReportLine> lines = DescentLines(measured, flightUnits, locale);
-      for (const DescentLine line : {DescentLine::kDragCoefficient, DescentLine::kDragArea,
-                                     DescentLine::kAirDensity, DescentLine::kTotalMass}) {
-        const ReportLine& l = lines[static_cast<std::size_t>(line)];
-        out << l.label << ": " << l.value << "\n";
-      }
-      if (warning) {
-        out << *warning << "\n";
-      }
-    }
-    return 0;
+  Descent measured = d;
+  measured.cd = cd;
+  measured.dragAreaM2 = dragAreaM2;
+  const std::vector<ReportLine> lines = DescentLines(measured, run.request.units, locale);
+  for (const DescentLine line : {DescentLine::kDragCoefficient, DescentLine::kDragArea,
+                                 DescentLine::kAirDensity, DescentLine::kTotalMass}) {
+    const ReportLine& l = lines[static_cast<std::size_t>(line)];
+    out << l.label << ": " << l.value << "\n";
   }
+  if (warning) {
+    out << *warning << "\n";
+  }
+  return 0;
+}
 
-  const SizingTarget sizingTarget{
-      byRate ? SizingTarget::Kind::kDescentRate : SizingTarget::Kind::kDescentTime, *target};
+int PrintFamilySizing(const FlightRun& run, const SizingTarget& target, std::ostream& out,
+                      std::ostream& err) {
+  const FlightUnits units = run.request.units;
+  const NumberLocale& locale = run.subject.locale;
   std::string message;
-  if (canopy) {
-    const std::optional<CanopySizing> sized =
-        SizeCanopyFamily(*canopy, clothGPerCm2, *inputs, sizingTarget, locale, message);
-    if (!sized) {
-      return refuse(message);
-    }
-    const double naturalCm = BuildCanopy(sized->parameters).dNaturalSize;
-    if (json) {
-      out << JsonObject({{"family", JsonString(std::string(FamilyName(sized->parameters.family)))},
-                         {"nominal_diameter_cm", JsonNumber(sized->parameters.dNominalDiameter)},
-                         {"natural_size_cm", JsonNumber(naturalCm)},
-                         {"descent", DescentJson(sized->descent, "  ")}})
-          << "\n";
-    } else {
-      std::string natural(NaturalSizeName(sized->parameters));
-      natural[0] = static_cast<char>(natural[0] - 'a' + 'A');
-      out << "Nominal diameter (D0): "
-          << LengthCmText(sized->parameters.dNominalDiameter, flightUnits, locale) << "\n"
-          << natural << ": " << LengthCmText(naturalCm, flightUnits, locale) << "\n"
-          << CanopyHeading(canopy)
-          << LinesText(CanopyDescentLines(sized->descent, flightUnits, locale));
-    }
+  const std::optional<CanopySizing> sized = SizeCanopyFamily(
+      *run.subject.canopy, run.mass.clothGPerCm2, run.inputs, target, locale, message);
+  if (!sized) {
+    return Refused(message, err);
+  }
+  const double naturalCm = BuildCanopy(sized->parameters).dNaturalSize;
+  if (run.request.json) {
+    out << JsonObject({{"family", JsonString(std::string(FamilyName(sized->parameters.family)))},
+                       {"nominal_diameter_cm", JsonNumber(sized->parameters.dNominalDiameter)},
+                       {"natural_size_cm", JsonNumber(naturalCm)},
+                       {"descent", DescentJson(sized->descent, "  ")}})
+        << "\n";
     return 0;
   }
+  std::string natural(NaturalSizeName(sized->parameters));
+  natural[0] = static_cast<char>(natural[0] - 'a' + 'A');
+  out << "Nominal diameter (D0): "
+      << LengthCmText(sized->parameters.dNominalDiameter, units, locale) << "\n"
+      << natural << ": " << LengthCmText(naturalCm, units, locale) << "\n"
+      << CanopyHeading(run.subject.canopy)
+      << LinesText(CanopyDescentLines(sized->descent, units, locale));
+  return 0;
+}
+
+int PrintDomeSizing(const FlightRun& run, const SizingTarget& target, std::ostream& out,
+                    std::ostream& err) {
+  const FlightUnits units = run.request.units;
+  const NumberLocale& locale = run.subject.locale;
+  std::string message;
   DesignRecord sized;
   const std::optional<Sizing> sizing =
-      SizeCanopy(record, *fabricMassG, *inputs, sizingTarget,
-                 EngineGenerator(record, ListIndex(design->algorithm)), locale, sized, message);
+      SizeCanopy(run.mass.record, run.mass.fabricMassG, run.inputs, target,
+                 EngineGenerator(run.mass.record, ListIndex(run.subject.design->algorithm)), locale,
+                 sized, message);
   if (!sizing) {
-    return refuse(message);
+    return Refused(message, err);
   }
-  if (json) {
+  if (run.request.json) {
     out << JsonObject({{"diameter_cm", JsonNumber(sizing->diameterCm)},
                        {"height_cm", JsonNumber(sizing->heightCm)},
                        {"overhang_cm", JsonNumber(sizing->overhangCm)},
                        {"descent", DescentJson(sizing->descent, "  ")}})
         << "\n";
-  } else {
-    out << "Diameter: " << LengthCmText(sizing->diameterCm, flightUnits, locale) << "\n"
-        << "Height: " << LengthCmText(sizing->heightCm, flightUnits, locale) << "\n"
-        << "Overhang: " << LengthCmText(sizing->overhangCm, flightUnits, locale) << "\n"
-        << LinesText(DescentLines(sizing->descent, flightUnits, locale));
+    return 0;
   }
+  out << "Diameter: " << LengthCmText(sizing->diameterCm, units, locale) << "\n"
+      << "Height: " << LengthCmText(sizing->heightCm, units, locale) << "\n"
+      << "Overhang: " << LengthCmText(sizing->overhangCm, units, locale) << "\n"
+      << LinesText(DescentLines(sizing->descent, units, locale));
   return 0;
+}
+
+}  // namespace
+
+int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view command,
+                     std::ostream& out, std::ostream& err,
+                     const volatile std::sig_atomic_t* interrupted) {
+  std::optional<FlightRequest> request = ReadFlightRequest(tokens, command, err);
+  if (!request) {
+    return kExitUsage;
+  }
+  int status = 0;
+  const std::optional<FlightCanopy> subject = ReadFlightCanopy(*request, err, status);
+  if (!subject) {
+    return status;
+  }
+  const std::optional<FlightTexts> texts = RequestedFlightTexts(*request, subject->locale, err);
+  if (!texts) {
+    return kExitUsage;
+  }
+  FlightRefusal refusal;
+  const std::optional<FlightInputs> inputs = ReadFlightTexts(*texts, subject->locale, refusal);
+  if (!inputs) {
+    return Refused(refusal.message, err);
+  }
+  std::optional<double> target;
+  if (command != "descent") {
+    target = ReadFlightTarget(*request, subject->locale, refusal);
+    if (!target) {
+      return Refused(refusal.message, err);
+    }
+  }
+  CanopyMass mass;
+  if (!WeighCanopy(*request, *subject, *texts, *inputs, mass, err, interrupted, status)) {
+    return status;
+  }
+  const FlightRun run{*request, *subject, *inputs, mass};
+  if (command == "descent") {
+    return PrintDescent(run, out, err, interrupted);
+  }
+  if (command == "cd") {
+    return PrintMeasuredCd(run, *target, out);
+  }
+  const SizingTarget sizingTarget{
+      request->byRate ? SizingTarget::Kind::kDescentRate : SizingTarget::Kind::kDescentTime,
+      *target};
+  return subject->canopy ? PrintFamilySizing(run, sizingTarget, out, err)
+                         : PrintDomeSizing(run, sizingTarget, out, err);
 }

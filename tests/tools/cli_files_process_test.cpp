@@ -192,8 +192,10 @@ TEST_F(CliFilesProcessTest, AFifoAsADesignIsRefusedAtOnce) {
 TEST_F(CliFilesProcessTest, WaitingForAReaderEndsOnEverySignal) {
   const std::string fifo = PathOf("out.svg");
   const std::string designFifo = PathOf("out.velgora");
+  const std::string trajectoryFifo = PathOf("out.csv");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(designFifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(trajectoryFifo.c_str(), 0600), 0);
   const struct {
     int signal;
     int status;
@@ -206,13 +208,16 @@ TEST_F(CliFilesProcessTest, WaitingForAReaderEndsOnEverySignal) {
     EXPECT_EQ(layout.status, s.status) << s.signal << ": " << layout.err;
     const ChildRun save = RunCliProcess({"save", "--output", designFifo}, s.signal, 500);
     EXPECT_EQ(save.status, s.status) << s.signal << ": " << save.err;
+    const ChildRun trajectory = RunCliProcess(
+        {"descent", "--payload-mass", "200", "--trajectory", trajectoryFifo}, s.signal, 500);
+    EXPECT_EQ(trajectory.status, s.status) << s.signal << ": " << trajectory.err;
     // An SVG of many megabytes fills the pipe, which is never read.
     const ChildRun stalled =
         RunCliProcess({"pattern", "--output", "-", "--format", "svg", "--diameter", "3000",
                        "--height", "1500", "--points", "30000"},
                       s.signal, 1500, Output::kStalled);
     EXPECT_EQ(stalled.status, s.status) << s.signal << ": " << stalled.err;
-    for (const ChildRun* r : {&pattern, &layout, &save, &stalled}) {
+    for (const ChildRun* r : {&pattern, &layout, &save, &trajectory, &stalled}) {
       EXPECT_LT(r->seconds, 10) << s.signal;
     }
   }

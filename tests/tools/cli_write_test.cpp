@@ -220,4 +220,18 @@ TEST_F(CliWriteTest, StandardOutputTakesTheFilesBytesAndTheLineGoesToStandardErr
   }
 }
 
+#ifndef _WIN32
+// descent's trajectory goes the same road: the name shown as every message
+// shows one, quoted where it holds a control character.
+TEST_F(CliWriteTest, TheTrajectorysNameIsShownAsEveryFilesName) {
+  const ToolResult r = RunTool({"descent", "--locale", "C", "--payload-mass", "200", "--trajectory",
+                                PathOf("none/a\nb.csv")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velgora-cli: cannot write $'" + PathOf("none/a") +
+                       "\\nb.csv': No such file or directory\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Entries(), QStringList{});
+}
+#endif
+
 }  // namespace
