@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "design/choice_names.h"
 #include "design/number_locale.h"
 
 // The texts as typed; by default the main window's starting texts.
@@ -26,6 +27,8 @@ enum class ProfileAlgorithm { kAngleRepetition, kTangentPoints };
 
 inline constexpr ProfileAlgorithm kAlgorithms[] = {ProfileAlgorithm::kAngleRepetition,
                                                    ProfileAlgorithm::kTangentPoints};
+// As the design file names them.
+inline constexpr ChoiceNames<ProfileAlgorithm, 2> kAlgorithmNames{{"angle", "tangent"}};
 // The list starts on Tangent Points.
 inline constexpr ProfileAlgorithm kDefaultAlgorithm = ProfileAlgorithm::kTangentPoints;
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/choice_names.h"
 #include "design/number_locale.h"
 
 inline constexpr double kMmPerCm = 10.0;
@@ -36,6 +37,8 @@ inline constexpr double kJPerFtLbf = kNPerLbf * kMPerFt;
 
 // The Metric/Imperial choice of a window, the cm/in choice of a pattern.
 enum class UnitSystem { kMetric, kImperial };
+// As the Descent and Size window's results, its settings and velgora-cli name them.
+inline constexpr ChoiceNames<UnitSystem, 2> kUnitSystemNames{{"metric", "imperial"}};
 
 enum class Dimension {
   kLength,         // base mm

@@ -19,12 +19,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <span>
 
 #include "design/input_checks.h"
 #include "design/number_reading.h"
 #include "design/shown_name.h"
 #include "engine/generation.h"
+#include "entries/entry_table.h"
 #include "pattern_files/pattern_files.h"
 #include "reports/fabrics.h"
 #include "reports/material_calculator.h"
@@ -37,13 +39,6 @@ const char* const kPathSeparators = "/\\";
 const char* const kPathSeparators = "/";
 #endif
 
-const char* const kDesignGroup = "design";
-const char* const kMaterialGroup = "material";
-const char* const kPatternGroup = "pattern";
-const char* const kFlightGroup = "flight";
-const char* const kFabricGroup = "fabric";
-const char* const kCanopyGroup = "canopy";
-
 QString Key(const char* name) {
   return QString::fromLatin1(name);
 }
@@ -55,18 +50,6 @@ std::string Quoted(const std::string& text) {
 // "diameter" in "design"
 std::string MemberName(const char* group, const char* member) {
   return Quoted(member) + " in " + Quoted(group);
-}
-
-// The names a choice takes, as a message lists them: "a", "b" or "c".
-std::string ChoiceList(std::span<const char* const> names) {
-  std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) {
-      list += i + 1 == names.size() ? " or " : ", ";
-    }
-    list += Quoted(names[i]);
-  }
-  return list;
 }
 
 // The line and column (both from 1, the column in characters) of a byte of
@@ -197,64 +180,6 @@ QByteArray NumbersWithinRange(const QByteArray& bytes) {
   return out;
 }
 
-constexpr std::array<const char*, 2> kCdAreaNames = {"fabric", "opening"};
-constexpr std::array<const char*, 2> kFlightUnitNames = {"metric", "imperial"};
-constexpr std::array<const char*, 2> kSizeForNames = {"rate", "time"};
-constexpr std::array<const char*, 2> kWindProfileNames = {"uniform", "power"};
-constexpr std::array<const char*, 3> kGrainNames = {"along", "across", "bias"};
-
-// The Descent and Size window's numbers, as velgora-cli's options name them;
-// the target and the measured rate follow.
-struct FlightNumber {
-  const char* name;
-  std::string FlightTexts::*text;
-  FlightField field;
-  bool mayBeEmpty;  // null in the file
-  // A member that older files lack is left out of a file that lacks it while
-  // it has its default (empty, or this number), so that saving such a file
-  // unedited keeps its bytes.
-  bool leftOutAtDefault = false;
-  double defaultValue = 0;
-};
-constexpr FlightNumber kFlightNumbers[] = {
-    {"payload_mass", &FlightTexts::payloadMass, FlightField::kPayloadMass, true},
-    // null: the default Cd, on the area cd_area names.
-    {"cd", &FlightTexts::cd, FlightField::kCd, true},
-    {"altitude", &FlightTexts::altitude, FlightField::kAltitude, false},
-    {"temperature", &FlightTexts::temperature, FlightField::kTemperature, true},
-    {"air_density", &FlightTexts::airDensity, FlightField::kAirDensity, true},
-    {"drop_height", &FlightTexts::dropHeight, FlightField::kDropHeight, false},
-    {"deploy_speed", &FlightTexts::deploySpeed, FlightField::kDeploySpeed, true},
-    {"cx", &FlightTexts::cx, FlightField::kCx, false},
-    {"line_factor", &FlightTexts::lineFactor, FlightField::kLineFactor, false},
-    {"wind_speed", &FlightTexts::windSpeed, FlightField::kWindSpeed, false, true, 0},
-    {"wind_height", &FlightTexts::windHeight, FlightField::kWindHeight, false, true,
-     kDefaultWindHeightM},
-    {"max_energy", &FlightTexts::maxLandingEnergy, FlightField::kMaxLandingEnergy, true, true},
-    {"max_drift", &FlightTexts::maxDrift, FlightField::kMaxDrift, true, true},
-    {"min_time_aloft", &FlightTexts::minTimeAloft, FlightField::kMinTimeAloft, true, true},
-    {"max_time_aloft", &FlightTexts::maxTimeAloft, FlightField::kMaxTimeAloft, true, true},
-    // g/m², used where "fabric" is "weight".
-    {"fabric_weight", &FlightTexts::fabricWeight, FlightField::kFabricWeight, true, true},
-    // g/m; null: the lines are not weighed.
-    {"line_weight", &FlightTexts::lineWeight, FlightField::kLineWeight, true, true},
-};
-
-bool AtDefault(const FlightNumber& number, const std::string& text, const NumberLocale& locale) {
-  if (number.mayBeEmpty) {
-    return text.find_first_not_of(' ') == std::string::npos;
-  }
-  return ReadNumber(text, locale) == number.defaultValue;
-}
-
-// The member that holds the target: the rate or the time to size for.
-const char* TargetMember(const FlightEntries& flight) {
-  return flight.sizeFor == "time" ? "descent_time" : "descent_rate";
-}
-FlightField TargetField(const FlightEntries& flight) {
-  return flight.sizeFor == "time" ? FlightField::kDescentTime : FlightField::kDescentRate;
-}
-
 // A group of the file: absent is empty, every member at its default.
 bool ReadGroup(const QJsonObject& root, const char* name, QJsonObject& group, std::string& reason) {
   const QJsonValue value = root.value(Key(name));
@@ -271,211 +196,113 @@ bool ReadGroup(const QJsonObject& root, const char* name, QJsonObject& group, st
 }
 
 // A number member into its text; an absent one keeps the default text.
-bool ReadNumberMember(const QJsonObject& group, const char* groupName, const char* name,
-                      const NumberLocale& locale, std::string& text, std::string& reason) {
-  const QJsonValue value = group.value(Key(name));
+bool ReadNumberMember(const QJsonValue& value, const EntryRow& row, const NumberLocale& locale,
+                      EntryTexts& entries, std::string& reason) {
   if (value.isUndefined()) {
     return true;
   }
   if (!value.isDouble()) {
-    reason = MemberName(groupName, name) + " must be a number.";
+    reason = MemberName(row.group, row.key) + " must be a number.";
     return false;
   }
-  text = ShortestNumberText(value.toDouble(), locale);
+  row.place.set(entries, ShortestNumberText(value.toDouble(), locale));
   return true;
 }
 
-// A choice member; an absent one leaves `choice` as it is.
-bool ReadChoiceMember(const QJsonObject& group, const char* groupName, const char* name,
-                      std::span<const char* const> names, std::string& choice,
+// The fabric: absent or null, the thickness and density; "weight", the
+// fabric_weight; else one of the named fabrics.
+bool ReadFabricMember(const QJsonValue& value, const EntryRow& row, EntryTexts& entries,
                       std::string& reason) {
-  const QJsonValue value = group.value(Key(name));
-  if (value.isUndefined()) {
-    return true;
-  }
-  for (const char* candidate : names) {
-    if (value == QJsonValue(Key(candidate))) {
-      choice = candidate;
-      return true;
-    }
-  }
-  reason = MemberName(groupName, name) + " must be " + ChoiceList(names) + ".";
-  return false;
-}
-
-constexpr std::array<const char*, 2> kAlgorithmNames = {"angle", "tangent"};
-// As the file and velgora-cli name them.
-constexpr std::array<const char*, kPapers.size()> kPaperNames = [] {
-  std::array<const char*, kPapers.size()> names{};
-  for (std::size_t i = 0; i < kPapers.size(); ++i) {
-    names[i] = kPapers[i].name;
-  }
-  return names;
-}();
-constexpr std::array<const char*, 2> kUnitNames = {"mm", "in"};
-
-const char* AlgorithmName(ProfileAlgorithm algorithm) {
-  return kAlgorithmNames[static_cast<std::size_t>(ListIndex(algorithm))];
-}
-
-// A number member that may be null, as an empty field: into its text.
-bool ReadNumberOrNull(const QJsonObject& group, const char* groupName, const char* name,
-                      const NumberLocale& locale, std::string& text, std::string& reason) {
-  if (group.value(Key(name)).isNull()) {
-    text.clear();
-    return true;
-  }
-  return ReadNumberMember(group, groupName, name, locale, text, reason);
-}
-
-bool ReadFlight(const QJsonObject& group, const NumberLocale& locale, FlightEntries& flight,
-                std::string& reason) {
-  for (const FlightNumber& number : kFlightNumbers) {
-    std::string& text = flight.texts.*number.text;
-    if (!(number.mayBeEmpty ? ReadNumberOrNull : ReadNumberMember)(group, kFlightGroup, number.name,
-                                                                   locale, text, reason)) {
-      return false;
-    }
-  }
-  const QJsonValue canopyMass = group.value(QStringLiteral("canopy_mass"));
-  if (!canopyMass.isUndefined() && !canopyMass.isBool()) {
-    reason = MemberName(kFlightGroup, "canopy_mass") + " must be true or false.";
-    return false;
-  }
-  flight.texts.includeCanopyMass = canopyMass.toBool(flight.texts.includeCanopyMass);
-  std::string cdArea = flight.texts.cdArea == CdArea::kOpening ? "opening" : "fabric";
-  std::string windProfile = WindProfileName(flight.texts.windProfile);
-  if (!ReadChoiceMember(group, kFlightGroup, "cd_area", kCdAreaNames, cdArea, reason) ||
-      !ReadChoiceMember(group, kFlightGroup, "wind_profile", kWindProfileNames, windProfile,
-                        reason) ||
-      !ReadChoiceMember(group, kFlightGroup, "units", kFlightUnitNames, flight.units, reason) ||
-      !ReadChoiceMember(group, kFlightGroup, "size_for", kSizeForNames, flight.sizeFor, reason)) {
-    return false;
-  }
-  flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
-  // The fabric: absent or null, the thickness and density; "weight", the
-  // fabric_weight; else one of the named fabrics.
-  const QJsonValue fabric = group.value(QStringLiteral("fabric"));
-  if (fabric.isString()) {
-    const std::string name = fabric.toString().toStdString();
+  if (value.isString()) {
+    const std::string name = value.toString().toStdString();
     if (name != kTypedFabricWeight && !FabricNamed(name)) {
-      reason = MemberName(kFlightGroup, "fabric") + " must be \"weight\" or one of " +
+      reason = MemberName(row.group, row.key) + " must be \"weight\" or one of " +
                FabricNamesText() + ".";
       return false;
     }
-    flight.texts.fabric = name;
-  } else if (!fabric.isUndefined() && !fabric.isNull()) {
-    reason = MemberName(kFlightGroup, "fabric") + " must be a fabric's name.";
+    row.place.set(entries, name);
+  } else if (!value.isUndefined() && !value.isNull()) {
+    reason = MemberName(row.group, row.key) + " must be a fabric's name.";
     return false;
   }
-  flight.texts.windProfile =
-      windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
-  return ReadNumberOrNull(group, kFlightGroup, TargetMember(flight), locale, flight.target,
-                          reason) &&
-         ReadNumberOrNull(group, kFlightGroup, "measured_rate", locale, flight.measuredRate,
-                          reason);
-}
-
-bool ReadFabric(const QJsonObject& group, const NumberLocale& locale, FabricEntries& fabric,
-                std::string& reason) {
-  std::string grain = FabricGrainName(fabric.grain);
-  if (!ReadNumberMember(group, kFabricGroup, "roll_width", locale, fabric.texts.rollWidth,
-                        reason) ||
-      !ReadNumberMember(group, kFabricGroup, "gap", locale, fabric.texts.gap, reason) ||
-      !ReadNumberOrNull(group, kFabricGroup, "pieces", locale, fabric.texts.pieces, reason) ||
-      !ReadChoiceMember(group, kFabricGroup, "grain", kGrainNames, grain, reason)) {
-    return false;
-  }
-  fabric.grain = FabricGrainNamed(grain).value_or(fabric.grain);
   return true;
 }
 
-// The canopy's members: numbers into their texts, words as they are (the
-// check that follows refuses an unknown family by its name).
-bool ReadCanopy(const QJsonObject& group, const NumberLocale& locale, CanopyTexts& canopy,
-                std::string& reason) {
-  for (const CanopyField& field : kCanopyFields) {
-    std::string& text = canopy.*field.text;
-    if (field.number) {
-      if (!ReadNumberMember(group, kCanopyGroup, field.member, locale, text, reason)) {
+// One row's member of its group; an absent one leaves the entry as it is.
+bool ReadMember(const QJsonObject& group, const EntryRow& row, const NumberLocale& locale,
+                EntryTexts& entries, std::string& reason) {
+  const QJsonValue value = group.value(Key(row.key));
+  switch (row.kind) {
+    case EntryKind::kNumber:
+      return ReadNumberMember(value, row, locale, entries, reason);
+    case EntryKind::kOptionalNumber:
+      if (value.isNull()) {
+        row.place.set(entries, {});
+        return true;
+      }
+      return ReadNumberMember(value, row, locale, entries, reason);
+    case EntryKind::kChoice:
+    case EntryKind::kOptionalChoice:
+      if (value.isUndefined()) {
+        return true;
+      }
+      for (const char* name : row.names) {
+        if (value == QJsonValue(Key(name))) {
+          row.place.set(entries, name);
+          return true;
+        }
+      }
+      reason = MemberName(row.group, row.key) + " must be " + ChoiceListText(row.names, true) + ".";
+      return false;
+    case EntryKind::kWord:
+      // The check that follows refuses a word it does not know by its name.
+      if (value.isUndefined()) {
+        return true;
+      }
+      if (!value.isString()) {
+        reason = MemberName(row.group, row.key) + " must be a word in quotes.";
         return false;
       }
-      continue;
-    }
-    const QJsonValue value = group.value(Key(field.member));
-    if (value.isUndefined()) {
-      continue;
-    }
-    if (!value.isString()) {
-      reason = MemberName(kCanopyGroup, field.member) + " must be a word in quotes.";
-      return false;
-    }
-    text = value.toString().toStdString();
+      row.place.set(entries, value.toString().toStdString());
+      return true;
+    case EntryKind::kFabric:
+      return ReadFabricMember(value, row, entries, reason);
+    case EntryKind::kFlag:
+      if (value.isUndefined()) {
+        return true;
+      }
+      if (!value.isBool()) {
+        reason = MemberName(row.group, row.key) + " must be true or false.";
+        return false;
+      }
+      row.place.set(entries, value.toBool() ? "true" : "false");
+      return true;
   }
   return true;
 }
 
-bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, DesignEntries& entries,
+// The groups that every version has, checked before any member; the
+// canopy's, which came with families, where its first member is read.
+constexpr const char* kFirstGroups[] = {kDesignGroup, kMaterialGroup, kPatternGroup, kFlightGroup,
+                                        kFabricGroup};
+
+bool ReadEntries(const QJsonObject& root, const NumberLocale& locale, EntryTexts& entries,
                  std::string& reason) {
-  QJsonObject design;
-  QJsonObject material;
-  QJsonObject pattern;
-  QJsonObject flight;
-  QJsonObject fabric;
-  if (!ReadGroup(root, kDesignGroup, design, reason) ||
-      !ReadGroup(root, kMaterialGroup, material, reason) ||
-      !ReadGroup(root, kPatternGroup, pattern, reason) ||
-      !ReadGroup(root, kFlightGroup, flight, reason) ||
-      !ReadGroup(root, kFabricGroup, fabric, reason)) {
-    return false;
+  std::map<std::string, QJsonObject, std::less<>> groups;
+  for (const char* name : kFirstGroups) {
+    if (!ReadGroup(root, name, groups[name], reason)) {
+      return false;
+    }
   }
-  InputTexts& texts = entries.design;
-  const auto number = [&](const QJsonObject& group, const char* groupName, const char* name,
-                          std::string& text) {
-    return ReadNumberMember(group, groupName, name, locale, text, reason);
-  };
-  if (!number(design, kDesignGroup, "diameter", texts.diameter) ||
-      !number(design, kDesignGroup, "height", texts.height) ||
-      !number(design, kDesignGroup, "overhang", texts.overhang) ||
-      !number(design, kDesignGroup, "panels", texts.panels) ||
-      !number(design, kDesignGroup, "points", texts.points) ||
-      !number(design, kDesignGroup, "precision", texts.precision)) {
-    return false;
+  for (const EntryRow& row : EntryRows()) {
+    if (!groups.contains(row.group) && !ReadGroup(root, row.group, groups[row.group], reason)) {
+      return false;
+    }
+    if (Applies(row, entries) && !ReadMember(groups[row.group], row, locale, entries, reason)) {
+      return false;
+    }
   }
-  std::string algorithm = AlgorithmName(entries.algorithm);
-  if (!ReadChoiceMember(design, kDesignGroup, "algorithm", kAlgorithmNames, algorithm, reason)) {
-    return false;
-  }
-  entries.algorithm = algorithm == kAlgorithmNames[0] ? ProfileAlgorithm::kAngleRepetition
-                                                      : ProfileAlgorithm::kTangentPoints;
-
-  if (!number(material, kMaterialGroup, "thickness", entries.thickness) ||
-      !number(material, kMaterialGroup, "density", entries.density)) {
-    return false;
-  }
-
-  PatternTexts& allowances = entries.pattern;
-  if (!number(pattern, kPatternGroup, "seam_allowance", allowances.seamAllowance) ||
-      !number(pattern, kPatternGroup, "hem_allowance", allowances.hemAllowance) ||
-      !number(pattern, kPatternGroup, "vent_diameter", allowances.ventDiameter) ||
-      !number(pattern, kPatternGroup, "vent_allowance", allowances.ventAllowance)) {
-    return false;
-  }
-  std::string paper;
-  if (!ReadChoiceMember(pattern, kPatternGroup, "paper", kPaperNames, paper, reason)) {
-    return false;
-  }
-  if (!paper.empty()) {
-    entries.paper = PaperKindNamed(paper);
-  }
-  if (!ReadChoiceMember(pattern, kPatternGroup, "units", kUnitNames, entries.units, reason)) {
-    return false;
-  }
-  QJsonObject canopy;
-  return ReadFlight(flight, locale, entries.flight, reason) &&
-         ReadFabric(fabric, locale, entries.fabric, reason) &&
-         ReadGroup(root, kCanopyGroup, canopy, reason) &&
-         ReadCanopy(canopy, locale, entries.canopy, reason);
+  return true;
 }
 
 // The file's format and version: a design of this version or an older one.
@@ -506,80 +333,83 @@ bool ReadHeader(const QJsonDocument& document, std::string& reason) {
 }
 
 // One number member written: the text read in the locale.
-bool WriteNumberMember(QJsonObject& group, const char* groupName, const char* name,
-                       const std::string& text, const NumberLocale& locale, std::string& reason) {
+bool WriteNumberMember(QJsonObject& group, const EntryRow& row, const std::string& text,
+                       const NumberLocale& locale, std::string& reason) {
   const std::optional<double> value = ReadNumber(text, locale);
   if (!value) {
-    reason = MemberName(groupName, name) + " is not a number: " + Quoted(text);
+    reason = MemberName(row.group, row.key) + " is not a number: " + Quoted(text);
     return false;
   }
-  group.insert(Key(name), *value);
+  group.insert(Key(row.key), *value);
   return true;
 }
 
-// A number member that an empty text leaves null.
-bool WriteNumberOrNull(QJsonObject& group, const char* groupName, const char* name,
-                       const std::string& text, const NumberLocale& locale, std::string& reason) {
-  if (text.find_first_not_of(' ') == std::string::npos) {
-    group.insert(Key(name), QJsonValue::Null);
-    return true;
-  }
-  return WriteNumberMember(group, groupName, name, text, locale, reason);
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
 }
 
-bool WriteFlight(const FlightEntries& flight, const NumberLocale& locale, QJsonObject& group,
-                 std::string& reason) {
-  for (const FlightNumber& number : kFlightNumbers) {
-    const std::string& text = flight.texts.*number.text;
-    if (number.leftOutAtDefault && !group.contains(Key(number.name)) &&
-        AtDefault(number, text, locale)) {
-      continue;
-    }
-    if (!(number.mayBeEmpty ? WriteNumberOrNull : WriteNumberMember)(
-            group, kFlightGroup, number.name, text, locale, reason)) {
-      return false;
-    }
+// True when the entry has the value that a new design starts with.
+bool AtDefault(const EntryRow& row, const EntryTexts& entries, const EntryTexts& defaults,
+               const NumberLocale& locale) {
+  if (row.kind == EntryKind::kOptionalNumber && IsBlank(row.place.get(defaults))) {
+    return IsBlank(row.place.get(entries));
   }
-  group.insert(QStringLiteral("canopy_mass"), flight.texts.includeCanopyMass);
-  if (!flight.texts.fabric.empty()) {
-    group.insert(QStringLiteral("fabric"), QString::fromStdString(flight.texts.fabric));
-  } else {
-    group.remove(QStringLiteral("fabric"));
+  if (IsNumber(row.kind)) {
+    const std::optional<double> value = ReadNumber(row.place.get(entries), locale);
+    return value && value == ReadNumber(row.place.get(defaults), locale);
   }
-  group.insert(QStringLiteral("cd_area"), Key(CdAreaName(flight.texts.cdArea)));
-  if (flight.texts.windProfile != WindProfile::kUniform ||
-      group.contains(QStringLiteral("wind_profile"))) {
-    group.insert(QStringLiteral("wind_profile"), Key(WindProfileName(flight.texts.windProfile)));
+  return row.place.get(entries) == row.place.get(defaults);
+}
+
+// One row's member written over its group's.
+bool WriteMember(QJsonObject& group, const EntryRow& row, const EntryTexts& entries,
+                 const NumberLocale& locale, std::string& reason) {
+  const std::string text = row.place.get(entries);
+  switch (row.kind) {
+    case EntryKind::kNumber:
+      return WriteNumberMember(group, row, text, locale, reason);
+    case EntryKind::kOptionalNumber:
+      if (IsBlank(text)) {
+        group.insert(Key(row.key), QJsonValue::Null);
+        return true;
+      }
+      return WriteNumberMember(group, row, text, locale, reason);
+    case EntryKind::kOptionalChoice:
+    case EntryKind::kFabric:
+      if (text.empty()) {
+        group.remove(Key(row.key));
+        return true;
+      }
+      [[fallthrough]];
+    case EntryKind::kChoice:
+    case EntryKind::kWord:
+      group.insert(Key(row.key), QString::fromStdString(text));
+      return true;
+    case EntryKind::kFlag:
+      group.insert(Key(row.key), text == "true");
+      return true;
   }
-  group.insert(QStringLiteral("units"), QString::fromStdString(flight.units));
-  group.insert(QStringLiteral("size_for"), QString::fromStdString(flight.sizeFor));
-  return WriteNumberOrNull(group, kFlightGroup, TargetMember(flight), flight.target, locale,
-                           reason) &&
-         WriteNumberOrNull(group, kFlightGroup, "measured_rate", flight.measuredRate, locale,
-                           reason);
+  return true;
 }
 
 // The flight's checks, each on an entry that is given.
-bool CheckFlightEntries(const FlightEntries& flight, const NumberLocale& locale,
+bool CheckFlightEntries(const EntryTexts& entries, const NumberLocale& locale,
                         const ShowMessage& show) {
-  const auto check = [&](FlightField field, const std::string& text, bool mayBeEmpty) {
-    if (mayBeEmpty && text.find_first_not_of(' ') == std::string::npos) {
-      return true;
+  for (const EntryRow& row : EntryRows()) {
+    if (!row.flightField || !Applies(row, entries)) {
+      continue;
+    }
+    const std::string text = row.place.get(entries);
+    if (row.kind == EntryKind::kOptionalNumber && IsBlank(text)) {
+      continue;
     }
     FlightRefusal refusal;
-    if (!ReadFlightNumber(field, text, locale, refusal)) {
+    if (!ReadFlightNumber(*row.flightField, text, locale, refusal)) {
       show(refusal.message);
       return false;
     }
-    return true;
-  };
-  for (const FlightNumber& number : kFlightNumbers) {
-    if (!check(number.field, flight.texts.*number.text, number.mayBeEmpty)) {
-      return false;
-    }
   }
-  return check(TargetField(flight), flight.target, true) &&
-         check(FlightField::kMeasuredRate, flight.measuredRate, true);
+  return true;
 }
 
 // The name a message gives the file: its last part, or all that was
@@ -697,14 +527,7 @@ struct FirstMessage {
 }  // namespace
 
 DesignEntries DefaultDesignEntries(const NumberLocale& locale) {
-  DesignEntries entries;
-  entries.flight.texts = DefaultFlightTexts(locale);
-  // The layout's starting roll, written in the locale.
-  entries.fabric.texts.rollWidth =
-      ShortestNumberText(FabricOptions().rollWidthMm / kMmPerCm, locale);
-  entries.thickness = DefaultThicknessText(locale);
-  entries.density = DefaultDensityText(locale);
-  return entries;
+  return {DefaultEntryTexts(locale), {}};
 }
 
 std::optional<DesignEntries> ParseDesignFile(const QByteArray& bytes, const NumberLocale& locale,
@@ -760,73 +583,31 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
                                           std::string& reason) {
   QJsonObject root = entries.source;
   root.insert(QStringLiteral("format"), Key(kDesignFileFormat));
-  // Each group over the one the file had, so that its unknown members stay.
-  const auto group = [&](const char* name) { return root.value(Key(name)).toObject(); };
-  QJsonObject design = group(kDesignGroup);
-  QJsonObject material = group(kMaterialGroup);
-  QJsonObject pattern = group(kPatternGroup);
-  const auto number = [&](QJsonObject& into, const char* groupName, const char* name,
-                          const std::string& text) {
-    return WriteNumberMember(into, groupName, name, text, locale, reason);
-  };
-  const InputTexts& texts = entries.design;
-  const PatternTexts& allowances = entries.pattern;
-  if (!number(design, kDesignGroup, "diameter", texts.diameter) ||
-      !number(design, kDesignGroup, "height", texts.height) ||
-      !number(design, kDesignGroup, "overhang", texts.overhang) ||
-      !number(design, kDesignGroup, "panels", texts.panels) ||
-      !number(design, kDesignGroup, "points", texts.points) ||
-      !number(design, kDesignGroup, "precision", texts.precision) ||
-      !number(material, kMaterialGroup, "thickness", entries.thickness) ||
-      !number(material, kMaterialGroup, "density", entries.density) ||
-      !number(pattern, kPatternGroup, "seam_allowance", allowances.seamAllowance) ||
-      !number(pattern, kPatternGroup, "hem_allowance", allowances.hemAllowance) ||
-      !number(pattern, kPatternGroup, "vent_diameter", allowances.ventDiameter) ||
-      !number(pattern, kPatternGroup, "vent_allowance", allowances.ventAllowance)) {
-    return std::nullopt;
-  }
-  design.insert(QStringLiteral("algorithm"), Key(AlgorithmName(entries.algorithm)));
-  if (entries.paper) {
-    pattern.insert(QStringLiteral("paper"), Key(PaperOf(*entries.paper).name));
-  } else {
-    pattern.remove(QStringLiteral("paper"));
-  }
-  pattern.insert(QStringLiteral("units"), QString::fromStdString(entries.units));
-  root.insert(Key(kDesignGroup), design);
-  root.insert(Key(kMaterialGroup), material);
-  root.insert(Key(kPatternGroup), pattern);
-  QJsonObject flight = group(kFlightGroup);
-  if (!WriteFlight(entries.flight, locale, flight, reason)) {
-    return std::nullopt;
-  }
-  root.insert(Key(kFlightGroup), flight);
-  QJsonObject fabric = group(kFabricGroup);
-  if (!WriteNumberMember(fabric, kFabricGroup, "roll_width", entries.fabric.texts.rollWidth, locale,
-                         reason) ||
-      !WriteNumberMember(fabric, kFabricGroup, "gap", entries.fabric.texts.gap, locale, reason) ||
-      !WriteNumberOrNull(fabric, kFabricGroup, "pieces", entries.fabric.texts.pieces, locale,
-                         reason)) {
-    return std::nullopt;
-  }
-  fabric.insert(QStringLiteral("grain"),
-                QString::fromStdString(FabricGrainName(entries.fabric.grain)));
-  root.insert(Key(kFabricGroup), fabric);
   // Only a family needs the canopy group and version 2; a dome's file stays
   // as one written before families, readable by an older Velgora.
   const bool family = entries.canopy.family != "dome";
-  if (family || root.contains(Key(kCanopyGroup))) {
-    QJsonObject canopy = group(kCanopyGroup);
-    for (const CanopyField& field : kCanopyFields) {
-      const std::string& text = entries.canopy.*field.text;
-      if (field.number) {
-        if (!WriteNumberMember(canopy, kCanopyGroup, field.member, text, locale, reason)) {
-          return std::nullopt;
-        }
-      } else {
-        canopy.insert(Key(field.member), QString::fromStdString(text));
-      }
+  const bool canopy = family || root.contains(Key(kCanopyGroup));
+  const EntryTexts defaults = DefaultEntryTexts(locale);
+  // Each group over the one the file had, so that its unknown members stay.
+  std::map<std::string, QJsonObject, std::less<>> groups;
+  for (const EntryRow& row : EntryRows()) {
+    if (!canopy && row.group == std::string_view(kCanopyGroup)) {
+      continue;
     }
-    root.insert(Key(kCanopyGroup), canopy);
+    if (!groups.contains(row.group)) {
+      groups[row.group] = root.value(Key(row.group)).toObject();
+    }
+    QJsonObject& group = groups[row.group];
+    if (!Applies(row, entries) || (row.leftOutAtDefault && !group.contains(Key(row.key)) &&
+                                   AtDefault(row, entries, defaults, locale))) {
+      continue;
+    }
+    if (!WriteMember(group, row, entries, locale, reason)) {
+      return std::nullopt;
+    }
+  }
+  for (const auto& [name, group] : groups) {
+    root.insert(QString::fromStdString(name), group);
   }
   root.insert(QStringLiteral("version"), family ? kDesignFileVersion : 1);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -863,7 +644,7 @@ EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale
   // The fabric's own numbers; whether the roll holds a piece of this design
   // is the layout's to say, when one is asked for.
   if (!CheckFabricTexts(entries.fabric.texts, FabricWidthUnit::Centimetres, locale, show) ||
-      !CheckFlightEntries(entries.flight, locale, show)) {
+      !CheckFlightEntries(entries, locale, show)) {
     return EntriesCheck::kRefused;
   }
   // The family, and the allowances against its own size.

@@ -24,13 +24,13 @@
 #include <string>
 #include <string_view>
 
-#include "canopy/canopy_entries.h"
 #include "design/design_record.h"
 #include "design/inputs.h"
 #include "design/number_locale.h"
 #include "design/number_text.h"
 #include "design/show_message.h"
 #include "engine/progress_sink.h"
+#include "entries/entry_texts.h"
 #include "flight/flight_inputs.h"
 #include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
@@ -48,46 +48,10 @@ bool IsDesignFileName(std::string_view path);
 // is not read into memory at all.
 inline constexpr qint64 kMaxDesignFileBytes = 1024 * 1024;
 
-// The Descent and Size window's entries. An empty text is a field left
-// empty: not given (the payload mass, the temperature, the air density, the
-// deployment speed, the target, the measured rate).
-struct FlightEntries {
-  FlightTexts texts;
-  std::string units = "metric";  // "metric" or "imperial", the results' units
-  std::string sizeFor = "rate";  // "rate" or "time"
-  std::string target;            // the rate (m/s) or time (s) to size for
-  std::string measuredRate;      // m/s, for the drag coefficient
-};
-
-// The fabric layout's entries: the roll width in centimetres (as velgora-cli
-// takes it, whatever the window's units), the gap in millimetres, the pieces
-// (empty: the design's panels) and the grain.
-struct FabricEntries {
-  FabricTexts texts;
-  FabricGrain grain = FabricGrain::Along;
-};
-
-// Every entry of a design, as the windows show them. Numbers are texts in the
-// locale the entries were made for, as the fields hold them.
-struct DesignEntries {
-  // The main window's six texts and its algorithm.
-  InputTexts design;
-  ProfileAlgorithm algorithm = kDefaultAlgorithm;
-  // The results window's material calculator.
-  std::string thickness;
-  std::string density;
-  // The Cutting Pattern window: the four allowances, the paper (nothing: the
-  // paper of the user's locale) and the units, "mm" or "in" as velgora-cli
-  // names them.
-  PatternTexts pattern;
-  std::optional<PaperKind> paper;
-  std::string units = "mm";
-  FlightEntries flight;
-  FabricEntries fabric;
-  // The canopy the pattern and the flight work on: the dome of the design
-  // entries, or a family (the Canopy Family window's entries).
-  CanopyTexts canopy;
-  // The whole object as the file had it; empty for a new design.
+// Every entry of a design, as the windows show them (EntryTexts), with the
+// whole object as the file had it (empty for a new design), so that members
+// this version does not know survive a save.
+struct DesignEntries : EntryTexts {
   QJsonObject source;
 };
 

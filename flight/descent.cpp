@@ -16,11 +16,11 @@ constexpr double kGPerKg = 1000;
 }  // namespace
 
 const char* CdAreaName(CdArea area) {
-  return area == CdArea::kFabric ? "fabric" : "opening";
+  return kCdAreaNames.Name(area);
 }
 
 const char* WindProfileName(WindProfile profile) {
-  return profile == WindProfile::kUniform ? "uniform" : "power";
+  return kWindProfileNames.Name(profile);
 }
 
 ReferenceAreas ReferenceAreasOf(const DesignRecord& record) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "design/choice_names.h"
 #include "design/design_record.h"
 #include "flight/air.h"
 
@@ -25,6 +26,7 @@
 enum class CdArea { kFabric, kOpening };
 
 // "fabric" or "opening", as the command line and the JSON name it.
+inline constexpr ChoiceNames<CdArea, 2> kCdAreaNames{{"fabric", "opening"}};
 const char* CdAreaName(CdArea area);
 
 struct ReferenceAreas {
@@ -71,6 +73,7 @@ inline constexpr double kDefaultWindHeightM = 10;
 enum class WindProfile { kUniform, kPowerLaw };
 
 // "uniform" or "power", as the command line and the design file name them.
+inline constexpr ChoiceNames<WindProfile, 2> kWindProfileNames{{"uniform", "power"}};
 const char* WindProfileName(WindProfile profile);
 
 struct Wind {

@@ -25,6 +25,8 @@ struct SizingTarget {
   Kind kind = Kind::kDescentRate;
   double value = 0;  // m/s, or s from the inputs' drop height
 };
+// What the window sizes for, as the design file names it.
+inline constexpr ChoiceNames<SizingTarget::Kind, 2> kSizeForNames{{"rate", "time"}};
 
 // Generates the design of diameter, height and overhang (cm) with the
 // proportions' other inputs into record. False, with the input checks'

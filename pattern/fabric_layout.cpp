@@ -397,28 +397,11 @@ std::string PiecesRange() {
 }  // namespace
 
 std::optional<FabricGrain> FabricGrainNamed(const std::string& name) {
-  if (name == "along") {
-    return FabricGrain::Along;
-  }
-  if (name == "across") {
-    return FabricGrain::Across;
-  }
-  if (name == "bias") {
-    return FabricGrain::Bias;
-  }
-  return std::nullopt;
+  return kGrainNames.Named(name);
 }
 
 std::string FabricGrainName(FabricGrain grain) {
-  switch (grain) {
-    case FabricGrain::Along:
-      return "along";
-    case FabricGrain::Across:
-      return "across";
-    case FabricGrain::Bias:
-      break;
-  }
-  return "bias";
+  return kGrainNames.Name(grain);
 }
 
 PatternPoint PlacedPoint(PatternPoint p, const FabricPlacement& placement) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "design/choice_names.h"
 #include "design/number_locale.h"
 #include "design/show_message.h"
 #include "design/units.h"
@@ -46,6 +47,7 @@ inline double GrainAngleOnPattern(FabricGrain grain) {
 }
 
 // "along", "across", "bias"
+inline constexpr ChoiceNames<FabricGrain, 3> kGrainNames{{"along", "across", "bias"}};
 std::optional<FabricGrain> FabricGrainNamed(const std::string& name);
 std::string FabricGrainName(FabricGrain grain);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "design/choice_names.h"
 #include "design/units.h"
 
 enum class PaperKind { A4, Letter, A3, Legal, Single };
@@ -30,6 +31,19 @@ inline constexpr std::array<PaperSpec, 5> kPapers = {{
     {PaperKind::Legal, "legal", "Legal", {8.5 * kMmPerInch, 14 * kMmPerInch}},
     {PaperKind::Single, "single", "One sheet (true size)", {0, 0}},
 }};
+
+// As the design file and velgora-cli name them, in the enum's order.
+inline constexpr auto kPaperNames = ChoiceNamesOf<PaperKind>(kPapers);
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kPapers.size(); ++i) {
+        if (static_cast<std::size_t>(kPapers[i].kind) != i) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "kPapers is in PaperKind's order");
 
 // The kind's row of kPapers, and its place there.
 const PaperSpec& PaperOf(PaperKind kind);

@@ -17,26 +17,15 @@
 
 #include "design/number_locale.h"
 #include "pattern/pattern.h"
+#include "pattern/pattern_units.h"
 
 class QPagedPaintDevice;
 class QPainter;
 
-// Metric: the DXF in millimetres, the labels in centimetres. Inches: both in inches.
-enum class PatternUnits { Metric, Inches };
-
-struct PatternUnitsSpec {
-  PatternUnits units;
-  const char* name;       // as the command line and the settings name them: "mm", "in"
-  const char* labelUnit;  // the labels' lengths, as the window lists them: "cm", "in"
-  double mmPerLabelUnit;
-};
-inline constexpr std::array<PatternUnitsSpec, 2> kPatternUnits = {{
-    {PatternUnits::Metric, "mm", "cm", kMmPerCm},
-    {PatternUnits::Inches, "in", "in", kMmPerInch},
-}};
 const PatternUnitsSpec& PatternUnitsOf(PatternUnits units);
 // "mm" or "in"; nothing for another name.
 std::optional<PatternUnits> PatternUnitsNamed(const std::string& name);
+
 enum class PatternFormat { Pdf, Svg, Dxf };
 
 // What the SVG and the DXF are drawn for. Print: a plotter or a vector

@@ -4,10 +4,6 @@
 
 #include "design/number_text.h"
 
-static_assert(kPatternUnits[0].units == PatternUnits::Metric &&
-                  kPatternUnits[1].units == PatternUnits::Inches,
-              "PatternUnitsOf reads its row by the units");
-
 const PatternUnitsSpec& PatternUnitsOf(PatternUnits units) {
   return kPatternUnits[units == PatternUnits::Inches ? 1 : 0];
 }

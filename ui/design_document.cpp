@@ -12,21 +12,11 @@
 #include <string>
 #include <utility>
 
-#include "design/number_reading.h"
 #include "design/shown_name.h"
 #include "pattern_files/pattern_files.h"
 #include "ui/window_system.h"
 
 namespace {
-
-bool TextsDiffer(const std::string& a, const std::string& b, const NumberLocale& locale) {
-  const std::optional<double> x = ReadNumber(a, locale);
-  const std::optional<double> y = ReadNumber(b, locale);
-  if (x && y) {
-    return *x != *y;
-  }
-  return a != b;
-}
 
 const char* const kRecentKey = "recentDesignFiles";
 
@@ -71,67 +61,6 @@ DesignFileDialogs StandardDesignFileDialogs() {
                                    suggested, filter);
           },
           AskSaveChangesWithBox};
-}
-
-bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberLocale& locale) {
-  const std::pair<const std::string&, const std::string&> texts[] = {
-      {a.design.diameter, b.design.diameter},
-      {a.design.height, b.design.height},
-      {a.design.overhang, b.design.overhang},
-      {a.design.panels, b.design.panels},
-      {a.design.points, b.design.points},
-      {a.design.precision, b.design.precision},
-      {a.thickness, b.thickness},
-      {a.density, b.density},
-      {a.pattern.seamAllowance, b.pattern.seamAllowance},
-      {a.pattern.hemAllowance, b.pattern.hemAllowance},
-      {a.pattern.ventDiameter, b.pattern.ventDiameter},
-      {a.pattern.ventAllowance, b.pattern.ventAllowance},
-      {a.flight.texts.payloadMass, b.flight.texts.payloadMass},
-      {a.flight.texts.cd, b.flight.texts.cd},
-      {a.flight.texts.altitude, b.flight.texts.altitude},
-      {a.flight.texts.temperature, b.flight.texts.temperature},
-      {a.flight.texts.airDensity, b.flight.texts.airDensity},
-      {a.flight.texts.dropHeight, b.flight.texts.dropHeight},
-      {a.flight.texts.deploySpeed, b.flight.texts.deploySpeed},
-      {a.flight.texts.cx, b.flight.texts.cx},
-      {a.flight.texts.lineFactor, b.flight.texts.lineFactor},
-      {a.flight.texts.windSpeed, b.flight.texts.windSpeed},
-      {a.flight.texts.windHeight, b.flight.texts.windHeight},
-      {a.flight.texts.maxLandingEnergy, b.flight.texts.maxLandingEnergy},
-      {a.flight.texts.maxDrift, b.flight.texts.maxDrift},
-      {a.flight.texts.minTimeAloft, b.flight.texts.minTimeAloft},
-      {a.flight.texts.maxTimeAloft, b.flight.texts.maxTimeAloft},
-      {a.flight.target, b.flight.target},
-      {a.flight.measuredRate, b.flight.measuredRate},
-      {a.fabric.texts.rollWidth, b.fabric.texts.rollWidth},
-      {a.fabric.texts.gap, b.fabric.texts.gap},
-      {a.fabric.texts.pieces, b.fabric.texts.pieces},
-  };
-  for (const auto& [x, y] : texts) {
-    if (TextsDiffer(x, y, locale)) {
-      return true;
-    }
-  }
-  // The dome's canopy has no parameters of its own; a family's count.
-  if (a.canopy.family != b.canopy.family) {
-    return true;
-  }
-  if (a.canopy.family != "dome") {
-    for (const CanopyField& field : kCanopyFields) {
-      const std::string& x = a.canopy.*field.text;
-      const std::string& y = b.canopy.*field.text;
-      if (field.number ? TextsDiffer(x, y, locale) : x != y) {
-        return true;
-      }
-    }
-  }
-  const FlightEntries& f = a.flight;
-  const FlightEntries& g = b.flight;
-  return a.algorithm != b.algorithm || a.paper != b.paper || a.units != b.units ||
-         f.texts.includeCanopyMass != g.texts.includeCanopyMass ||
-         f.texts.cdArea != g.texts.cdArea || f.texts.windProfile != g.texts.windProfile ||
-         f.units != g.units || f.sizeFor != g.sizeFor || a.fabric.grain != b.fabric.grain;
 }
 
 void DesignDocument::SetFile(const QString& path, DesignEntries entries) {

@@ -15,6 +15,7 @@
 
 #include "design/number_locale.h"
 #include "design_file/design_file.h"
+#include "entries/entry_table.h"
 
 enum class SaveChangesAnswer { kSave, kDiscard, kCancel };
 // Asked with the open file's name when its values would be dropped.
@@ -37,11 +38,6 @@ struct DesignFileDialogs {
 };
 // QFileDialog for the paths, AskSaveChangesWithBox for the question.
 DesignFileDialogs StandardDesignFileDialogs();
-
-// True when a value differs: numbers by what they read as in the locale (so
-// "100" and "100.0" are the same value), a text that is no number by its
-// letters, choices and the kept groups as they are.
-bool EntriesDiffer(const DesignEntries& a, const DesignEntries& b, const NumberLocale& locale);
 
 class DesignDocument {
  public:
