@@ -15,16 +15,15 @@ const std::string kCannot = "The canopy cannot be made because ";
 
 struct FamilyNames {
   CanopyFamily family;
-  std::string_view name;
   std::string_view title;
 };
 constexpr std::array<FamilyNames, 6> kFamilies{{
-    {CanopyFamily::Dome, "dome", "Dome"},
-    {CanopyFamily::Flat, "flat", "Flat circular"},
-    {CanopyFamily::Parasheet, "parasheet", "Parasheet"},
-    {CanopyFamily::Conical, "conical", "Conical"},
-    {CanopyFamily::Cross, "cross", "Cross"},
-    {CanopyFamily::Annular, "annular", "Annular"},
+    {CanopyFamily::Dome, "Dome"},
+    {CanopyFamily::Flat, "Flat circular"},
+    {CanopyFamily::Parasheet, "Parasheet"},
+    {CanopyFamily::Conical, "Conical"},
+    {CanopyFamily::Cross, "Cross"},
+    {CanopyFamily::Annular, "Annular"},
 }};
 
 // The annular canopy's constructed skirt and vent, over D0. The gore's
@@ -125,21 +124,11 @@ double VentLimit(const CanopyParameters& p) {
 }  // namespace
 
 std::string_view FamilyName(CanopyFamily family) {
-  for (const FamilyNames& f : kFamilies) {
-    if (f.family == family) {
-      return f.name;
-    }
-  }
-  return "dome";
+  return kFamilyNames.Name(family);
 }
 
 std::optional<CanopyFamily> FamilyFromName(std::string_view name) {
-  for (const FamilyNames& f : kFamilies) {
-    if (f.name == name) {
-      return f.family;
-    }
-  }
-  return std::nullopt;
+  return kFamilyNames.Named(name);
 }
 
 std::string_view FamilyTitle(CanopyFamily family) {

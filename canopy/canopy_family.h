@@ -16,10 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "design/choice_names.h"
+
 enum class CanopyFamily { Dome, Flat, Parasheet, Conical, Cross, Annular };
 
 // "dome", "flat", "parasheet", "conical", "cross", "annular": the names the
 // command line and the design file use.
+inline constexpr ChoiceNames<CanopyFamily, 6> kFamilyNames{
+    {"dome", "flat", "parasheet", "conical", "cross", "annular"}};
 std::string_view FamilyName(CanopyFamily family);
 std::optional<CanopyFamily> FamilyFromName(std::string_view name);
 // "Dome", "Flat circular", "Parasheet", "Conical", "Cross", "Annular".

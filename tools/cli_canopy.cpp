@@ -64,7 +64,7 @@ bool ReadCanopyOptions(const CommandOptions& options, const NumberLocale& locale
   if (given("family")) {
     family = FamilyFromName(options.values.at("family"));
     if (!family) {
-      return usage("--family takes dome, flat, parasheet, conical, cross or annular");
+      return usage("--family takes " + ChoiceListText(kFamilyNames.All()));
     }
   }
   const std::string name(FamilyName(*family));
