@@ -1,20 +1,27 @@
 #include "tools/cli_design.h"
 
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "design/input_checks.h"
+#include "entries/entry_table.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_units.h"
 
+OptionValues EntryOptionDefaults(const char* group) {
+  const EntryTexts defaults;
+  OptionValues values;
+  for (const EntryRow& row : EntryRows()) {
+    if (row.option != nullptr && row.group == std::string_view(group)) {
+      values[row.option] = row.place.get(defaults);
+    }
+  }
+  return values;
+}
+
 OptionValues DesignOptionDefaults() {
-  const InputTexts texts;
-  return {{"diameter", texts.diameter},
-          {"height", texts.height},
-          {"overhang", texts.overhang},
-          {"panels", texts.panels},
-          {"points", texts.points},
-          {"precision", texts.precision},
-          {"algorithm", std::to_string(ListIndex(kDefaultAlgorithm))}};
+  return EntryOptionDefaults(kDesignGroup);
 }
 
 int InterruptedStatus(std::sig_atomic_t signal) {
@@ -30,13 +37,25 @@ int InterruptedStatus(std::sig_atomic_t signal) {
 }
 
 std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text) {
-  if (text == "0" || text == "angle") {
-    return ProfileAlgorithm::kAngleRepetition;
+  for (const ProfileAlgorithm algorithm : kAlgorithms) {
+    if (text == std::to_string(ListIndex(algorithm))) {
+      return algorithm;
+    }
   }
-  if (text == "1" || text == "tangent") {
-    return ProfileAlgorithm::kTangentPoints;
+  return kAlgorithmNames.Named(text);
+}
+
+std::string AlgorithmNamesText() {
+  std::vector<std::string> names;
+  for (const ProfileAlgorithm algorithm : kAlgorithms) {
+    names.push_back(std::to_string(ListIndex(algorithm)));
+    names.push_back(kAlgorithmNames.Name(algorithm));
   }
-  return std::nullopt;
+  std::vector<const char*> list;
+  for (const std::string& name : names) {
+    list.push_back(name.c_str());
+  }
+  return ChoiceListText(list);
 }
 
 std::optional<CheckedDesign> CheckDesign(OptionValues& values,
@@ -44,7 +63,7 @@ std::optional<CheckedDesign> CheckDesign(OptionValues& values,
                                          std::ostream& err, int& status) {
   const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(values.at("algorithm"));
   if (!algorithm) {
-    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
+    err << "velgora-cli: --algorithm takes " << AlgorithmNamesText() << "\n";
     status = kExitUsage;
     return std::nullopt;
   }

@@ -28,10 +28,17 @@ inline constexpr int kExitInterrupted = 130;
 // program ended by it; SIGINT's for any other non-zero value.
 int InterruptedStatus(std::sig_atomic_t signal);
 
+// The options of an entries group (entry_table.h) with a new design's
+// texts.
+OptionValues EntryOptionDefaults(const char* group);
+
 // The six input texts and the algorithm, as the main window starts.
 OptionValues DesignOptionDefaults();
 
+// The algorithm by its place in the main window's list or by its name.
 std::optional<ProfileAlgorithm> AlgorithmNamed(std::string_view text);
+// "0, angle, 1 or tangent"
+std::string AlgorithmNamesText();
 
 struct CheckedDesign {
   InputTexts texts;

@@ -13,17 +13,13 @@
 #include "design/constants.h"
 #include "design/inputs.h"
 #include "design/shown_name.h"
+#include "entries/entry_table.h"
 
 OptionValues SheetFileOptionDefaults() {
-  const PatternTexts pattern;
-  return {{"seam-allowance", pattern.seamAllowance},
-          {"hem-allowance", pattern.hemAllowance},
-          {"vent-diameter", pattern.ventDiameter},
-          {"vent-allowance", pattern.ventAllowance},
-          {"output", ""},
-          {"format", ""},
-          {"paper", ""},
-          {"units", PatternUnitsOf(PatternUnits::Metric).name}};
+  // The pattern's allowances, paper and units.
+  OptionValues values = EntryOptionDefaults(kPatternGroup);
+  values.insert({{"output", ""}, {"format", ""}});
+  return values;
 }
 
 PatternTexts RequestedPatternTexts(const OptionValues& values) {

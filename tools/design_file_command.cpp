@@ -9,12 +9,16 @@
 
 #ifdef VELGORA_WITH_QT
 
-#include <span>
+#include <algorithm>
+#include <string>
 
 #include "design/design_record.h"
 #include "design/number_reading.h"
 #include "design_file/design_file.h"
+#include "entries/entry_table.h"
+#include "flight/sizing.h"
 #include "pattern/pattern.h"
+#include "pattern/pattern_units.h"
 #include "tools/cli.h"
 #include "tools/cli_canopy.h"
 #include "tools/cli_files.h"
@@ -54,72 +58,6 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
 
 namespace {
 
-// Where each option lives among a design file's entries.
-struct EntryOption {
-  const char* name;
-  std::string DesignEntries::*text = nullptr;
-  std::string InputTexts::*design = nullptr;
-  std::string PatternTexts::*pattern = nullptr;
-};
-
-const EntryOption kDesignOptions[] = {
-    {"diameter", nullptr, &InputTexts::diameter}, {"height", nullptr, &InputTexts::height},
-    {"overhang", nullptr, &InputTexts::overhang}, {"panels", nullptr, &InputTexts::panels},
-    {"points", nullptr, &InputTexts::points},     {"precision", nullptr, &InputTexts::precision},
-};
-const EntryOption kMaterialOptions[] = {
-    {"thickness", &DesignEntries::thickness},
-    {"density", &DesignEntries::density},
-};
-const EntryOption kPatternOptions[] = {
-    {"seam-allowance", nullptr, nullptr, &PatternTexts::seamAllowance},
-    {"hem-allowance", nullptr, nullptr, &PatternTexts::hemAllowance},
-    {"vent-diameter", nullptr, nullptr, &PatternTexts::ventDiameter},
-    {"vent-allowance", nullptr, nullptr, &PatternTexts::ventAllowance},
-};
-
-// The flight's numbers as velgora-cli's options name them; cd (the drop
-// test) takes only the payload and the air.
-struct FlightOption {
-  const char* name;
-  std::string FlightTexts::*text;
-  bool takenByCd;
-};
-const FlightOption kFlightOptions[] = {
-    {"payload-mass", &FlightTexts::payloadMass, true},
-    {"altitude", &FlightTexts::altitude, true},
-    {"temperature", &FlightTexts::temperature, true},
-    {"air-density", &FlightTexts::airDensity, true},
-    {"cd", &FlightTexts::cd, false},
-    {"drop-height", &FlightTexts::dropHeight, false},
-    {"deploy-speed", &FlightTexts::deploySpeed, false},
-    {"cx", &FlightTexts::cx, false},
-    {"line-factor", &FlightTexts::lineFactor, false},
-    {"wind", &FlightTexts::windSpeed, false},
-    {"wind-height", &FlightTexts::windHeight, false},
-    {"max-energy", &FlightTexts::maxLandingEnergy, false},
-    {"max-drift", &FlightTexts::maxDrift, false},
-    {"line-weight", &FlightTexts::lineWeight, false},
-};
-
-const char* TargetOption(const FlightEntries& flight) {
-  return flight.sizeFor == "time" ? "descent-time" : "descent-rate";
-}
-
-std::string& TextOf(DesignEntries& entries, const EntryOption& option) {
-  if (option.text != nullptr) {
-    return entries.*option.text;
-  }
-  if (option.design != nullptr) {
-    return entries.design.*option.design;
-  }
-  return entries.pattern.*option.pattern;
-}
-
-// The entries as options: the design's, then the material's, the pattern's,
-// the fabric's and the flight's as the command takes them (all for save).
-// The paper only when one is chosen: without it the command takes the
-// locale's.
 // A family's own options: --family, its size, and those it reads, in place
 // of the dome's design options.
 void AddCanopyOptions(const CanopyTexts& canopy, OptionValues& values) {
@@ -133,36 +71,79 @@ void AddCanopyOptions(const CanopyTexts& canopy, OptionValues& values) {
   }
 }
 
-bool HasFamily(const DesignEntries& entries) {
+bool HasFamily(const EntryTexts& entries) {
   return entries.canopy.family != "dome";
 }
 
-OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
+// The rows of a group that have an option, each where its entry holds a
+// value: a number, a choice, an optional entry that is given; `empty` takes
+// the others too.
+template <class Take>
+void ForEachOption(const char* group, const EntryTexts& entries, bool empty, Take take) {
+  for (const EntryRow& row : EntryRows()) {
+    if (row.option == nullptr || row.group != std::string_view(group) || !Applies(row, entries)) {
+      continue;
+    }
+    const std::string text = row.place.get(entries);
+    if (empty || row.kind == EntryKind::kNumber || row.kind == EntryKind::kChoice ||
+        !text.empty()) {
+      take(row, text);
+    }
+  }
+}
+
+void AddOptions(const char* group, const EntryTexts& entries, bool empty, OptionValues& values) {
+  ForEachOption(group, entries, empty,
+                [&](const EntryRow& row, const std::string& text) { values[row.option] = text; });
+}
+
+// The typed fabric weight goes with --fabric-weight in place of --fabric.
+bool IsFabricWeight(const EntryRow& row) {
+  return &row == EntryRowOf(kFlightGroup, "fabric_weight");
+}
+
+// The flight's numbers and choices that the command takes, each that is
+// given; the fabric and the time window, which velgora-cli takes otherwise.
+void AddFlightOptions(const EntryTexts& entries, std::string_view command,
+                      const NumberLocale& locale, OptionValues& values) {
+  const OptionValues takes = FlightOptionTable(command).defaults;
+  ForEachOption(kFlightGroup, entries, false, [&](const EntryRow& row, const std::string& text) {
+    if (takes.contains(row.option) && row.kind != EntryKind::kFabric && !IsFabricWeight(row)) {
+      values[row.option] = text;
+    }
+  });
+  const FlightTexts& texts = entries.flight.texts;
+  if (texts.fabric == kTypedFabricWeight) {
+    values["fabric-weight"] = texts.fabricWeight;
+  } else if (!texts.fabric.empty()) {
+    values["fabric"] = texts.fabric;
+  }
+  if (takes.contains("time-window") &&
+      (!texts.minTimeAloft.empty() || !texts.maxTimeAloft.empty())) {
+    values["time-window"] = TimeWindowText(texts, locale);
+  }
+}
+
+// The entries as options: the design's, then the material's, the pattern's,
+// the fabric's and the flight's as the command takes them (all for save).
+// The paper only when one is chosen: without it the command takes the
+// locale's.
+OptionValues EntriesAsOptions(const EntryTexts& entries, std::string_view command,
                               const NumberLocale& locale) {
   OptionValues values;
-  const auto add = [&](std::span<const EntryOption> options) {
-    for (const EntryOption& option : options) {
-      values[option.name] = TextOf(entries, option);
-    }
-  };
-  // save keeps both: the dome's entries stay in the file beside a family.
-  const bool family = HasFamily(entries) && command != "save";
-  if (!family) {
-    add(kDesignOptions);
-    values["algorithm"] = std::to_string(ListIndex(entries.algorithm));
-  }
   const bool save = command == "save";
+  // save keeps both: the dome's entries stay in the file beside a family.
+  const bool family = HasFamily(entries) && !save;
+  if (!family) {
+    AddOptions(kDesignGroup, entries, save, values);
+  }
   // The commands that cut take the pattern's options and no material.
   const bool cuts = command == "pattern" || command == "layout";
   if (save || !cuts) {
-    add(kMaterialOptions);
+    AddOptions(kMaterialGroup, entries, save, values);
   }
   if (save || cuts) {
-    add(kPatternOptions);
-    values["units"] = entries.units;
-    if (entries.paper) {
-      values["paper"] = PaperOf(*entries.paper).name;
-    }
+    AddOptions(kPatternGroup, entries, false, values);
   }
   // The commands that make a canopy take the family (save keeps it apart).
   if (family && (cuts || IsFlightCommand(command))) {
@@ -174,43 +155,11 @@ OptionValues EntriesAsOptions(DesignEntries entries, std::string_view command,
     values["grain"] = FabricGrainName(entries.fabric.grain);
   }
   if (save || command == "layout") {
-    const FabricTexts& fabric = entries.fabric.texts;
-    values["roll-width"] = fabric.rollWidth;
-    values["gap"] = fabric.gap;
-    values["grain"] = FabricGrainName(entries.fabric.grain);
-    // Empty: the design's panels.
-    if (save || !fabric.pieces.empty()) {
-      values["pieces"] = fabric.pieces;
-    }
+    // Empty pieces: the design's panels.
+    AddOptions(kFabricGroup, entries, save, values);
   }
   if (IsFlightCommand(command)) {
-    // An empty field is not given: the command's own default stands.
-    const FlightEntries& flight = entries.flight;
-    for (const FlightOption& option : kFlightOptions) {
-      const std::string& text = flight.texts.*option.text;
-      if ((option.takenByCd || command != "cd") && !text.empty()) {
-        values[option.name] = text;
-      }
-    }
-    values["cd-area"] = CdAreaName(flight.texts.cdArea);
-    values["units"] = flight.units;
-    if (flight.texts.fabric == kTypedFabricWeight) {
-      values["fabric-weight"] = flight.texts.fabricWeight;
-    } else if (!flight.texts.fabric.empty()) {
-      values["fabric"] = flight.texts.fabric;
-    }
-    if (command != "cd") {
-      values["wind-profile"] = WindProfileName(flight.texts.windProfile);
-      if (!flight.texts.minTimeAloft.empty() || !flight.texts.maxTimeAloft.empty()) {
-        values["time-window"] = TimeWindowText(flight.texts, locale);
-      }
-    }
-    if (command == "size" && !flight.target.empty()) {
-      values[TargetOption(flight)] = flight.target;
-    }
-    if (command == "cd" && !flight.measuredRate.empty()) {
-      values["measured-rate"] = flight.measuredRate;
-    }
+    AddFlightOptions(entries, command, locale, values);
   }
   return values;
 }
@@ -247,57 +196,76 @@ const char* const kSaveUsage =
     "usage: velgora-cli save --output FILE.velgora [--design FILE.velgora]\n"
     "                   [the design, material, pattern and flight options] [--locale NAME]\n";
 
-// velgora-cli save: the entries (of the file, or the defaults) with the
-// options over them, checked as opening the file will check them, written.
-int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
-            std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
+// save's options: every entry's, starting from the file's values (or the
+// defaults), and those that name no entry.
+OptionTable SaveTable(const EntryTexts& entries, const NumberLocale& locale) {
   OptionTable table{EntriesAsOptions(entries, "save", locale), {"no-canopy-mass"}};
-  for (const char* name :
-       {"paper", "output", "design", "locale", "descent-rate", "descent-time", "measured-rate"}) {
+  // Both kinds of target; the pattern's --units stands for both units, as
+  // save reads each --units itself.
+  for (const EntryRow& row : EntryRows()) {
+    if (row.option != nullptr && row.group == std::string_view(kFlightGroup)) {
+      table.defaults.insert({row.option, row.place.get(entries)});
+    }
+  }
+  for (const char* name : {"paper", "output", "design", "locale"}) {
     table.defaults.insert({name, ""});
   }
-  for (const FlightOption& option : kFlightOptions) {
-    table.defaults[option.name] = entries.flight.texts.*option.text;
-  }
-  table.defaults["cd-area"] = CdAreaName(entries.flight.texts.cdArea);
-  table.defaults["fabric"] = "";
-  table.defaults["fabric-weight"] = "";
-  table.defaults.merge(CanopyOptionDefaults());
-  table.defaults["wind-profile"] = WindProfileName(entries.flight.texts.windProfile);
   table.defaults["time-window"] = TimeWindowText(entries.flight.texts, locale);
-  const std::optional<CommandOptions> options = ReadCommandOptions(tokens, "save", table, err);
-  if (!options) {
-    err << kSaveUsage;
-    return kExitUsage;
+  table.defaults.merge(CanopyOptionDefaults());
+  return table;
+}
+
+void Usage(std::ostream& err, const std::string& message) {
+  err << "velgora-cli: " << message << "\n";
+}
+
+// A choice's option where it is given; false, with the names it takes, for
+// another name.
+bool TakeChoice(const EntryRow& row, const CommandOptions& options, EntryTexts& entries,
+                std::ostream& err) {
+  if (!options.given.contains(row.option)) {
+    return true;
   }
-  OptionValues v = options->values;
-  if (!ReadOptionUnits(v, locale, err)) {
-    err << kSaveUsage;
-    return kExitUsage;
+  const std::string& name = options.values.at(row.option);
+  if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) {
+    Usage(err, std::string("--") + row.option + " takes " + ChoiceListText(row.names));
+    return false;
   }
-  const auto take = [&](std::span<const EntryOption> options) {
-    for (const EntryOption& option : options) {
-      TextOf(entries, option) = v.at(option.name);
+  row.place.set(entries, name);
+  return true;
+}
+
+bool TakeChoice(const char* group, const char* key, const CommandOptions& options,
+                EntryTexts& entries, std::ostream& err) {
+  return TakeChoice(*EntryRowOf(group, key), options, entries, err);
+}
+
+// The numbers of a group, as the options have them.
+void TakeNumbers(const char* group, const CommandOptions& options, EntryTexts& entries) {
+  ForEachOption(group, entries, true, [&](const EntryRow& row, const std::string&) {
+    if (IsNumber(row.kind) && row.applies == nullptr && !IsFabricWeight(row)) {
+      row.place.set(entries, options.values.at(row.option));
     }
-  };
-  const std::string domeVent = entries.pattern.ventDiameter;
-  take(kDesignOptions);
-  take(kMaterialOptions);
-  take(kPatternOptions);
-  // The family's options over the file's canopy; --vent-diameter is the
-  // family's where it takes one, else the dome's pattern's.
+  });
+}
+
+// The family's options over the file's canopy; --vent-diameter is the
+// family's where it takes one, else the dome's pattern's.
+bool TakeCanopyOptions(const CommandOptions& options, const std::string& domeVent,
+                       EntryTexts& entries, std::ostream& err) {
   CanopyTexts& canopy = entries.canopy;
-  const auto given = [&](const char* name) { return options->given.contains(name); };
+  const OptionValues& v = options.values;
+  const auto given = [&](const char* name) { return options.given.contains(name); };
   if (given("family")) {
     canopy.family = v.at("family");
     if (!FamilyFromName(canopy.family)) {
-      err << "velgora-cli: --family takes dome, flat, parasheet, conical, cross or annular\n";
-      return kExitUsage;
+      Usage(err, "--family takes " + ChoiceListText(kFamilyNames.All()));
+      return false;
     }
   }
   if (given("nominal-diameter") && given("natural-size")) {
-    err << "velgora-cli: give --nominal-diameter or --natural-size, not both\n";
-    return kExitUsage;
+    Usage(err, "give --nominal-diameter or --natural-size, not both");
+    return false;
   }
   for (const char* size : {"nominal-diameter", "natural-size"}) {
     if (given(size)) {
@@ -315,121 +283,129 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
       continue;
     }
     if (!FamilyReads(family, field.key)) {
-      err << "velgora-cli: --" << key << " does not apply to the " << FamilyName(family)
-          << " canopy\n";
-      return kExitUsage;
+      Usage(err, "--" + std::string(key) + " does not apply to the " +
+                     std::string(FamilyName(family)) + " canopy");
+      return false;
     }
     canopy.*field.text = v.at(field.key);
     if (key == "vent-diameter") {
       entries.pattern.ventDiameter = domeVent;
     }
   }
-  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(v.at("algorithm"));
-  if (!algorithm) {
-    err << "velgora-cli: --algorithm takes 0, angle, 1 or tangent\n";
-    return kExitUsage;
-  }
-  entries.algorithm = *algorithm;
-  if (options->given.contains("paper")) {
-    entries.paper = PaperKindNamed(v.at("paper"));
-    if (!entries.paper) {
-      err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
-      return kExitUsage;
-    }
-  }
-  // The pattern's units and the flight's have names of their own, so that
-  // --units may be given once for each: every one counts, not only the last.
+  return true;
+}
+
+// The pattern's units and the flight's have names of their own, so that
+// --units may be given once for each: every one counts, not only the last.
+bool TakeUnits(const std::vector<CliToken>& tokens, EntryTexts& entries, std::ostream& err) {
   for (const CliToken& token : tokens) {
     if (token.kind != CliToken::Kind::kOption || token.name != "units") {
       continue;
     }
     const std::string& units = token.value;
-    if (units == "mm" || units == "in") {
+    if (kPatternUnitsNames.Named(units)) {
       entries.units = units;
-    } else if (units == "metric" || units == "imperial") {
+    } else if (kUnitSystemNames.Named(units)) {
       entries.flight.units = units;
     } else {
-      err << "velgora-cli: --units takes mm or in (the pattern's), metric or imperial (the "
-             "flight's)\n";
-      return kExitUsage;
+      Usage(err, "--units takes " + ChoiceListText(kPatternUnitsNames.All()) +
+                     " (the pattern's), " + ChoiceListText(kUnitSystemNames.All()) +
+                     " (the flight's)");
+      return false;
     }
   }
-  FlightEntries& flight = entries.flight;
-  for (const FlightOption& option : kFlightOptions) {
-    flight.texts.*option.text = v.at(option.name);
+  return true;
+}
+
+// The flight's options but the target: its numbers, the canopy's mass, the
+// fabric, the Cd's area, the wind's profile and the time window.
+bool TakeFlightOptions(const CommandOptions& options, const NumberLocale& locale,
+                       EntryTexts& entries, std::ostream& err) {
+  TakeNumbers(kFlightGroup, options, entries);
+  FlightTexts& texts = entries.flight.texts;
+  const auto given = [&](const char* name) { return options.given.contains(name); };
+  if (options.flags.contains("no-canopy-mass")) {
+    texts.includeCanopyMass = false;
   }
-  if (options->flags.contains("no-canopy-mass")) {
-    flight.texts.includeCanopyMass = false;
+  if (given("fabric") && given("fabric-weight")) {
+    Usage(err, "give --fabric NAME or --fabric-weight G_M2, not both");
+    return false;
   }
-  if (options->given.contains("fabric") && options->given.contains("fabric-weight")) {
-    err << "velgora-cli: give --fabric NAME or --fabric-weight G_M2, not both\n";
-    return kExitUsage;
-  }
-  if (options->given.contains("fabric")) {
-    flight.texts.fabric = v.at("fabric");
-    if (!FabricNamed(flight.texts.fabric)) {
-      err << "velgora-cli: --fabric takes " << FabricNamesText() << "\n";
-      return kExitUsage;
+  if (given("fabric")) {
+    texts.fabric = options.values.at("fabric");
+    if (!FabricNamed(texts.fabric)) {
+      Usage(err, "--fabric takes " + FabricNamesText());
+      return false;
     }
-  } else if (options->given.contains("fabric-weight")) {
-    flight.texts.fabric = kTypedFabricWeight;
-    flight.texts.fabricWeight = v.at("fabric-weight");
+  } else if (given("fabric-weight")) {
+    texts.fabric = kTypedFabricWeight;
+    texts.fabricWeight = options.values.at("fabric-weight");
   }
-  const std::string& cdArea = v.at("cd-area");
-  if (cdArea != "fabric" && cdArea != "opening") {
-    err << "velgora-cli: --cd-area takes fabric or opening\n";
-    return kExitUsage;
+  if (!TakeChoice(kFlightGroup, "cd_area", options, entries, err)) {
+    return false;
   }
-  flight.texts.cdArea = cdArea == "opening" ? CdArea::kOpening : CdArea::kFabric;
   // Without --cd the default Cd keeps its drag on the area asked for, as
   // the flight commands take it.
-  if (options->given.contains("cd-area") && !options->given.contains("cd") &&
-      ReadNumber(flight.texts.cd, locale) == kDefaultCd) {
-    flight.texts.cd.clear();
+  if (given("cd-area") && !given("cd") && ReadNumber(texts.cd, locale) == kDefaultCd) {
+    texts.cd.clear();
   }
-  const std::string& windProfile = v.at("wind-profile");
-  if (windProfile != "uniform" && windProfile != "power") {
-    err << "velgora-cli: --wind-profile takes uniform or power\n";
-    return kExitUsage;
+  if (!TakeChoice(kFlightGroup, "wind_profile", options, entries, err)) {
+    return false;
   }
-  flight.texts.windProfile =
-      windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
-  if (!SplitTimeWindow(v.at("time-window"), locale, flight.texts)) {
+  if (!SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
     err << "velgora-cli: --time-window takes MIN" << (locale.decimalSeparator == "," ? ";" : ",")
         << "MAX in seconds, either may be left out\n";
-    return kExitUsage;
+    return false;
   }
-  entries.fabric.texts = {v.at("roll-width"), v.at("gap"), v.at("pieces")};
-  const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
-  if (!grain) {
-    err << "velgora-cli: --grain takes along, across or bias\n";
-    return kExitUsage;
-  }
-  entries.fabric.grain = *grain;
-  const bool rate = options->given.contains("descent-rate");
-  const bool time = options->given.contains("descent-time");
+  return true;
+}
+
+// The target, of either kind: the one given says what the design is sized
+// for.
+bool TakeTarget(const CommandOptions& options, FlightEntries& flight, std::ostream& err) {
+  const bool rate = options.given.contains("descent-rate");
+  const bool time = options.given.contains("descent-time");
   if (rate && time) {
-    err << "velgora-cli: give --descent-rate or --descent-time, not both\n";
-    return kExitUsage;
+    Usage(err, "give --descent-rate or --descent-time, not both");
+    return false;
   }
   if (rate || time) {
-    flight.sizeFor = rate ? "rate" : "time";
-    flight.target = v.at(rate ? "descent-rate" : "descent-time");
+    flight.sizeFor = kSizeForNames.Name(rate ? SizingTarget::Kind::kDescentRate
+                                             : SizingTarget::Kind::kDescentTime);
+    flight.target = options.values.at(rate ? "descent-rate" : "descent-time");
   }
-  if (options->given.contains("measured-rate")) {
-    flight.measuredRate = v.at("measured-rate");
-  }
-  if (!options->given.contains("output")) {
-    err << "velgora-cli: save needs --output FILE" << kDesignFileSuffix << "\n" << kSaveUsage;
-    return kExitUsage;
-  }
-  const std::string& output = v.at("output");
-  if (!IsDesignFileName(output)) {
-    err << "velgora-cli: " << ShownName(output) << ": a design is written as " << kDesignFileSuffix
-        << "\n";
-    return kExitUsage;
-  }
+  return true;
+}
 
+// Every option over the entries, in the order their refusals are given.
+bool TakeSaveOptions(const std::vector<CliToken>& tokens, const CommandOptions& options,
+                     const NumberLocale& locale, EntryTexts& entries, std::ostream& err) {
+  const std::string domeVent = entries.pattern.ventDiameter;
+  for (const char* group : {kDesignGroup, kMaterialGroup, kPatternGroup}) {
+    TakeNumbers(group, options, entries);
+  }
+  if (!TakeCanopyOptions(options, domeVent, entries, err)) {
+    return false;
+  }
+  const std::optional<ProfileAlgorithm> algorithm = AlgorithmNamed(options.values.at("algorithm"));
+  if (!algorithm) {
+    Usage(err, "--algorithm takes " + AlgorithmNamesText());
+    return false;
+  }
+  entries.algorithm = *algorithm;
+  if (!TakeChoice(kPatternGroup, "paper", options, entries, err) ||
+      !TakeUnits(tokens, entries, err) || !TakeFlightOptions(options, locale, entries, err)) {
+    return false;
+  }
+  TakeNumbers(kFabricGroup, options, entries);
+  return TakeChoice(kFabricGroup, "grain", options, entries, err) &&
+         TakeTarget(options, entries.flight, err);
+}
+
+// The entries checked as opening the file will check them, then written.
+int CheckAndWrite(const DesignEntries& entries, const std::string& output,
+                  const NumberLocale& locale, std::ostream& err,
+                  const volatile std::sig_atomic_t* interrupted) {
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
   const auto show = [&](const std::string& message) { err << message << "\n"; };
@@ -447,6 +423,32 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
         return DesignFileBytes(entries, locale, error);
       },
       err, interrupted);
+}
+
+// velgora-cli save: the entries (of the file, or the defaults) with the
+// options over them, checked as opening the file will check them, written.
+int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
+            std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
+  std::optional<CommandOptions> options =
+      ReadCommandOptions(tokens, "save", SaveTable(entries, locale), err);
+  if (!options || !ReadOptionUnits(options->values, locale, err)) {
+    err << kSaveUsage;
+    return kExitUsage;
+  }
+  if (!TakeSaveOptions(tokens, *options, locale, entries, err)) {
+    return kExitUsage;
+  }
+  if (!options->given.contains("output")) {
+    err << "velgora-cli: save needs --output FILE" << kDesignFileSuffix << "\n" << kSaveUsage;
+    return kExitUsage;
+  }
+  const std::string& output = options->values.at("output");
+  if (!IsDesignFileName(output)) {
+    err << "velgora-cli: " << ShownName(output) << ": a design is written as " << kDesignFileSuffix
+        << "\n";
+    return kExitUsage;
+  }
+  return CheckAndWrite(entries, output, locale, err, interrupted);
 }
 
 }  // namespace

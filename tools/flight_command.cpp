@@ -47,11 +47,7 @@ const char* const kFlightUsage =
     "canopy's)\n"
     "                   every number may carry its unit: 5.3oz, 100ft, 15ft/s, 59F\n";
 
-namespace {
-
-// The flight options each command takes, beside the design's, the
-// material's and the locale, all starting empty: `given` tells what was typed.
-OptionTable FlightTable(std::string_view command) {
+OptionTable FlightOptionTable(std::string_view command) {
   OptionTable table{DesignOptionDefaults(), {"json", "no-canopy-mass"}};
   NameSet names = {"thickness", "density",  "locale",        "payload-mass",
                    "cd-area",   "altitude", "temperature",   "air-density",
@@ -74,6 +70,8 @@ OptionTable FlightTable(std::string_view command) {
   table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
+
+namespace {
 
 std::string JsonNumber(double v) {
   return ExactNumberText(v);
@@ -287,7 +285,7 @@ std::optional<FlightRequest> ReadFlightRequest(const std::vector<CliToken>& toke
   FlightRequest request;
   request.command = command;
   std::optional<CommandOptions> parsed =
-      ReadCommandOptions(tokens, request.command, FlightTable(command), err);
+      ReadCommandOptions(tokens, request.command, FlightOptionTable(command), err);
   if (!parsed) {
     err << "usage:\n" << kFlightUsage;
     return std::nullopt;

@@ -16,6 +16,11 @@ extern const char* const kFlightUsage;
 // True for "descent", "size" and "cd".
 bool IsFlightCommand(std::string_view command);
 
+// The options the command takes: the design's, the material's, the locale,
+// the family's and the flight's, all starting empty (`given` tells what was
+// typed).
+OptionTable FlightOptionTable(std::string_view command);
+
 // Runs the command on the command line's tokens; the exit status as RunCli's:
 // 2 for an input that cannot be used (its one message on err, nothing on
 // out), 64 for a usage error.

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include "design/design_record.h"
+#include "entries/entry_table.h"
 #include "pattern/fabric_layout.h"
 #include "pattern/pattern.h"
 #include "pattern_files/layout_files.h"
@@ -35,14 +36,12 @@ int RunLayoutCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& 
 namespace {
 
 OptionTable LayoutTable() {
-  const FabricTexts fabric;
   OptionTable table{DesignOptionDefaults(), {"json"}};
   table.defaults.merge(SheetFileOptionDefaults());
-  table.defaults.insert({{"roll-width", ""},
-                         {"grain", "along"},
-                         {"gap", fabric.gap},
-                         {"pieces", ""},
-                         {"locale", ""}});
+  table.defaults.merge(EntryOptionDefaults(kFabricGroup));
+  // The roll has no width until one is given.
+  table.defaults["roll-width"] = "";
+  table.defaults.insert({"locale", ""});
   table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
