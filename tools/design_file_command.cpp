@@ -207,10 +207,9 @@ OptionTable SaveTable(const EntryTexts& entries, const NumberLocale& locale) {
       table.defaults.insert({row.option, row.place.get(entries)});
     }
   }
-  for (const char* name : {"paper", "output", "design", "locale"}) {
+  for (const char* name : {"paper", "output", "design", "locale", "time-window"}) {
     table.defaults.insert({name, ""});
   }
-  table.defaults["time-window"] = TimeWindowText(entries.flight.texts, locale);
   table.defaults.merge(CanopyOptionDefaults());
   return table;
 }
@@ -243,7 +242,7 @@ bool TakeChoice(const char* group, const char* key, const CommandOptions& option
 // The numbers of a group, as the options have them.
 void TakeNumbers(const char* group, const CommandOptions& options, EntryTexts& entries) {
   ForEachOption(group, entries, true, [&](const EntryRow& row, const std::string&) {
-    if (IsNumber(row.kind) && row.applies == nullptr && !IsFabricWeight(row)) {
+    if (IsNumber(row.kind)) {
       row.place.set(entries, options.values.at(row.option));
     }
   });
@@ -321,26 +320,12 @@ bool TakeUnits(const std::vector<CliToken>& tokens, EntryTexts& entries, std::os
 // fabric, the Cd's area, the wind's profile and the time window.
 bool TakeFlightOptions(const CommandOptions& options, const NumberLocale& locale,
                        EntryTexts& entries, std::ostream& err) {
-  TakeNumbers(kFlightGroup, options, entries);
-  FlightTexts& texts = entries.flight.texts;
-  const auto given = [&](const char* name) { return options.given.contains(name); };
-  if (options.flags.contains("no-canopy-mass")) {
-    texts.includeCanopyMass = false;
-  }
-  if (given("fabric") && given("fabric-weight")) {
-    Usage(err, "give --fabric NAME or --fabric-weight G_M2, not both");
+  if (const std::string refusal = TakeFlightTexts(options, entries); !refusal.empty()) {
+    Usage(err, refusal);
     return false;
   }
-  if (given("fabric")) {
-    texts.fabric = options.values.at("fabric");
-    if (!FabricNamed(texts.fabric)) {
-      Usage(err, "--fabric takes " + FabricNamesText());
-      return false;
-    }
-  } else if (given("fabric-weight")) {
-    texts.fabric = kTypedFabricWeight;
-    texts.fabricWeight = options.values.at("fabric-weight");
-  }
+  FlightTexts& texts = entries.flight.texts;
+  const auto given = [&](const char* name) { return options.given.contains(name); };
   if (!TakeChoice(kFlightGroup, "cd_area", options, entries, err)) {
     return false;
   }
@@ -352,9 +337,8 @@ bool TakeFlightOptions(const CommandOptions& options, const NumberLocale& locale
   if (!TakeChoice(kFlightGroup, "wind_profile", options, entries, err)) {
     return false;
   }
-  if (!SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
-    err << "velgora-cli: --time-window takes MIN" << (locale.decimalSeparator == "," ? ";" : ",")
-        << "MAX in seconds, either may be left out\n";
+  if (const std::string refusal = TakeTimeWindow(options, locale, texts); !refusal.empty()) {
+    Usage(err, refusal);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "design/design_record.h"
 #include "design/number_text.h"
+#include "entries/entry_table.h"
 #include "flight/canopy_flight.h"
 #include "flight/descent.h"
 #include "flight/flight_inputs.h"
@@ -69,6 +70,43 @@ OptionTable FlightOptionTable(std::string_view command) {
   }
   table.defaults.merge(CanopyOptionDefaults());
   return table;
+}
+
+std::string TakeFlightTexts(const CommandOptions& options, EntryTexts& entries) {
+  for (const EntryRow& row : EntryRows()) {
+    if (row.group == std::string_view(kFlightGroup) && row.option != nullptr &&
+        IsNumber(row.kind) && row.applies == nullptr && options.given.contains(row.option)) {
+      row.place.set(entries, options.values.at(row.option));
+    }
+  }
+  FlightTexts& texts = entries.flight.texts;
+  if (options.flags.contains("no-canopy-mass")) {
+    texts.includeCanopyMass = false;
+  }
+  const bool named = options.given.contains("fabric");
+  const bool weighed = options.given.contains("fabric-weight");
+  if (named && weighed) {
+    return "give --fabric NAME or --fabric-weight G_M2, not both";
+  }
+  if (named) {
+    texts.fabric = options.values.at("fabric");
+    if (!FabricNamed(texts.fabric)) {
+      return "--fabric takes " + FabricNamesText();
+    }
+  } else if (weighed) {
+    texts.fabric = kTypedFabricWeight;
+  }
+  return {};
+}
+
+std::string TakeTimeWindow(const CommandOptions& options, const NumberLocale& locale,
+                           FlightTexts& texts) {
+  if (options.given.contains("time-window") &&
+      !SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
+    return std::string("--time-window takes MIN") + (locale.decimalSeparator == "," ? ";" : ",") +
+           "MAX in seconds, either may be left out";
+  }
+  return {};
 }
 
 namespace {
@@ -374,42 +412,18 @@ std::optional<FlightTexts> RequestedFlightTexts(const FlightRequest& request,
     FlightUsage(message, err);
     return std::nullopt;
   };
-  FlightTexts texts = DefaultFlightTexts(locale);
-  texts.payloadMass = Given(options, "payload-mass", "");
-  texts.includeCanopyMass = !options.flags.contains("no-canopy-mass");
-  if (options.given.contains("fabric") && options.given.contains("fabric-weight")) {
-    return usage("give --fabric NAME or --fabric-weight G_M2, not both");
-  }
-  if (options.given.contains("fabric")) {
-    texts.fabric = options.values.at("fabric");
-    if (!FabricNamed(texts.fabric)) {
-      return usage("--fabric takes " + FabricNamesText());
-    }
-  } else if (options.given.contains("fabric-weight")) {
-    texts.fabric = kTypedFabricWeight;
-    texts.fabricWeight = options.values.at("fabric-weight");
-  }
-  texts.cdArea = request.cdArea;
+  EntryTexts entries;
+  entries.flight.texts = DefaultFlightTexts(locale);
   // Without --cd, the default Cd on whichever area --cd-area names.
-  texts.cd = Given(options, "cd", "");
-  texts.altitude = Given(options, "altitude", texts.altitude);
-  texts.temperature = Given(options, "temperature", texts.temperature);
-  texts.airDensity = Given(options, "air-density", texts.airDensity);
-  texts.dropHeight = Given(options, "drop-height", texts.dropHeight);
-  texts.deploySpeed = Given(options, "deploy-speed", texts.deploySpeed);
-  texts.cx = Given(options, "cx", texts.cx);
-  texts.lineFactor = Given(options, "line-factor", texts.lineFactor);
-  texts.lineWeight = Given(options, "line-weight", "");
-  texts.windSpeed = Given(options, "wind", texts.windSpeed);
-  texts.windHeight = Given(options, "wind-height", texts.windHeight);
+  entries.flight.texts.cd.clear();
+  if (const std::string refusal = TakeFlightTexts(options, entries); !refusal.empty()) {
+    return usage(refusal);
+  }
+  FlightTexts& texts = entries.flight.texts;
+  texts.cdArea = request.cdArea;
   texts.windProfile = request.windProfile;
-  texts.maxLandingEnergy = Given(options, "max-energy", "");
-  texts.maxDrift = Given(options, "max-drift", "");
-  if (options.given.contains("time-window") &&
-      !SplitTimeWindow(options.values.at("time-window"), locale, texts)) {
-    return usage(locale.decimalSeparator == ","
-                     ? "--time-window takes MIN;MAX in seconds, either may be left out"
-                     : "--time-window takes MIN,MAX in seconds, either may be left out");
+  if (const std::string refusal = TakeTimeWindow(options, locale, texts); !refusal.empty()) {
+    return usage(refusal);
   }
   return texts;
 }
