@@ -27,7 +27,7 @@
 #include "design/shown_name.h"
 #include "engine/generation.h"
 #include "entries/entry_table.h"
-#include "pattern_files/pattern_files.h"
+#include "files/file_writing.h"
 #include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 
@@ -751,5 +751,7 @@ bool WriteDesignFile(const std::string& path, const DesignEntries& entries,
   if (!bytes) {
     return false;
   }
-  return WriteFileBytes(path, *bytes, error, cancelled);
+  return WriteFileBytes(
+      path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), error,
+      cancelled);
 }

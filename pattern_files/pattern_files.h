@@ -11,11 +11,15 @@
 
 #include <QByteArray>
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "design/number_locale.h"
+#include "files/file_writing.h"
 #include "pattern/pattern.h"
 #include "pattern/pattern_units.h"
 
@@ -84,9 +88,6 @@ std::optional<long long> SourceDateEpoch();
 void PaintPatternPage(QPainter& painter, const DesignRecord& record, const GorePattern& pattern,
                       const PatternTiling& tiling, int page, const PatternInfo& info);
 
-// Asked between the steps of a long piece of work; true stops it.
-using WriteCancel = std::function<bool()>;
-
 struct PatternPagesOptions {
   std::function<bool(int page)> wanted;  // the pages to paint (0 = page 1); empty: all
   double shiftDownMm = 0;  // moves every page's drawing down (the PDF's whole-point heights)
@@ -117,13 +118,16 @@ std::string FileNameBytes(const QString& path);
 // The name that FileNameBytes gave those bytes.
 QString FileNameOf(const std::string& bytes);
 
-// Writes `bytes` to `path` (the system's bytes of the name) through
-// QSaveFile: the old file is replaced only once the new one is complete and
-// keeps its permissions; a new file gets the umask's. On failure returns
-// false with the reason in `error`, the old file untouched and no temporary
-// file left.
-bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
-                    const WriteCancel& cancelled = {});
+// WriteFileBytes for the bytes that Qt's writers give; a template so that a
+// string literal still goes to the plain one.
+template <typename Bytes>
+requires std::same_as<Bytes, QByteArray>
+bool WriteFileBytes(const std::string& path, const Bytes& bytes, std::string& error,
+                    const WriteCancel& cancelled = {}) {
+  return WriteFileBytes(path,
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        error, cancelled);
+}
 
 // PatternFileBytes, then WriteFileBytes.
 bool WritePatternFile(const std::string& path, PatternFormat format, const DesignRecord& record,

@@ -5,25 +5,7 @@
 // seven more bytes, too long beside a name of 249 bytes or more; it replaces
 // a FIFO or a device instead of writing to it; and it syncs neither the
 // file's folder after the rename nor, before it, a file it replaces.
-#include "pattern_files/pattern_files.h"
-
-#include <QFile>
-
-std::string FileNameBytes(const QString& path) {
-#ifdef _WIN32
-  return path.toStdString();
-#else
-  return QFile::encodeName(path).toStdString();
-#endif
-}
-
-QString FileNameOf(const std::string& bytes) {
-#ifdef _WIN32
-  return QString::fromStdString(bytes);
-#else
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-#endif
-}
+#include "files/file_writing.h"
 
 #ifdef _WIN32
 
@@ -45,7 +27,7 @@ std::string Reason(const QString& text) {
 
 }  // namespace
 
-bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
+bool WriteFileBytes(const std::string& path, std::string_view bytes, std::string& error,
                     const WriteCancel& cancelled) {
   const QString name = QString::fromStdString(path);
   // QSaveFile would say so with the whole name once more.
@@ -62,7 +44,8 @@ bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::strin
   if (!file.open(QIODevice::WriteOnly)) {
     return fail(file.errorString());
   }
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
     return fail(file.errorString());
   }
   if (cancelled && cancelled()) {
@@ -133,9 +116,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  std::size_t left = static_cast<std::size_t>(bytes.size());
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = write(fd, at, left);
     if (written < 0) {
@@ -154,14 +137,13 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 // waits for these bytes, and a file in its place would never reach it. A
 // reader that never comes, or stops taking bytes, does not hold the program
 // for good, and a signal ends the wait.
-bool WriteDirectly(const std::string& path, const QByteArray& bytes, std::string& error,
+bool WriteDirectly(const std::string& path, std::string_view bytes, std::string& error,
                    const WriteCancel& cancelled) {
   DescriptorWrite outcome = DescriptorWrite::kWritten;
   int code = 0;
   const int fd = OpenForWriting(path.c_str(), cancelled, outcome, code);
   if (fd >= 0) {
-    outcome = WriteToDescriptor(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                cancelled, code);
+    outcome = WriteToDescriptor(fd, bytes.data(), bytes.size(), cancelled, code);
     if (close(fd) != 0 && outcome == DescriptorWrite::kWritten) {
       outcome = DescriptorWrite::kFailed;
       code = errno;
@@ -205,7 +187,7 @@ int CreateTemporary(const std::string& folder, std::string& name) {
 
 }  // namespace
 
-bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error,
+bool WriteFileBytes(const std::string& path, std::string_view bytes, std::string& error,
                     const WriteCancel& cancelled) {
   // What the name leads to, whatever links lie on the way: a special file
   // (/dev/stdout among them, whose link names no path) is written as it is.
