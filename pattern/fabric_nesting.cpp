@@ -330,9 +330,6 @@ void Crossings(const Chain& a, PatternPoint da, const Chain& b, PatternPoint db,
   if (!(lo < hi)) {
     return;
   }
-  // i and j: the ends of the segments of a and b that hold the height.
-  std::size_t i = 1;
-  std::size_t j = 1;
   const auto advance = [](const std::vector<PatternPoint>& p, std::size_t& k, double shift,
                           double y) {
     while (k + 1 < p.size() && p[k].y + shift <= y) {
@@ -344,8 +341,16 @@ void Crossings(const Chain& a, PatternPoint da, const Chain& b, PatternPoint db,
     const PatternPoint v = p[k];
     return u.x + d.x + (y - d.y - u.y) * (v.x - u.x) / (v.y - u.y);
   };
-  advance(pa, i, da.y, lo);
-  advance(pb, j, db.y, lo);
+  // i and j: the ends of the segments of a and b that hold the height, the
+  // first found by halving (the chains are long, the span shared often short).
+  const auto first = [](const std::vector<PatternPoint>& p, double shift, double y) {
+    return static_cast<std::size_t>(
+        std::partition_point(p.begin() + 1, p.end() - 1,
+                             [&](PatternPoint q) { return q.y + shift <= y; }) -
+        p.begin());
+  };
+  std::size_t i = first(pa, da.y, lo);
+  std::size_t j = first(pb, db.y, lo);
   double y0 = lo;
   double f0 = xOf(pa, i, da, lo) - xOf(pb, j, db, lo);
   if (f0 == 0) {
@@ -446,10 +451,24 @@ class Decoder {
   }
 
   // Lays pieces from..genes.size() after the ones already in `placed`.
-  void Decode(const std::vector<Gene>& genes, std::size_t from,
-              std::vector<NestPlacement>& placed) {
+  // With `before`, laid by genes that differ from these at most up to
+  // `changed`: once the pieces from `from` on lie as they lay there past
+  // `changed`, the rest lie as there too.
+  void Decode(const std::vector<Gene>& genes, std::size_t from, std::vector<NestPlacement>& placed,
+              const std::vector<NestPlacement>* before = nullptr, std::size_t changed = 0) {
     placed.resize(from);
+    bool same = before != nullptr && before->size() == genes.size();
     for (std::size_t i = from; i < genes.size() && !Stopped(); ++i) {
+      if (same && i > from) {
+        const NestPlacement& a = placed.back();
+        const NestPlacement& b = (*before)[i - 1];
+        same = a.shape == b.shape && a.x == b.x && a.y == b.y;
+        if (same && i > changed) {
+          placed.insert(placed.end(), before->begin() + static_cast<std::ptrdiff_t>(i),
+                        before->end());
+          return;
+        }
+      }
       const Gene& g = genes[i];
       if (g.fixed) {
         placed.push_back(SlideFrom(placed, g.shape, g.x, g.y));
@@ -838,9 +857,11 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
       const int at = random.Below(n);
       const int changes = 1 + random.Below(3);
       int lowest = at;
+      int highest = at;
       for (int k = 0; k < changes; ++k) {
         const int i = std::min(n - 1, at + random.Below(4));
         lowest = std::min(lowest, i);
+        highest = std::max(highest, i);
         Gene& g = trial[static_cast<std::size_t>(i)];
         g.fixed = false;
         const int what = random.Below(kChangeKinds[c % kChangeKinds.size()]);
@@ -855,7 +876,8 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
         }
       }
       trialPlaced = placed;
-      decoder.Decode(trial, static_cast<std::size_t>(lowest), trialPlaced);
+      decoder.Decode(trial, static_cast<std::size_t>(lowest), trialPlaced, &placed,
+                     static_cast<std::size_t>(highest));
       if (decoder.Stopped()) {
         return std::nullopt;
       }
