@@ -30,6 +30,14 @@ constexpr int kReinsertPasses = 3;
 constexpr double kThreshold = 0.01;
 // The most pieces laid all across the roll first as one start.
 constexpr int kWholeAcross = 24;
+// The most pieces the beam lays, its breadth times the pieces (so that its
+// time grows as the search's), its least and greatest breadth, and the
+// heights across the roll its front is measured at.
+constexpr int kBeamMost = 24;
+constexpr int kBeamWork = 512;
+constexpr int kBeamLeast = 8;
+constexpr int kBeamGreatest = 64;
+constexpr int kFrontSamples = 32;
 
 double OnGrid(double v) {
   return std::round(v / kGrid) * kGrid;
@@ -440,6 +448,7 @@ class Decoder {
         polyMaxX_[b] = std::max(polyMaxX_[b], p.x);
       }
       span_ = std::max(span_, polyMaxX_[b] - polyMinX_[b]);
+      outline_.push_back(NoFitOf(polygon(b)));
       for (std::size_t a = 0; a < k; ++a) {
         ConvexPolygon sum = MinkowskiSum(polygon(a), reflected);
         if (problem.gapMm > 0) {
@@ -559,6 +568,38 @@ class Decoder {
   NestPlacement Place(const std::vector<NestPlacement>& placed, int shapeIndex, bool upper,
                       int rank = 0) {
     ++placements_;
+    FreePoints(placed, shapeIndex, rank == 0);
+    return Pick(shapeIndex, upper, rank);
+  }
+
+  // The places of Place(placed, shapeIndex, upper, rank) for each selvage
+  // and the first two ranks, from one search for the free points: lower
+  // rank 0, lower rank 1, upper rank 0, upper rank 1.
+  std::array<NestPlacement, 4> PlaceEveryWay(const std::vector<NestPlacement>& placed,
+                                             int shapeIndex) {
+    ++placements_;
+    FreePoints(placed, shapeIndex, false);
+    return {Pick(shapeIndex, false, 0), Pick(shapeIndex, false, 1), Pick(shapeIndex, true, 0),
+            Pick(shapeIndex, true, 1)};
+  }
+
+  // The cut line's furthest reach along the roll at each of the heights
+  // `ys`, the piece laid at p, taken into `front`.
+  void Reach(const NestPlacement& p, const std::vector<double>& ys,
+             std::vector<double>& front) const {
+    const NoFit& f = outline_[static_cast<std::size_t>(p.shape)];
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+      const double y = ys[k] - p.y;
+      if (y > f.minY && y < f.maxY) {
+        front[k] = std::max(front[k], f.right.X(y) + p.x);
+      }
+    }
+  }
+
+ private:
+  // The free points of the shape next to the pieces placed, into found_;
+  // with `prune`, only those as near the start line as the nearest.
+  void FreePoints(const std::vector<NestPlacement>& placed, int shapeIndex, bool prune) {
     const auto [x0, y0, y1] = Prepare(placed, shapeIndex);
     ys_.clear();
     ys_.push_back(y0);
@@ -595,11 +636,14 @@ class Decoder {
       const double x = LowestFree(x0, y, enough);
       if (x < kInfinity) {
         found_.push_back({x, y});
-        if (rank == 0) {
+        if (prune) {
           enough = std::min(enough, x + kTie);
         }
       }
     }
+  }
+
+  NestPlacement Pick(int shapeIndex, bool upper, int rank) {
     const auto better = [&](PatternPoint p, PatternPoint q) {
       if (p.x < q.x - kTie || p.x > q.x + kTie) {
         return p.x < q.x;
@@ -619,6 +663,7 @@ class Decoder {
     return {shapeIndex, found_[chosen].x, found_[chosen].y};
   }
 
+ public:
   // Asks keepGoing every few dozen placements, with the share last given.
   bool Stopped() {
     if (!stopped_ && placements_ >= nextAsk_) {
@@ -669,6 +714,7 @@ class Decoder {
   bool stopped_ = false;
   double done_ = 0;
   std::vector<NoFit> noFit_;
+  std::vector<NoFit> outline_;  // each shape's own sides, as a no-fit polygon's
   std::vector<double> polyMinX_, polyMaxX_;
   double span_ = 0;
   std::vector<std::pair<const NoFit*, PatternPoint>> near_;
@@ -679,6 +725,101 @@ class Decoder {
 
 bool Better(std::pair<double, double> a, std::pair<double, double> b) {
   return a.first < b.first - kTie || (a.first <= b.first + kTie && a.second < b.second - kTie);
+}
+
+// A beam of partial layouts grown piece by piece, each by every
+// orientation, either selvage and the first two free places, those with the
+// least roll behind their front kept: fills that part early, which a search
+// changing a few pieces at a time seldom crosses between. The genes of the
+// shortest whole layout; nothing when stopped.
+std::optional<std::vector<Gene>> Beam(Decoder& decoder, const NestProblem& problem,
+                                      std::size_t breadth) {
+  const std::size_t count = static_cast<std::size_t>(problem.pieces);
+  const int shapes = static_cast<int>(problem.shapes.size());
+  std::vector<double> ys(kFrontSamples);
+  for (std::size_t k = 0; k < ys.size(); ++k) {
+    ys[k] = problem.widthMm * (static_cast<double>(k) + 0.5) / kFrontSamples;
+  }
+  struct Node {
+    std::vector<Gene> genes;
+    std::vector<NestPlacement> placed;
+    std::vector<double> front;
+    double behind = 0;
+    double length = 0;
+  };
+  std::vector<Node> beam(1);
+  beam[0].front.assign(ys.size(), 0.0);
+  std::vector<Node> grown;
+  std::vector<NestPlacement> made;
+  std::vector<std::size_t> order;
+  for (std::size_t depth = 0; depth < count; ++depth) {
+    grown.clear();
+    for (const Node& node : beam) {
+      made.clear();
+      for (int shape = 0; shape < shapes; ++shape) {
+        const std::array<NestPlacement, 4> ways = decoder.PlaceEveryWay(node.placed, shape);
+        if (decoder.Stopped()) {
+          return std::nullopt;
+        }
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+          const NestPlacement& p = ways[w];
+          const bool again = std::any_of(made.begin(), made.end(), [&](const NestPlacement& q) {
+            return q.shape == p.shape && q.x == p.x && q.y == p.y;
+          });
+          if (again) {
+            continue;
+          }
+          made.push_back(p);
+          Node child;
+          child.genes = node.genes;
+          child.genes.push_back({shape, w >= 2, static_cast<int>(w % 2)});
+          child.placed = node.placed;
+          child.placed.push_back(p);
+          child.front = node.front;
+          decoder.Reach(p, ys, child.front);
+          for (const double x : child.front) {
+            child.behind += x;
+          }
+          child.length =
+              std::max(node.length, p.x + problem.shapes[static_cast<std::size_t>(shape)].maxX);
+          grown.push_back(std::move(child));
+        }
+      }
+    }
+    order.resize(grown.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      order[i] = i;
+    }
+    const auto less = [&](std::size_t a, std::size_t b) {
+      const Node& p = grown[a];
+      const Node& q = grown[b];
+      if (p.behind < q.behind - kTie || p.behind > q.behind + kTie) {
+        return p.behind < q.behind;
+      }
+      return p.length < q.length - kTie;
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    beam.clear();
+    for (const std::size_t i : order) {
+      if (beam.size() == breadth) {
+        break;
+      }
+      // The same pieces reached in another order.
+      const Node& c = grown[i];
+      if (!beam.empty() && std::fabs(beam.back().behind - c.behind) <= kTie &&
+          std::fabs(beam.back().length - c.length) <= kTie) {
+        continue;
+      }
+      beam.push_back(std::move(grown[i]));
+    }
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < beam.size(); ++i) {
+    if (Better(decoder.Score(beam[i].placed), decoder.Score(beam[best].placed))) {
+      best = i;
+    }
+  }
+  return std::move(beam[best].genes);
 }
 
 // The problem with along the roll and across it swapped, across measured
@@ -811,6 +952,17 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
     decoder.SetDone(0.05 + 0.1 * static_cast<double>(t + 1) / static_cast<double>(banded.size()));
   }
   rank();
+  // The beam's layout, to be set against the search's.
+  std::vector<Gene> beamGenes;
+  if (n <= kBeamMost) {
+    const std::optional<std::vector<Gene>> genes =
+        Beam(decoder, problem,
+             static_cast<std::size_t>(std::clamp(kBeamWork / n, kBeamLeast, kBeamGreatest)));
+    if (!genes) {
+      return std::nullopt;
+    }
+    beamGenes = *genes;
+  }
 
   // The greedy starts, then the best two others.
   std::vector<std::size_t> chosen{0, 1, 2};
@@ -1010,6 +1162,19 @@ std::optional<std::vector<NestPlacement>> Nest(const NestProblem& problem,
         bestScore = s;
         best = placed;
       }
+    }
+  }
+  if (!beamGenes.empty()) {
+    std::vector<NestPlacement> placed;
+    decoder.Decode(beamGenes, 0, placed);
+    if (decoder.Stopped()) {
+      return std::nullopt;
+    }
+    const std::pair<double, double> s = decoder.Score(placed);
+    if (Better(s, bestScore)) {
+      bestGenes = beamGenes;
+      bestScore = s;
+      best = placed;
     }
   }
   std::vector<Gene>& genes = bestGenes;

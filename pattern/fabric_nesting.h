@@ -8,9 +8,11 @@
 // placement is the bottom-left point outside every no-fit polygon: least
 // along the roll, then nearest the selvage the piece asks for. The search
 // changes the orientations and selvages piece by piece and keeps what is
-// not longer (ruin and recreate). Only +, -, *, / and sqrt reach the search,
-// on numbers rounded to a fixed grid, and its random numbers are its own:
-// the same inputs give the same layout on every machine.
+// not longer (ruin and recreate); for a few pieces, a beam of partial fills
+// (those with the least roll behind their front) is set against it. Only
+// +, -, *, / and sqrt reach the search, on numbers rounded to a fixed grid,
+// and its random numbers are its own: the same inputs give the same layout
+// on every machine.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -395,6 +396,62 @@ TEST(FabricSummary, GivesTheDecimalsInEitherUnitAndTheLengthToBuy) {
             "8 gores on 1.58 m (158 cm) ");
   layout.placements.resize(1);
   EXPECT_EQ(FabricSummary(layout, FabricWidthUnit::Centimetres, {}).substr(0, 11), "1 gore on 1");
+}
+
+// ---- Against an independent search ----
+
+// The best an independent nesting search (a bottom-left fill over
+// orientations and placement orders, then ruin and recreate) found on each
+// case, with the default allowances: the layout is within 2 % of each, and
+// shorter than that search over all seven.
+TEST(FabricLayoutAgainstASearch, WithinTwoPercentOfTheBestItFoundAndShorterOverAll) {
+  struct Case {
+    const char* name;
+    double diameter = 0, height = 0, overhang = 0;  // 0: the default design
+    int16_t panels = 0, points = 0;
+    double rollCm = 0;
+    FabricGrain grain = FabricGrain::Along;
+    double bestCm = 0;
+  };
+  const Case kCases[] = {
+      {"default, 152.4 cm, along", 0, 0, 0, 0, 0, 152.4, FabricGrain::Along, 179.98},
+      {"default, 152.4 cm, bias", 0, 0, 0, 0, 0, 152.4, FabricGrain::Bias, 192.47},
+      {"default, 112 cm, bias", 0, 0, 0, 0, 0, 112, FabricGrain::Bias, 251.67},
+      {"default, 90 cm, along", 0, 0, 0, 0, 0, 90, FabricGrain::Along, 309.52},
+      {"16 gores of 20 points, 152.4 cm, along", 150, 75, 10, 16, 20, 152.4, FabricGrain::Along,
+       370.19},
+      {"a bottle rocket's 6 gores, 152.4 cm, along", 60, 25, 5, 6, 0, 152.4, FabricGrain::Along,
+       63.07},
+      {"12 gores longer than the roll is wide, 112 cm, along", 300, 150, 10, 12, 0, 112,
+       FabricGrain::Along, 2265.98},
+  };
+  double total = 0;
+  double searchTotal = 0;
+  for (const Case& c : kCases) {
+    DesignInputs in;
+    if (c.diameter > 0) {
+      in.diameter = c.diameter;
+      in.height = c.height;
+      in.overhang = c.overhang;
+      in.panels = c.panels;
+    }
+    if (c.points > 0) {
+      in.points = c.points;
+    }
+    DesignRecord record;
+    GenerateDesign(record, in);
+    const GorePattern pattern = BuildPattern(record, PatternOptions{});
+    FabricOptions options;
+    options.rollWidthMm = c.rollCm * 10;
+    options.grain = c.grain;
+    options.pieces = pattern.nPanels;
+    const FabricLayout layout = LayOutFabric(pattern, options);
+    EXPECT_EQ(layout.placements.size(), static_cast<std::size_t>(pattern.nPanels)) << c.name;
+    EXPECT_LE(layout.lengthMm / 10, 1.02 * c.bestCm) << c.name;
+    total += layout.lengthMm / 10;
+    searchTotal += c.bestCm;
+  }
+  EXPECT_LT(total, searchTotal);
 }
 
 // ---- Properties over a seeded sweep ----
