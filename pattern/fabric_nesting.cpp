@@ -33,7 +33,7 @@ constexpr int kWholeAcross = 24;
 // The most pieces the beam lays, its breadth times the pieces (so that its
 // time grows as the search's), its least and greatest breadth, and the
 // heights across the roll its front is measured at.
-constexpr int kBeamMost = 24;
+constexpr int kBeamMost = 12;
 constexpr int kBeamWork = 512;
 constexpr int kBeamLeast = 8;
 constexpr int kBeamGreatest = 64;
@@ -744,17 +744,26 @@ std::optional<std::vector<Gene>> Beam(Decoder& decoder, const NestProblem& probl
     std::vector<Gene> genes;
     std::vector<NestPlacement> placed;
     std::vector<double> front;
-    double behind = 0;
     double length = 0;
+  };
+  // A node grown by one piece, made a node only if it is kept.
+  struct Grown {
+    std::size_t parent;
+    Gene gene;
+    NestPlacement p;
+    double behind;
+    double length;
   };
   std::vector<Node> beam(1);
   beam[0].front.assign(ys.size(), 0.0);
-  std::vector<Node> grown;
+  std::vector<Node> next;
+  std::vector<Grown> grown;
   std::vector<NestPlacement> made;
-  std::vector<std::size_t> order;
+  std::vector<double> front;
   for (std::size_t depth = 0; depth < count; ++depth) {
     grown.clear();
-    for (const Node& node : beam) {
+    for (std::size_t b = 0; b < beam.size(); ++b) {
+      const Node& node = beam[b];
       made.clear();
       for (int shape = 0; shape < shapes; ++shape) {
         const std::array<NestPlacement, 4> ways = decoder.PlaceEveryWay(node.placed, shape);
@@ -770,48 +779,47 @@ std::optional<std::vector<Gene>> Beam(Decoder& decoder, const NestProblem& probl
             continue;
           }
           made.push_back(p);
-          Node child;
-          child.genes = node.genes;
-          child.genes.push_back({shape, w >= 2, static_cast<int>(w % 2)});
-          child.placed = node.placed;
-          child.placed.push_back(p);
-          child.front = node.front;
-          decoder.Reach(p, ys, child.front);
-          for (const double x : child.front) {
-            child.behind += x;
+          front = node.front;
+          decoder.Reach(p, ys, front);
+          double behind = 0;
+          for (const double x : front) {
+            behind += x;
           }
-          child.length =
-              std::max(node.length, p.x + problem.shapes[static_cast<std::size_t>(shape)].maxX);
-          grown.push_back(std::move(child));
+          grown.push_back(
+              {b,
+               {shape, w >= 2, static_cast<int>(w % 2)},
+               p,
+               behind,
+               std::max(node.length, p.x + problem.shapes[static_cast<std::size_t>(shape)].maxX)});
         }
       }
     }
-    order.resize(grown.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      order[i] = i;
-    }
-    const auto less = [&](std::size_t a, std::size_t b) {
-      const Node& p = grown[a];
-      const Node& q = grown[b];
+    std::stable_sort(grown.begin(), grown.end(), [](const Grown& p, const Grown& q) {
       if (p.behind < q.behind - kTie || p.behind > q.behind + kTie) {
         return p.behind < q.behind;
       }
       return p.length < q.length - kTie;
-    };
-    std::stable_sort(order.begin(), order.end(), less);
-    beam.clear();
-    for (const std::size_t i : order) {
-      if (beam.size() == breadth) {
+    });
+    next.clear();
+    const Grown* last = nullptr;
+    for (const Grown& g : grown) {
+      if (next.size() == breadth) {
         break;
       }
       // The same pieces reached in another order.
-      const Node& c = grown[i];
-      if (!beam.empty() && std::fabs(beam.back().behind - c.behind) <= kTie &&
-          std::fabs(beam.back().length - c.length) <= kTie) {
+      if (last != nullptr && std::fabs(last->behind - g.behind) <= kTie &&
+          std::fabs(last->length - g.length) <= kTie) {
         continue;
       }
-      beam.push_back(std::move(grown[i]));
+      last = &g;
+      const Node& parent = beam[g.parent];
+      Node child{parent.genes, parent.placed, parent.front, g.length};
+      child.genes.push_back(g.gene);
+      child.placed.push_back(g.p);
+      decoder.Reach(g.p, ys, child.front);
+      next.push_back(std::move(child));
     }
+    beam.swap(next);
   }
   std::size_t best = 0;
   for (std::size_t i = 1; i < beam.size(); ++i) {
