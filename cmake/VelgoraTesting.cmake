@@ -4,7 +4,8 @@
 # One test executable per library target, linked with the test doubles of
 # tests/support. Every GoogleTest test in it becomes a CTest test of its own
 # (ctest -N lists them, ctest -R picks them by name, a failure is named in
-# the summary), each stopped after TIMEOUT seconds (default 60). The tests
+# the summary), each stopped after TIMEOUT seconds (default 60; four times
+# that in a Debug or sanitizer build). The tests
 # that the GoogleTest filter SERIAL_TESTS names share something outside their
 # process (the print tests, the printer's output folder): they run one at a
 # time, each within SERIAL_TIMEOUT seconds. GUI tests run on Qt's offscreen
@@ -24,6 +25,14 @@ function(velgora_add_test name)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
+  endif()
+  # The same tests run several times slower unoptimised or under the
+  # sanitizers; their bounds grow with them.
+  if(VELGORA_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+    if(ARG_SERIAL_TIMEOUT)
+      math(EXPR ARG_SERIAL_TIMEOUT "${ARG_SERIAL_TIMEOUT} * 4")
+    endif()
   endif()
   set(properties)
   if(ARG_GUI)
