@@ -614,18 +614,15 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
 }
 
 EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
-                                DesignRecord& record, ProgressSink& sink, const ShowMessage& show) {
+                                DesignRecord& record, const DesignGeneration& generate,
+                                const ShowMessage& show) {
   const int algorithmIndex = ListIndex(entries.algorithm);
   if (!RunInputChecks(entries.design, locale, algorithmIndex, show) ||
       !CheckMaterialTexts(entries.thickness, entries.density, locale, show)) {
     return EntriesCheck::kRefused;
   }
   // The pattern's checks measure the vent against the generated profile.
-  FixedRunSettings settings(entries.design.precision, algorithmIndex, locale);
-  const DesignNumbers numbers = *ReadDesignNumbers(entries.design, locale);
-  Generator<ProgressSink>(record, sink, settings)
-      .GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
-                         numbers.points);
+  generate(entries, record);
   if (record.bCancel) {
     return EntriesCheck::kCancelled;
   }
@@ -680,7 +677,7 @@ bool IsDesignFileName(std::string_view path) {
 }
 
 DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
-                                 DesignRecord& record, ProgressSink& sink) {
+                                 DesignRecord& record, const DesignGeneration& generate) {
   DesignFileOutcome outcome;
   std::string unread;
   const std::optional<QByteArray> read = ReadDesignBytes(path, unread);
@@ -708,7 +705,7 @@ DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& lo
     return outcome;
   }
   FirstMessage refusal;
-  switch (CheckDesignEntries(*entries, locale, record, sink, refusal.Show())) {
+  switch (CheckDesignEntries(*entries, locale, record, generate, refusal.Show())) {
     case EntriesCheck::kAccepted:
       outcome.entries = std::move(entries);
       break;
@@ -724,10 +721,10 @@ DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& lo
 
 DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& entries,
                                  const NumberLocale& locale, DesignRecord& record,
-                                 ProgressSink& sink) {
+                                 const DesignGeneration& generate) {
   DesignFileOutcome outcome;
   FirstMessage refusal;
-  switch (CheckDesignEntries(entries, locale, record, sink, refusal.Show())) {
+  switch (CheckDesignEntries(entries, locale, record, generate, refusal.Show())) {
     case EntriesCheck::kAccepted:
       break;
     case EntriesCheck::kRefused:

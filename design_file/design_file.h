@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "design/number_locale.h"
 #include "design/number_text.h"
 #include "design/show_message.h"
+#include "engine/generation.h"
 #include "engine/progress_sink.h"
 #include "entries/entry_texts.h"
 #include "flight/flight_inputs.h"
@@ -74,15 +76,36 @@ std::optional<QByteArray> DesignFileBytes(const DesignEntries& entries, const Nu
 
 enum class EntriesCheck { kAccepted, kRefused, kCancelled };
 
+// Generates the design of entries into record for their checks: the caller's
+// Generator over its own sink, so that the caller shows that generation's
+// progress, can cancel it and may keep the record. The entries are those the
+// design's checks have passed.
+using DesignGeneration = std::function<void(const DesignEntries& entries, DesignRecord& record)>;
+
+// A DesignGeneration through sink; a sink of a final type keeps the calls it
+// takes at every step inline.
+template <std::derived_from<ProgressSink> Sink>
+DesignGeneration GenerationThrough(Sink& sink, const NumberLocale& locale) {
+  return [&sink, locale](const DesignEntries& entries, DesignRecord& record) {
+    GenerateCheckedTexts(entries.design, entries.algorithm, locale, record, sink);
+  };
+}
+
 // Every check that the windows run on these entries when they are typed, in
 // the order the windows run them: the design's (RunInputChecks), the
 // calculator's (CheckMaterialTexts), then on a generation of the design into
 // `record` the pattern's (ReadPatternOptions) and the fabric's on its pattern
 // (ReadFabricOptions), then the flight's (ReadFlightNumber) on every entry
 // that is given. Shows the first refusal and
-// stops there. kCancelled: the sink cancelled the generation; nothing shown.
+// stops there. kCancelled: the generation was cancelled; nothing shown.
 EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
-                                DesignRecord& record, ProgressSink& sink, const ShowMessage& show);
+                                DesignRecord& record, const DesignGeneration& generate,
+                                const ShowMessage& show);
+template <std::derived_from<ProgressSink> Sink>
+EntriesCheck CheckDesignEntries(const DesignEntries& entries, const NumberLocale& locale,
+                                DesignRecord& record, Sink& sink, const ShowMessage& show) {
+  return CheckDesignEntries(entries, locale, record, GenerationThrough(sink, locale), show);
+}
 
 // What opening or saving a file came to: the entries (on opening), or the one
 // message that names the file and what is wrong. Neither for a cancelled
@@ -99,7 +122,12 @@ struct DesignFileOutcome {
 // generation afterwards. Reading never waits: a FIFO, a device or a folder
 // is refused with what it is, before a byte is read.
 DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
-                                 DesignRecord& record, ProgressSink& sink);
+                                 DesignRecord& record, const DesignGeneration& generate);
+template <std::derived_from<ProgressSink> Sink>
+DesignFileOutcome OpenDesignFile(const std::string& path, const NumberLocale& locale,
+                                 DesignRecord& record, Sink& sink) {
+  return OpenDesignFile(path, locale, record, GenerationThrough(sink, locale));
+}
 
 // Writes entries that have passed CheckDesignEntries to path, under a
 // temporary name beside it renamed over the old file only once complete,
@@ -113,4 +141,9 @@ bool WriteDesignFile(const std::string& path, const DesignEntries& entries,
 // Checks the entries, then writes them (WriteDesignFile).
 DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& entries,
                                  const NumberLocale& locale, DesignRecord& record,
-                                 ProgressSink& sink);
+                                 const DesignGeneration& generate);
+template <std::derived_from<ProgressSink> Sink>
+DesignFileOutcome SaveDesignFile(const std::string& path, const DesignEntries& entries,
+                                 const NumberLocale& locale, DesignRecord& record, Sink& sink) {
+  return SaveDesignFile(path, entries, locale, record, GenerationThrough(sink, locale));
+}

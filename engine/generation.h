@@ -128,3 +128,16 @@ void Generator<Sink>::GenerateParachute(double diameter, double height, double o
 
   sink_.Hide();
 }
+
+// One generation of texts that the input checks have passed, which have read
+// every text and bounded the counts, with the precision factor and the
+// algorithm given rather than read from the main window.
+template <std::derived_from<ProgressSink> Sink>
+void GenerateCheckedTexts(const InputTexts& texts, ProfileAlgorithm algorithm,
+                          const NumberLocale& locale, DesignRecord& record, Sink& sink) {
+  FixedRunSettings settings(texts.precision, ListIndex(algorithm), locale);
+  const DesignNumbers numbers = *ReadDesignNumbers(texts, locale);
+  Generator<Sink>(record, sink, settings)
+      .GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
+                         numbers.points);
+}
