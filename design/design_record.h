@@ -9,7 +9,9 @@
 //   -> reports (reports/) and drawings (ui/) read it.
 //
 // The progress window only raises bCancel. Copying is disabled so that no
-// part can end up working on a stale copy.
+// part can end up working on a stale copy; a record may be moved, which hands
+// a generation on whole (a design file's check to the window that shows
+// it), and the record moved from is not read again.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ struct DesignRecord {
   DesignRecord() = default;
   DesignRecord(const DesignRecord&) = delete;
   DesignRecord& operator=(const DesignRecord&) = delete;
+  DesignRecord(DesignRecord&&) = default;
+  DesignRecord& operator=(DesignRecord&&) = default;
 
   std::vector<double> dPointArrayX;
   std::vector<double> dPointArrayY;

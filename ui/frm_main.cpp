@@ -357,9 +357,13 @@ void FrmMain::Generate() {
     showCanopy();
     return;
   }
+  showCanopy();
+  ShowDesign(algorithm);
+}
+
+void FrmMain::ShowDesign(int algorithm) {
   designComplete_ = true;
   designAlgorithm_ = algorithm;
-  showCanopy();
   frmResults_.Show();
   frmResults_.Get().Redraw();
   if (FrmDescent* descent = frmDescent_.Existing()) {

@@ -75,9 +75,11 @@ class FrmMain : public QWidget, private RunSettings {
   QWidget* ClientArea() { return client_; }
 
   // Design files. New puts back the main window's and the calculator's
-  // starting texts and closes the file. OpenDesign puts the file's values
-  // into every window and generates; a refused file shows its message and
-  // changes nothing. Each asks first when the open file's values have
+  // starting texts and closes the file. OpenDesign checks the file by a
+  // generation of its design through the progress window, then puts the
+  // file's values into every window and shows that generation; a refused
+  // file shows its message and changes nothing, and neither does one whose
+  // check is cancelled. Each asks first when the open file's values have
   // changed, and does nothing on Cancel; each returns whether it went ahead.
   bool NewDesign();
   bool OpenDesign(const QString& path);
@@ -110,6 +112,9 @@ class FrmMain : public QWidget, private RunSettings {
   void AddToolsMenu();
   void AddHelpMenu();
   void Generate();
+  // The record as a completed run of the algorithm left it: into the results
+  // and the Descent and Size window.
+  void ShowDesign(int algorithm);
   void ShowAbout();
   void ShowDescent();
   // Generates from the fields first when there is no design.
@@ -143,6 +148,11 @@ class FrmMain : public QWidget, private RunSettings {
   bool MayDropChanges();
   bool SaveTo(const QString& path);
   bool SaveToBytes(const std::string& path);
+  // Opening or saving a file as a run: its check generates on `checked`, a
+  // record of its own that leaves the shown design as it is until the file
+  // is taken, through the progress window, whose Cancel cancels the check.
+  DesignFileOutcome RunFileCheck(
+      DesignRecord& checked, const std::function<DesignFileOutcome(ProgressWindowSink&)>& check);
   void SetEntries(const DesignEntries& entries);
   // The caption for the open file, marked while a value differs from it.
   void UpdateCaption();

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <tuple>
+#include <utility>
 
 #include "engine/progress_sink.h"
 #include "pattern_files/pattern_files.h"
@@ -239,11 +240,12 @@ bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
   if (running_ || !MayDropChanges()) {
     return false;
   }
-  // The pattern's checks need the file's design generated: on a record of
-  // its own, so that a refused file leaves every window as it was.
+  // The pattern's checks need the file's design generated; that generation,
+  // once the file is taken, is the design the windows show.
   DesignRecord checked;
-  NullProgressSink sink;
-  DesignFileOutcome opened = OpenDesignFile(pathBytes, Locale(), checked, sink);
+  DesignFileOutcome opened = RunFileCheck(checked, [&](ProgressWindowSink& progress) {
+    return OpenDesignFile(pathBytes, Locale(), checked, progress);
+  });
   if (!opened.Succeeded()) {
     if (!opened.cancelled) {
       showMessage_(opened.message);
@@ -262,7 +264,8 @@ bool FrmMain::OpenDesignBytes(const std::string& pathBytes) {
   }
   FillRecentMenu();
   UpdateCaption();
-  Generate();
+  record_ = std::move(checked);
+  ShowDesign(ListIndex(opened.entries->algorithm));
   return true;
 }
 
@@ -292,8 +295,18 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
   const QString path = FileNameOf(pathBytes);
   const DesignEntries entries = Entries();
   DesignRecord checked;
-  NullProgressSink sink;
-  const DesignFileOutcome saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
+  DesignFileOutcome saved;
+  if (running_) {
+    // A save asked for while a run lets events through, as a close may ask
+    // for one: the run holds the progress window, and the check goes
+    // without it.
+    NullProgressSink sink;
+    saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
+  } else {
+    saved = RunFileCheck(checked, [&](ProgressWindowSink& progress) {
+      return SaveDesignFile(pathBytes, entries, Locale(), checked, progress);
+    });
+  }
   if (!saved.Succeeded()) {
     if (!saved.cancelled) {
       showMessage_(saved.message);
@@ -309,6 +322,20 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
   FillRecentMenu();
   UpdateCaption();
   return true;
+}
+
+DesignFileOutcome FrmMain::RunFileCheck(
+    DesignRecord& checked, const std::function<DesignFileOutcome(ProgressWindowSink&)>& check) {
+  running_ = true;
+  progress_.SetRecord(checked);
+  DesignFileOutcome outcome = check(progress_);
+  progress_.SetRecord(record_);
+  running_ = false;
+  // A cancelled run leaves the progress window shown.
+  if (outcome.cancelled) {
+    progress_.Hide();
+  }
+  return outcome;
 }
 
 void FrmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -9,7 +9,8 @@
 
 #include "ui/progress_bar.h"
 
-FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
+FrmProgress::FrmProgress(DesignRecord& record, QWidget* parent)
+    : QWidget(parent), record_(&record) {
   setObjectName(QStringLiteral("frmProgress"));
   SetFrame(this, Frame::kFixedToolWindow);
   setWindowTitle(tr("Progress"));
@@ -59,7 +60,7 @@ void FrmProgress::UpdateProgress(const int32_t& nPoint, const int16_t& nPercent)
 }
 
 void FrmProgress::Cancel() {
-  record_.bCancel = true;
+  record_->bCancel = true;
 }
 
 void FrmProgress::closeEvent(QCloseEvent* event) {
@@ -79,7 +80,14 @@ constexpr int kCallsPerClockReading = 128;
 }  // namespace
 
 ProgressWindowSink::ProgressWindowSink(DesignRecord& record)
-    : window_([&record] { return new FrmProgress(record); }) {}
+    : record_(&record), window_([this] { return new FrmProgress(*record_); }) {}
+
+void ProgressWindowSink::SetRecord(DesignRecord& record) {
+  record_ = &record;
+  if (FrmProgress* window = window_.Existing()) {
+    window->SetRecord(record);
+  }
+}
 
 void ProgressWindowSink::SetPoints(const int16_t& nPoints) {
   window_.Get().SetPoints(nPoints);

@@ -21,6 +21,8 @@ class FrmProgress : public QWidget {
  public:
   explicit FrmProgress(DesignRecord& record, QWidget* parent = nullptr);
 
+  // The record whose bCancel Cancel raises from now on.
+  void SetRecord(DesignRecord& record) { record_ = &record; }
   // Only the point bar's maximum changes.
   void SetPoints(const int16_t& nPoints);
   // Shows both values, or nothing at all when either is above its bar's
@@ -34,7 +36,7 @@ class FrmProgress : public QWidget {
   void Load();
   void Cancel();
 
-  DesignRecord& record_;
+  DesignRecord* record_;
   QLabel* lblPoint2_;
   QLabel* lblPercent_;
   ProgressBar* prgPoint_;
@@ -53,6 +55,11 @@ class FrmProgress : public QWidget {
 class ProgressWindowSink final : public ProgressSink {
  public:
   explicit ProgressWindowSink(DesignRecord& record);
+
+  // The record being generated, whose bCancel the window's Cancel raises:
+  // the one given at first, or another for the runs that follow (a design
+  // file's check on a record of its own).
+  void SetRecord(DesignRecord& record);
 
   void SetPoints(const int16_t& nPoints) override;
   void Show() override;
@@ -80,6 +87,7 @@ class ProgressWindowSink final : public ProgressSink {
   // the pending events: after anything that may have changed the window.
   void Refresh();
 
+  DesignRecord* record_;
   WindowHolder<FrmProgress> window_;
   // The last report passed to the window; a repeat of it would change
   // nothing there, whether the window showed it or ignored it.

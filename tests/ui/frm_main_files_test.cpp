@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +95,49 @@ class Session {
   MemoryRegistry registry_;
   NoLauncher launcher_;
   FrmMain main_;
+};
+
+QWidget* TopLevel(const char* name) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String(name)) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+bool Shown(const char* name) {
+  const QWidget* window = TopLevel(name);
+  return window != nullptr && window->isVisible();
+}
+
+// Runs a step inside the next delivery of events, which during a generation
+// is one of the run's hand-overs to the window system.
+void DuringRun(std::function<void()> step) {
+  QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection);
+}
+
+void ClickCancelOfTheProgressWindow() {
+  QWidget* progress = TopLevel("frmProgress");
+  ASSERT_NE(progress, nullptr);
+  QTest::mouseClick(progress->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+}
+
+// Counts the progress window's showings while it lives: one for each
+// generation that it stands over.
+class ProgressShowings : public QObject {
+ public:
+  ProgressShowings() { qApp->installEventFilter(this); }
+  ~ProgressShowings() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmProgress")) {
+      ++count;
+    }
+    return false;
+  }
 };
 
 class FrmMainFilesTest : public testing::Test {
@@ -420,7 +465,7 @@ TEST_F(FrmMainFilesTest, OpenedThenSavedUneditedKeepsTheFilesBytes) {
     ASSERT_TRUE(s.Main().SaveDesign());
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     EXPECT_EQ(Compact(Bytes(path)), Compact(file));
-    // The windows made now (by the open's Generate and by asking for them)
+    // The windows made now (by the open's generation and by asking for them)
     // give the same again.
     QTest::mouseClick(Child<QPushButton>(*s.Main().Results(), "cmdPattern"), Qt::LeftButton);
     Child<QAction>(s.Main(), "actDescent")->trigger();
@@ -557,6 +602,99 @@ TEST_F(FrmMainFilesTest, ARefusedFileChangesNothing) {
   EXPECT_EQ(s.Main().Document().Path(), PathOf("good.velgora"));
   EXPECT_EQ(s.Main().windowTitle(), "good.velgora[*] - Velgora");
   EXPECT_EQ(s.Main().Results(), nullptr);
+}
+
+// The file's check is the generation that opening shows: it runs through
+// the progress window before anything is taken from the file, and no second
+// one follows.
+TEST_F(FrmMainFilesTest, OpeningChecksTheFileByTheOneGenerationItShows) {
+  QFile file(PathOf("ten.velgora"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      R"({"format": "velgora-design", "version": 1, "design": {"panels": 10, "points": 25}})");
+  file.close();
+  Session s;
+  ProgressShowings showings;
+  bool progressShown = false;
+  QString panelsDuringRun;
+  DuringRun([&] {
+    progressShown = Shown("frmProgress");
+    panelsDuringRun = s.Field("txtPanels")->text();
+  });
+
+  ASSERT_TRUE(s.Main().OpenDesign(PathOf("ten.velgora")));
+
+  EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+  EXPECT_TRUE(progressShown);
+  EXPECT_EQ(panelsDuringRun, "8");
+  EXPECT_EQ(showings.count, 1);
+  EXPECT_FALSE(Shown("frmProgress"));
+  EXPECT_EQ(s.Field("txtPanels")->text(), "10");
+  EXPECT_TRUE(Shown("frmResults"));
+  const DesignRecord& record = s.Main().Record();
+  EXPECT_FALSE(record.bCancel);
+  EXPECT_EQ(record.nPanels, 10);
+  ASSERT_EQ(record.dPointArrayY.size(), 25u);
+  EXPECT_EQ(record.dPointArrayY[24], 50);
+}
+
+// Cancel in the progress window while a file is checked leaves the fields,
+// the open file and the design shown as they were.
+TEST_F(FrmMainFilesTest, CancellingAnOpenKeepsTheWindowsAndTheirDesign) {
+  QFile file(PathOf("ten.velgora"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": "velgora-design", "version": 1, "design": {"panels": 10}})");
+  file.close();
+  Session s;
+  QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdGenerate"), Qt::LeftButton);
+  Save(s, "first.velgora");
+  s.Type("txtDiameter", "90");
+  s.answer = SaveChangesAnswer::kDiscard;
+  DuringRun(ClickCancelOfTheProgressWindow);
+
+  EXPECT_FALSE(s.Main().OpenDesign(PathOf("ten.velgora")));
+
+  EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+  EXPECT_FALSE(Shown("frmProgress"));
+  EXPECT_EQ(s.Field("txtDiameter")->text(), "90");
+  EXPECT_EQ(s.Field("txtPanels")->text(), "8");
+  EXPECT_EQ(s.Main().Document().Path(), PathOf("first.velgora"));
+  EXPECT_EQ(s.Main().windowTitle(), "first.velgora[*] - Velgora");
+  EXPECT_TRUE(s.Main().isWindowModified());
+  EXPECT_TRUE(Shown("frmResults"));
+  const DesignRecord& record = s.Main().Record();
+  EXPECT_FALSE(record.bCancel);
+  EXPECT_EQ(record.nPanels, 8);
+  EXPECT_EQ(record.dDiameter, 100);
+}
+
+// Saving checks the design by a generation through the progress window; its
+// Cancel writes nothing and leaves the window without a file.
+TEST_F(FrmMainFilesTest, SavingChecksThroughTheProgressWindowAndItsCancelWritesNothing) {
+  Session s;
+  bool progressShown = false;
+  DuringRun([&] {
+    progressShown = Shown("frmProgress");
+    ClickCancelOfTheProgressWindow();
+  });
+  s.savePaths.push_back(PathOf("kept.velgora"));
+
+  EXPECT_FALSE(s.Main().SaveDesignAs());
+
+  EXPECT_TRUE(progressShown);
+  EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+  EXPECT_FALSE(Shown("frmProgress"));
+  EXPECT_FALSE(QFile::exists(PathOf("kept.velgora")));
+  EXPECT_FALSE(s.Main().Document().HasFile());
+  EXPECT_EQ(s.Main().windowTitle(), "Velgora");
+  // The check's record is its own: the window still has no design.
+  EXPECT_EQ(s.Main().Record().nPoints, 0);
+  EXPECT_EQ(s.Main().Results(), nullptr);
+
+  ProgressShowings showings;
+  Save(s, "kept.velgora");
+  EXPECT_EQ(showings.count, 1);
+  EXPECT_TRUE(QFile::exists(PathOf("kept.velgora")));
 }
 
 // Close, New, Open and Exit each ask when the open file's values have
