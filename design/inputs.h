@@ -53,6 +53,7 @@ struct DesignNumbers {
   double overhang = 0;
   int16_t panels = 0;
   int16_t points = 0;
+  bool operator==(const DesignNumbers&) const = default;
 };
 
 // The texts as numbers, the counts rounded down. Nothing when a text is not a

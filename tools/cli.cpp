@@ -109,7 +109,8 @@ std::string WithLineBreak(std::string text) {
 // when `command` is empty), "coordinates", "analysis", "material", "record".
 int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view command,
                      std::ostream& out, std::ostream& err,
-                     const volatile std::sig_atomic_t* interrupted) {
+                     const volatile std::sig_atomic_t* interrupted,
+                     std::optional<GeneratedDesign>* earlier) {
   std::optional<CommandOptions> options = ReadCommandOptions(tokens, command, ReportTable(), err);
   if (!options) {
     err << kUsage << kHelpUsage;
@@ -140,7 +141,7 @@ int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view comma
 
   DesignRecord record;
   CliProgress progress(record, err, options->flags.contains("progress"), interrupted);
-  GenerateCheckedDesign(*design, record, progress);
+  GenerateCheckedDesign(*design, record, progress, earlier);
   progress.EndLine();
   if (record.bCancel) {
     return InterruptedStatus(*interrupted);
@@ -177,8 +178,13 @@ int RunReportCommand(const std::vector<CliToken>& tokens, std::string_view comma
 
 }  // namespace
 
+bool ShowsReportProgress(const std::vector<CliToken>& tokens) {
+  const std::string_view word = CommandWord(tokens);
+  return (word.empty() || kCommands.contains(word)) && HasFlag(tokens, "progress");
+}
+
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const volatile std::sig_atomic_t* interrupted) {
+           const volatile std::sig_atomic_t* interrupted, std::optional<GeneratedDesign>* earlier) {
   const std::vector<CliToken> tokens = TokenizeCommandLine(args);
   if (HasFlag(tokens, "help") || HasFlag(tokens, "h")) {
     out << kUsage << kFlightUsage << kHelpUsage;
@@ -201,5 +207,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (word == "layout") {
     return RunLayoutCommand(tokens, out, err, interrupted);
   }
-  return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted);
+  return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted,
+                          earlier);
 }

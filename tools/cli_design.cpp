@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/input_checks.h"
+#include "design/number_reading.h"
 #include "entries/entry_table.h"
 #include "tools/cli_locale.h"
 #include "tools/cli_units.h"
@@ -85,4 +86,12 @@ std::optional<CheckedDesign> CheckDesign(OptionValues& values,
     return std::nullopt;
   }
   return CheckedDesign{texts, *algorithm, *locale};
+}
+
+bool SameGeneration(const CheckedDesign& a, const CheckedDesign& b) {
+  const std::optional<DesignNumbers> x = ReadDesignNumbers(a.texts, a.locale);
+  const std::optional<DesignNumbers> y = ReadDesignNumbers(b.texts, b.locale);
+  const std::optional<double> p = ReadNumber(a.texts.precision, a.locale);
+  const std::optional<double> q = ReadNumber(b.texts.precision, b.locale);
+  return x && y && p && q && *x == *y && *p == *q && a.algorithm == b.algorithm;
 }

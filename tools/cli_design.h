@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "design/design_record.h"
 #include "design/inputs.h"
@@ -55,14 +56,29 @@ std::optional<CheckedDesign> CheckDesign(OptionValues& values,
                                          const std::optional<std::string>& localeName,
                                          std::ostream& err, int& status);
 
+// A generation made before the command reads its options: a design file's,
+// generated to check the file. A command that asks for the same design takes
+// it in place of a generation of its own.
+struct GeneratedDesign {
+  CheckedDesign design;
+  DesignRecord record;
+};
+
+// Whether two checked designs generate the same record: the same numbers, the
+// same precision factor and algorithm, however their texts are written.
+bool SameGeneration(const CheckedDesign& a, const CheckedDesign& b);
+
 // One generation of a checked design; bCancel tells whether the sink
-// cancelled it.
+// cancelled it. An earlier generation of the same design is moved into
+// record instead, and is gone from `earlier` afterwards; the sink then sees
+// nothing.
 template <std::derived_from<ProgressSink> Sink>
-void GenerateCheckedDesign(const CheckedDesign& design, DesignRecord& record, Sink& sink) {
-  FixedRunSettings settings(design.texts.precision, ListIndex(design.algorithm), design.locale);
-  // The checks have read every text already and bounded the counts.
-  const DesignNumbers numbers = *ReadDesignNumbers(design.texts, design.locale);
-  Generator<Sink>(record, sink, settings)
-      .GenerateParachute(numbers.diameter, numbers.height, numbers.overhang, numbers.panels,
-                         numbers.points);
+void GenerateCheckedDesign(const CheckedDesign& design, DesignRecord& record, Sink& sink,
+                           std::optional<GeneratedDesign>* earlier = nullptr) {
+  if (earlier != nullptr && earlier->has_value() && SameGeneration((*earlier)->design, design)) {
+    record = std::move((*earlier)->record);
+    earlier->reset();
+    return;
+  }
+  GenerateCheckedTexts(design.texts, design.algorithm, design.locale, record, sink);
 }

@@ -389,11 +389,15 @@ bool TakeSaveOptions(const std::vector<CliToken>& tokens, const CommandOptions& 
 // The entries checked as opening the file will check them, then written.
 int CheckAndWrite(const DesignEntries& entries, const std::string& output,
                   const NumberLocale& locale, std::ostream& err,
-                  const volatile std::sig_atomic_t* interrupted) {
+                  const volatile std::sig_atomic_t* interrupted,
+                  std::optional<GeneratedDesign>& earlier) {
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
   const auto show = [&](const std::string& message) { err << message << "\n"; };
-  switch (CheckDesignEntries(entries, locale, record, sink, show)) {
+  const DesignGeneration generate = [&](const DesignEntries& checked, DesignRecord& into) {
+    GenerateCheckedDesign({checked.design, checked.algorithm, locale}, into, sink, &earlier);
+  };
+  switch (CheckDesignEntries(entries, locale, record, generate, show)) {
     case EntriesCheck::kAccepted:
       break;
     case EntriesCheck::kRefused:
@@ -412,7 +416,8 @@ int CheckAndWrite(const DesignEntries& entries, const std::string& output,
 // velgora-cli save: the entries (of the file, or the defaults) with the
 // options over them, checked as opening the file will check them, written.
 int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const NumberLocale& locale,
-            std::ostream& err, const volatile std::sig_atomic_t* interrupted) {
+            std::ostream& err, const volatile std::sig_atomic_t* interrupted,
+            std::optional<GeneratedDesign>& earlier) {
   std::optional<CommandOptions> options =
       ReadCommandOptions(tokens, "save", SaveTable(entries, locale), err);
   if (!options || !ReadOptionUnits(options->values, locale, err)) {
@@ -432,7 +437,7 @@ int RunSave(const std::vector<CliToken>& tokens, DesignEntries entries, const Nu
         << "\n";
     return kExitUsage;
   }
-  return CheckAndWrite(entries, output, locale, err, interrupted);
+  return CheckAndWrite(entries, output, locale, err, interrupted, earlier);
 }
 
 }  // namespace
@@ -459,12 +464,15 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
   }
 
   DesignEntries entries = DefaultDesignEntries(*locale);
+  // The file's check generates its design; the command takes that generation
+  // when it asks for the same design.
+  std::optional<GeneratedDesign> generated;
   if (design != nullptr) {
     // The file is checked whole before any option changes it, as the windows
     // check it when it is opened.
-    DesignRecord record;
-    CliProgress sink(record, err, false, interrupted);
-    DesignFileOutcome opened = OpenDesignFile(design->value, *locale, record, sink);
+    generated.emplace();
+    CliProgress sink(generated->record, err, ShowsReportProgress(tokens), interrupted);
+    DesignFileOutcome opened = OpenDesignFile(design->value, *locale, generated->record, sink);
     if (opened.cancelled) {
       return InterruptedStatus(*interrupted);
     }
@@ -473,9 +481,10 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
       return kExitRefused;
     }
     entries = std::move(*opened.entries);
+    generated->design = {entries.design, entries.algorithm, *locale};
   }
   if (command == "save") {
-    return RunSave(tokens, std::move(entries), *locale, err, interrupted);
+    return RunSave(tokens, std::move(entries), *locale, err, interrupted, generated);
   }
   // The file's values first: a later option of the same name wins.
   OptionValues first = EntriesAsOptions(entries, command, *locale);
@@ -498,7 +507,7 @@ std::optional<int> RunDesignFileOptions(const std::vector<CliToken>& tokens, std
   if (IsFlightCommand(command) && !entries.flight.texts.includeCanopyMass) {
     words.insert(words.begin(), "--no-canopy-mass");
   }
-  return RunCli(words, out, err, interrupted);
+  return RunCli(words, out, err, interrupted, &generated);
 }
 
 #endif

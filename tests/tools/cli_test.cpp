@@ -15,7 +15,9 @@
 #endif
 
 #include "tests/support/crlf_lines.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scoped_locale.h"
+#include "tools/cli_design.h"
 
 #include "tests/tools/run_tool.h"
 
@@ -88,6 +90,59 @@ TEST(CliProgressTest, DrawsEachReportOnceOnOneLineOfStandardError) {
     EXPECT_EQ(quiet.err, "") << c.name << " without --progress";
     EXPECT_EQ(quiet.out, shown.out) << c.name;
   }
+}
+
+// A report takes an earlier generation of the design its options name, and
+// only that: the earlier record carries a mark that no generation leaves
+// (a negative percent error), so that the listing shows which was printed.
+TEST(CliEarlierGenerationTest, AReportTakesAnEarlierGenerationOfItsDesignInsteadOfGenerating) {
+  const CheckedDesign design{
+      {"87.5", "41.25", "7.5", "10", "25", "3.5"}, ProfileAlgorithm::kAngleRepetition, {}};
+  const std::vector<std::string> options = {
+      "record", "--diameter", "87.5", "--height",    "41.25", "--overhang",  "7.5",  "--panels",
+      "10",     "--points",   "25",   "--precision", "3.5",   "--algorithm", "angle"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool taken;
+  } cases[] = {
+      {"the same texts", options, true},
+      {"the same numbers written otherwise",
+       with({"--diameter=87.50", "--height=4.125e1", "--precision=3.50", "--algorithm=0"}), true},
+      {"another point count", with({"--points=26"}), false},
+      {"another precision factor", with({"--precision=3.4"}), false},
+      {"the other algorithm", with({"--algorithm=tangent"}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<GeneratedDesign> earlier(std::in_place);
+    earlier->design = design;
+    RecordingSink sink(earlier->record);
+    GenerateCheckedDesign(design, earlier->record, sink);
+    ASSERT_EQ(sink.Count(RecordingSink::Kind::kSetPoints), 1);
+    earlier->record.dPercentError = -1;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunCli(c.args, out, err, nullptr, &earlier), 0) << err.str();
+    EXPECT_EQ(HasLine(out.str(), "dPercentError = -1"), c.taken);
+    EXPECT_EQ(earlier.has_value(), !c.taken);
+  }
+}
+
+TEST(CliEarlierGenerationTest, TheSameGenerationIsTheSameNumbersInAnyLocale) {
+  const InputTexts point{"87.5", "41.25", "7.5", "10", "25", "3.5"};
+  // A count is rounded down: 10,9 panels are 10.
+  const InputTexts comma{"87,5", "41,25", "7,5", "10,9", "25", "3,5"};
+  const ProfileAlgorithm angle = ProfileAlgorithm::kAngleRepetition;
+  EXPECT_TRUE(SameGeneration({point, angle, {"."}}, {comma, angle, {","}}));
+  EXPECT_FALSE(SameGeneration({point, angle, {"."}}, {point, angle, {","}}));
+  EXPECT_FALSE(
+      SameGeneration({point, angle, {"."}}, {point, ProfileAlgorithm::kTangentPoints, {"."}}));
 }
 
 TEST(CliOptionsTest, NameEqualsValueIsTheSameAsTheValueAfterTheName) {

@@ -8,8 +8,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,68 @@ TEST_F(DesignFileCliTest, OptionsSavedAndReadBackGiveTheSameRecordReportsAndPatt
 }
 
 // The fabric's entries travel too: layout reads them.
+// The file's check generates its design, and the report prints that
+// generation: the same bytes as the options give, and with --progress one
+// progress line, drawn as the options' one generation draws it.
+TEST_F(DesignFileCliTest, AReportOfADesignFileIsTheGenerationThatChecksIt) {
+  const std::string design = Saved("round.velgora", kDesignOptions);
+  for (const Words& flags : {Words{}, Words{"--progress"}}) {
+    SCOPED_TRACE(flags.empty() ? "quiet" : "--progress");
+    const ToolResult fromOptions = RunTool(Joined(Joined({"record"}, kDesignOptions), flags));
+    const ToolResult fromFile = RunTool(Joined({"record", "--design", design}, flags));
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromOptions.out);
+    EXPECT_EQ(fromFile.err, fromOptions.err);
+  }
+}
+
+// Standard error caught, with the interrupt flag raised as its first line
+// ends: a generation after that one would be cancelled at its first step.
+class InterruptAtFirstLine : public std::streambuf {
+ public:
+  explicit InterruptAtFirstLine(volatile std::sig_atomic_t& flag) : flag_(flag) {}
+  std::string text;
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n') {
+      flag_ = SIGINT;
+    }
+    text.push_back(static_cast<char>(c));
+    return c;
+  }
+
+ private:
+  volatile std::sig_atomic_t& flag_;
+};
+
+// --progress draws the file's check, which is the one generation the report
+// prints: a file refused on its generated design is refused after the line,
+// and an interrupt once the line has ended stops nothing.
+TEST_F(DesignFileCliTest, TheFilesCheckIsTheOneGenerationThatProgressDraws) {
+  const ToolResult defaults = RunTool({"record", "--progress"});
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  ASSERT_EQ(std::count(defaults.err.begin(), defaults.err.end(), '\n'), 1) << defaults.err;
+  const std::string vent = Write("vent.velgora", R"({"format": "velgora-design", "version": 1,
+      "pattern": {"vent_diameter": 100}})");
+  const ToolResult refused = RunTool({"record", "--design", vent, "--progress"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, defaults.err +
+                             "vent.velgora cannot be opened.  The pattern cannot be made because "
+                             "the vent diameter must be smaller than the diameter (100 cm).\n");
+
+  const std::string design = Saved("plain.velgora", {});
+  volatile std::sig_atomic_t flag = 0;
+  InterruptAtFirstLine caught(flag);
+  std::ostream err(&caught);
+  std::ostringstream out;
+  EXPECT_EQ(RunCli({"record", "--design", design, "--progress"}, out, err, &flag), 0)
+      << caught.text;
+  EXPECT_EQ(caught.text, defaults.err);
+  EXPECT_EQ(out.str(), defaults.out);
+}
+
 TEST_F(DesignFileCliTest, FabricOptionsSavedAndReadBackGiveTheSameLayout) {
   const Words fabric = {"--roll-width", "120", "--grain", "bias", "--gap", "2", "--pieces", "9"};
   const std::string design =
