@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <tuple>
@@ -326,6 +327,9 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
 
 DesignFileOutcome FrmMain::RunFileCheck(
     DesignRecord& checked, const std::function<DesignFileOutcome(ProgressWindowSink&)>& check) {
+  // The progress window takes the keyboard while it stands; the window the
+  // user opened or saved from gets it back.
+  const QPointer<QWidget> active = QApplication::activeWindow();
   running_ = true;
   progress_.SetRecord(checked);
   DesignFileOutcome outcome = check(progress_);
@@ -334,6 +338,9 @@ DesignFileOutcome FrmMain::RunFileCheck(
   // A cancelled run leaves the progress window shown.
   if (outcome.cancelled) {
     progress_.Hide();
+  }
+  if (active != nullptr && active->isVisible()) {
+    active->activateWindow();
   }
   return outcome;
 }

@@ -253,13 +253,17 @@ TEST_F(MainChainTest, SaveSaveAsAndOpenWorkFromEveryWindowOfTheChain) {
     ASSERT_TRUE(ShowActive(window)) << name;
     savePath_ = folder.filePath(QStringLiteral("from%1.velgora").arg(n++));
     // Save As, then Save to the same file, then Open, each with its keys.
+    // A save's check stands the progress window over the window saved from,
+    // which has the keyboard again afterwards.
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name;
     EXPECT_TRUE(QFile::exists(savePath_)) << name;
     EXPECT_EQ(main_->Document().Path(), savePath_) << name;
     EXPECT_EQ(parents_.back(), window) << name << ": the dialog stands over the window in use";
     const std::size_t asked = suggested_.size();
     QFile::remove(savePath_);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name;
     EXPECT_TRUE(QFile::exists(savePath_)) << name << ": Save wrote the open file again";
     EXPECT_EQ(suggested_.size(), asked) << name << ": without asking";
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
