@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>
@@ -92,6 +94,38 @@ void BM_GenerateDefaultDesign(benchmark::State& state) {
   }
 }
 
+// Opening a design file of the default canopy at the precision of the
+// argument, through the main window as File > Open does, to its results
+// shown: the file's check and the design shown are one generation.
+void BM_OpenDesignFile(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("bench.velgora"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    state.SkipWithError("the design file cannot be written");
+    return;
+  }
+  file.write(
+      QStringLiteral(R"({"format": "velgora-design", "version": 1, "design": {"precision": %1}})")
+          .arg(state.range(0))
+          .toUtf8());
+  file.close();
+  MemoryRegistry registry;
+  std::unique_ptr<ProcessLauncher> launcher = MakeSystemProcessLauncher();
+  FrmMain frmMain(
+      registry, *launcher, [&state](const std::string& m) { state.SkipWithError(m.c_str()); },
+      [] {});
+  frmMain.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    if (!frmMain.OpenDesign(path)) {
+      state.SkipWithError("the design file was not opened");
+      break;
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_GenerateWithProgressWindow, TangentPoints, kTangentPoints)
@@ -117,6 +151,7 @@ BENCHMARK(BM_CancelLatency)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateDefaultDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDesignFile)->Arg(6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
