@@ -60,21 +60,17 @@ struct Envelope {
   bool Better(double a, double b) const { return greatest ? a > b : a < b; }
 };
 
-struct FramePoint {
-  double x = 0, y = 0;
-};
-
 // Swapped: x and y exchange, so that the same code sweeps the other axis.
 Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
   Envelope env;
   env.greatest = greatest;
   const auto frame = [&](const OutlineVertex& v) {
-    return swapped ? FramePoint{v.y, v.x} : FramePoint{v.x, v.y};
+    return swapped ? PatternPoint{v.y, v.x} : PatternPoint{v.x, v.y};
   };
-  std::vector<FramePoint> points;
+  std::vector<PatternPoint> points;
   const std::size_t n = outline.size();
   points.reserve(n + 8);
-  const auto addLine = [&](FramePoint a, FramePoint b) {
+  const auto addLine = [&](PatternPoint a, PatternPoint b) {
     if (a.y == b.y) {
       return;  // its ends are points of the outline
     }
@@ -89,20 +85,20 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
     env.curves.push_back(c);
   };
   for (std::size_t i = 0; i < n; ++i) {
-    const FramePoint a = frame(outline[i]);
-    const FramePoint b = frame(outline[(i + 1) % n]);
+    const PatternPoint a = frame(outline[i]);
+    const PatternPoint b = frame(outline[(i + 1) % n]);
     points.push_back(a);
     const double bulge = outline[i].bulge;
-    if (bulge == 0 || (a.x == b.x && a.y == b.y)) {
+    if (bulge == 0 || a == b) {
       addLine(a, b);
       continue;
     }
     // A reflection (the swap) turns an arc's sense.
-    const EdgeArc circle = ArcOfEdge({a.x, a.y}, {b.x, b.y}, swapped ? -bulge : bulge);
+    const EdgeArc circle = ArcOfEdge(a, b, swapped ? -bulge : bulge);
     const double start = circle.startAngle;
     const double sweep = circle.sweep;
     // The arc's ends and where it turns in y (angles pi/2 + k pi), in order.
-    std::vector<std::pair<double, FramePoint>> cuts;
+    std::vector<std::pair<double, PatternPoint>> cuts;
     cuts.push_back({0, a});
     constexpr double kHalf = kGeometryPi / 2;
     const double lo = std::min(start, start + sweep);
@@ -113,7 +109,7 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
         continue;
       }
       const double top = std::sin(angle) > 0 ? 1.0 : -1.0;
-      const FramePoint extreme{circle.centre.x, circle.centre.y + top * circle.radius};
+      const PatternPoint extreme{circle.centre.x, circle.centre.y + top * circle.radius};
       cuts.push_back({std::fabs(angle - start), extreme});
       points.push_back(extreme);
     }
@@ -121,8 +117,8 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
     std::sort(cuts.begin(), cuts.end(),
               [](const auto& p, const auto& q) { return p.first < q.first; });
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-      FramePoint p = cuts[k].second;
-      FramePoint q = cuts[k + 1].second;
+      PatternPoint p = cuts[k].second;
+      PatternPoint q = cuts[k + 1].second;
       if (p.y == q.y) {
         continue;
       }
@@ -146,7 +142,7 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
     }
   }
 
-  for (const FramePoint& p : points) {
+  for (const PatternPoint& p : points) {
     env.levels.push_back(p.y);
   }
   std::sort(env.levels.begin(), env.levels.end());
@@ -157,7 +153,7 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
     return static_cast<std::size_t>(std::lower_bound(env.levels.begin(), env.levels.end(), y) -
                                     env.levels.begin());
   };
-  for (const FramePoint& p : points) {
+  for (const PatternPoint& p : points) {
     double& x = env.levelX[levelOf(p.y)];
     if (env.Better(p.x, x)) {
       x = p.x;
@@ -348,7 +344,7 @@ double AngleOf(FabricGrain grain, bool turned) {
 // One orientation of the piece, at the roll's origin.
 struct Shape {
   Outline outline;
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  MmRect bounds;
   Envelope rightAlong;  // greatest x (along the roll) at each y, to move rows
   Envelope leftAlong;
   Envelope rightAcross;  // greatest y (across) at each x, to move pieces in a row
@@ -369,10 +365,8 @@ Shape ShapeOf(const Outline& cut, FabricGrain grain, bool turned) {
   s.rightAcross = BuildEnvelope(s.outline, true, true);
   s.leftAcross = BuildEnvelope(s.outline, true, false);
   // An envelope's levels reach the outline's extremes in its sweep.
-  s.minY = s.rightAlong.levels.front();
-  s.maxY = s.rightAlong.levels.back();
-  s.minX = s.rightAcross.levels.front();
-  s.maxX = s.rightAcross.levels.back();
+  s.bounds = {s.rightAcross.levels.front(), s.rightAlong.levels.front(),
+              s.rightAcross.levels.back(), s.rightAlong.levels.back()};
   return s;
 }
 
@@ -605,7 +599,8 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
       const Shape& a = shapes[static_cast<std::size_t>(i)];
       const Shape& b = shapes[static_cast<std::size_t>(j)];
       across[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-          EnvelopeContact(a.rightAcross, 0, -a.minX, b.leftAcross, 0, -b.minX).value_or(0);
+          EnvelopeContact(a.rightAcross, 0, -a.bounds.minX, b.leftAcross, 0, -b.bounds.minX)
+              .value_or(0);
     }
   }
 
@@ -616,16 +611,16 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
     for (int k = 0; k < remaining; ++k) {
       const int shape = options.alternate ? (first + k) % 2 : 0;
       const Shape& s = shapes[static_cast<std::size_t>(shape)];
-      double y = -s.minY;
+      double y = -s.bounds.minY;
       for (const Placed& p : row) {
         y = std::max(
             y,
             p.y + across[static_cast<std::size_t>(p.shape)][static_cast<std::size_t>(shape)] + gap);
       }
-      if (y + s.maxY > width + fitSlack && !row.empty()) {
+      if (y + s.bounds.maxY > width + fitSlack && !row.empty()) {
         break;
       }
-      row.push_back({shape, -s.minX, y});
+      row.push_back({shape, -s.bounds.minX, y});
     }
     return row;
   };
@@ -639,10 +634,11 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
       for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         const Placed& a = *it;
         const Shape& sa = shapes[static_cast<std::size_t>(a.shape)];
-        if (a.x + sa.maxX + gap <= shift + b.x + sb.minX) {
+        if (a.x + sa.bounds.maxX + gap <= shift + b.x + sb.bounds.minX) {
           continue;  // cannot reach the row at its shift so far
         }
-        if (a.y + sa.maxY < b.y + sb.minY || b.y + sb.maxY < a.y + sa.minY) {
+        if (a.y + sa.bounds.maxY < b.y + sb.bounds.minY ||
+            b.y + sb.bounds.maxY < a.y + sa.bounds.minY) {
           continue;  // beside it across the roll
         }
         const std::optional<double> t =
@@ -674,7 +670,7 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
         // where the next row's pieces may reach into it.
         double top = -kInfinity;
         for (const Placed& p : candidate) {
-          top = std::max(top, p.y + shapes[static_cast<std::size_t>(p.shape)].maxY);
+          top = std::max(top, p.y + shapes[static_cast<std::size_t>(p.shape)].bounds.maxY);
         }
         for (Placed& p : candidate) {
           p.y += std::max(0.0, width - top);
@@ -683,7 +679,7 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
       const double shift = rowShift(candidate);
       double end = 0;
       for (const Placed& p : candidate) {
-        end = std::max(end, shift + p.x + shapes[static_cast<std::size_t>(p.shape)].maxX);
+        end = std::max(end, shift + p.x + shapes[static_cast<std::size_t>(p.shape)].bounds.maxX);
       }
       if (candidate.size() > bestRow.size() ||
           (candidate.size() == bestRow.size() && end < bestEnd)) {
@@ -703,7 +699,7 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
       fp.turned = s.turned;
       fp.row = row;
       layout.placements.push_back(fp);
-      layout.lengthMm = std::max(layout.lengthMm, p.x + s.maxX);
+      layout.lengthMm = std::max(layout.lengthMm, p.x + s.bounds.maxX);
     }
     // The next row carries the alternation on.
     nextFirst = (bestRow.back().shape + 1) % 2;
@@ -740,7 +736,7 @@ FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& optio
   // Starts within a micrometre are level: a turned piece's start is the sum
   // of two numbers that cancel but for their rounding.
   const auto start = [&](const fabric_nesting::NestPlacement& p) {
-    return std::round((p.x + shapes[static_cast<std::size_t>(p.shape)].minX) * 1000);
+    return std::round((p.x + shapes[static_cast<std::size_t>(p.shape)].bounds.minX) * 1000);
   };
   std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
     const double ea = start(a);
@@ -752,9 +748,9 @@ FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& optio
   for (const auto& p : order) {
     const Shape& s = shapes[static_cast<std::size_t>(p.shape)];
     // A band: the pieces that start before the first of it reaches halfway.
-    if (p.x + s.minX >= bandEnd) {
+    if (p.x + s.bounds.minX >= bandEnd) {
       ++band;
-      bandEnd = p.x + (s.minX + s.maxX) / 2;
+      bandEnd = p.x + (s.bounds.minX + s.bounds.maxX) / 2;
     }
     FabricPlacement fp;
     fp.alongMm = p.x;
@@ -763,7 +759,7 @@ FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& optio
     fp.turned = s.turned;
     fp.row = band;
     layout.placements.push_back(fp);
-    layout.lengthMm = std::max(layout.lengthMm, p.x + s.maxX);
+    layout.lengthMm = std::max(layout.lengthMm, p.x + s.bounds.maxX);
   }
   layout.rows = band + 1;
   const double cloth = options.pieces * layout.pieceAreaMm2;
@@ -810,10 +806,10 @@ std::optional<FabricLayout> LayOutFabric(const GorePattern& pattern, const Fabri
     fabric_nesting::NestShape nest;
     nest.coarse = fabric_nesting::OuterConvexPolygon(s.outline, fabric_nesting::kSearchTolerance);
     nest.polygon = fabric_nesting::OuterConvexPolygon(s.outline, fabric_nesting::kNestTolerance);
-    nest.minX = s.minX;
-    nest.maxX = s.maxX;
-    nest.minY = s.minY;
-    nest.maxY = s.maxY;
+    nest.minX = s.bounds.minX;
+    nest.maxX = s.bounds.maxX;
+    nest.minY = s.bounds.minY;
+    nest.maxY = s.bounds.maxY;
     problem.shapes.push_back(std::move(nest));
   }
   const fabric_nesting::KeepGoing ask = [&](double done) { return !keepGoing || keepGoing(done); };

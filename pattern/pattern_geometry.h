@@ -1,9 +1,11 @@
-// Plane geometry of the pattern's outlines, in millimetres: points, outlines
+// Plane geometry of the pattern's outlines, in millimetres: points,
+// rectangles and the one test of a segment against a rectangle, outlines
 // whose edges may be arcs (DXF's bulges), the circle of an arc edge and the
 // one sampler that turns arcs into chords. Shared by the pattern's offset and
-// tiling, by the painter and the file writers, and by the tests.
+// tiling, the fabric layout, the painter and the file writers, and the tests.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +34,9 @@ inline PatternPoint operator+(PatternPoint a, PatternPoint b) {
 }
 inline PatternPoint operator-(PatternPoint a, PatternPoint b) {
   return {a.x - b.x, a.y - b.y};
+}
+inline PatternPoint operator-(PatternPoint a) {
+  return {-a.x, -a.y};
 }
 inline PatternPoint operator*(double k, PatternPoint a) {
   return {k * a.x, k * a.y};
@@ -65,7 +70,50 @@ struct MmRect {
   double maxY = 0;
   double Width() const { return maxX - minX; }
   double Height() const { return maxY - minY; }
+  // Edges belong to the rectangle: a point on one is contained, and two
+  // rectangles that share no more than an edge or a corner intersect.
+  bool Contains(PatternPoint p) const {
+    return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+  }
+  bool Intersects(const MmRect& r) const {
+    return r.maxX >= minX && r.minX <= maxX && r.maxY >= minY && r.minY <= maxY;
+  }
 };
+
+// The smallest rectangle that holds the segment a-b.
+inline MmRect BoxOf(PatternPoint a, PatternPoint b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Whether the segment a-b has a point in the rectangle, edges included; a
+// segment of no length is the point a. Liang-Barsky: the part of the segment
+// left after each of the rectangle's four half-planes cuts it.
+inline bool SegmentTouches(PatternPoint a, PatternPoint b, const MmRect& r) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.minX, r.maxX - a.x, a.y - r.minY, r.maxY - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) {
+        return false;  // parallel to the edge, outside it
+      }
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The circle of an arc edge, given by its ends and bulge (not 0, and the ends
 // apart).

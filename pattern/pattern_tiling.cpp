@@ -25,34 +25,6 @@ constexpr double kCrossArrowRoomMm = 12;
 // Steps of the search for a free place for the info block.
 constexpr double kInfoSearchStepMm = 5;
 
-// Liang-Barsky: does the segment a-b touch the rectangle?
-bool SegmentTouches(PatternPoint a, PatternPoint b, const MmRect& r) {
-  double t0 = 0;
-  double t1 = 1;
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - r.minX, r.maxX - a.x, a.y - r.minY, r.maxY - a.y};
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) {
-        return false;
-      }
-      continue;
-    }
-    const double t = q[k] / p[k];
-    if (p[k] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool Inside(const std::vector<PatternPoint>& polygon, PatternPoint p) {
   bool inside = false;
   const std::size_t n = polygon.size();
@@ -576,7 +548,7 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
     const std::optional<PatternPoint> a =
         freeCross(start, along, away, length, middle, c, r, c2, r2);
     const std::optional<PatternPoint> b =
-        freeCross(end, PatternPoint{-along.x, -along.y}, away, length, middle, c, r, c2, r2);
+        freeCross(end, -along, away, length, middle, c, r, c2, r2);
     if (!a || !b) {
       return;
     }
@@ -796,9 +768,8 @@ bool OnPrintedPaper(const PatternTiling& tiling, PatternPoint p) {
                                        [](const PatternTile& tile, std::pair<int, int> key) {
                                          return std::pair{tile.row, tile.column} < key;
                                        });
-      if (at != tiling.tiles.end() && at->row == r && at->column == c && p.x >= at->left &&
-          p.x <= at->left + tiling.printableWidthMm && p.y <= at->top &&
-          p.y >= at->top - tiling.printableHeightMm) {
+      if (at != tiling.tiles.end() && at->row == r && at->column == c &&
+          TileRect(*at, tiling.printableWidthMm, tiling.printableHeightMm).Contains(p)) {
         return true;
       }
     }

@@ -140,6 +140,14 @@ QRectF ArcBox(const OutlineVertex& a, const OutlineVertex& b) {
   return QRectF(QPointF(left, bottom), QPointF(right, top));
 }
 
+PatternPoint PointOf(QPointF p) {
+  return {p.x(), p.y()};
+}
+// A rectangle of the page (y down) or of the pattern, by its edges.
+MmRect MmRectOf(const QRectF& r) {
+  return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
 bool EdgeMayReach(const OutlineVertex& a, const OutlineVertex& b, const QRectF& window) {
   if (a.bulge != 0) {
     if (a.x == b.x && a.y == b.y) {
@@ -148,8 +156,7 @@ bool EdgeMayReach(const OutlineVertex& a, const OutlineVertex& b, const QRectF& 
     // Widened by a hair: an arc lying along the box's edge still counts.
     return ArcBox(a, b).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(window);
   }
-  return std::max(a.x, b.x) >= window.left() && std::min(a.x, b.x) <= window.right() &&
-         std::max(a.y, b.y) >= window.top() && std::min(a.y, b.y) <= window.bottom();
+  return BoxOf(a, b).Intersects(MmRectOf(window));
 }
 
 // The outline in pattern coordinates, only the edges that may reach window
@@ -291,11 +298,8 @@ constexpr double kGlueTextAt[] = {0.25, 0.75};
 // How far a "glue here" may move from its place to free paper, in mm.
 constexpr double kGlueShifts[] = {0, 8, -8, 16, -16, 24, -24, 32, -32, 40, -40};
 
-struct PageBox {
-  double left, top, right, bottom;
-};
-
-PageBox PrintableBox(const PatternTiling& tiling) {
+// The printable area on the page, y down.
+MmRect PrintableBox(const PatternTiling& tiling) {
   return {kPageMarginMm, kPageMarginMm, kPageMarginMm + tiling.printableWidthMm,
           kPageMarginMm + tiling.printableHeightMm};
 }
@@ -310,12 +314,10 @@ std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile
     return lines;
   }
   const QTransform toPage = PageFromPattern(tile);
+  const MmRect page = MmRectOf(onPage);
   const auto keep = [&](PatternPoint a, PatternPoint b) {
     const QLineF line(toPage.map(QPointF(a.x, a.y)), toPage.map(QPointF(b.x, b.y)));
-    if (std::max(line.x1(), line.x2()) >= onPage.left() &&
-        std::min(line.x1(), line.x2()) <= onPage.right() &&
-        std::max(line.y1(), line.y2()) >= onPage.top() &&
-        std::min(line.y1(), line.y2()) <= onPage.bottom()) {
+    if (BoxOf(PointOf(line.p1()), PointOf(line.p2())).Intersects(page)) {
       lines.push_back(line);
     }
   };
@@ -351,20 +353,13 @@ std::vector<QLineF> PatternLinesIn(const GorePattern& pattern, const PatternTile
   return lines;
 }
 
+// Segment ab has a point in the rectangle (edges included): the pattern's
+// own test, in page coordinates.
+bool LineMeetsRect(QPointF a, QPointF b, const QRectF& r) {
+  return SegmentTouches(PointOf(a), PointOf(b), MmRectOf(r));
+}
 bool LineMeetsRect(const QLineF& line, const QRectF& r) {
-  if (r.contains(line.p1()) || r.contains(line.p2())) {
-    return true;
-  }
-  const QLineF sides[4] = {{r.topLeft(), r.topRight()},
-                           {r.topRight(), r.bottomRight()},
-                           {r.bottomRight(), r.bottomLeft()},
-                           {r.bottomLeft(), r.topLeft()}};
-  for (const QLineF& side : sides) {
-    if (line.intersects(side, nullptr) == QLineF::BoundedIntersection) {
-      return true;
-    }
-  }
-  return false;
+  return LineMeetsRect(line.p1(), line.p2(), r);
 }
 
 // Where a page's scale bars go: the left end of the bars and the top of the
@@ -390,7 +385,7 @@ std::vector<QRectF> DrawGlueBands(QPainter& painter, const PatternTiling& tiling
                                   const PatternTile& tile, const GorePattern& pattern,
                                   const std::vector<QRectF>& taken) {
   std::vector<QRectF> words;
-  const PageBox b = PrintableBox(tiling);
+  const MmRect b = PrintableBox(tiling);
   const double band = kTileOverlapMm - kTrimInsetMm;
   const QFont font = PatternFont(painter, kSmallTextMm);
   const QString glue = QStringLiteral("glue here");
@@ -398,22 +393,22 @@ std::vector<QRectF> DrawGlueBands(QPainter& painter, const PatternTiling& tiling
   painter.setPen(Qt::NoPen);
   painter.setBrush(kGlueShade);
   if (!tile.rightOf.empty()) {
-    painter.drawRect(QRectF(b.right - band, b.top, band, b.bottom - b.top));
+    painter.drawRect(QRectF(b.maxX - band, b.minY, band, b.Height()));
   }
   if (!tile.below.empty()) {
-    painter.drawRect(QRectF(b.left, b.bottom - band, b.right - b.left, band));
+    painter.drawRect(QRectF(b.minX, b.maxY - band, b.Width(), band));
   }
   painter.restore();
   // A quarter of the way in from each end, or as near there as is clear of
   // the crosses, which move along the band, and of the label block and the
   // scale bars (`taken`).
-  const double height = b.bottom - b.top;
-  const double width = b.right - b.left;
+  const double height = b.Height();
+  const double width = b.Width();
   const QTransform toPage = PageFromPattern(tile);
   std::vector<QLineF> lines =
-      PatternLinesIn(pattern, tile, QRectF(b.right - band, b.top, band, height));
+      PatternLinesIn(pattern, tile, QRectF(b.maxX - band, b.minY, band, height));
   const std::vector<QLineF> lower =
-      PatternLinesIn(pattern, tile, QRectF(b.left, b.bottom - band, width, band));
+      PatternLinesIn(pattern, tile, QRectF(b.minX, b.maxY - band, width, band));
   lines.insert(lines.end(), lower.begin(), lower.end());
   const auto clear = [&](const QRectF& text) {
     for (const PatternPoint& c : tile.crosses) {
@@ -438,20 +433,20 @@ std::vector<QRectF> DrawGlueBands(QPainter& painter, const PatternTiling& tiling
   constexpr double kHalfTextMm = 8;
   for (const double f : kGlueTextAt) {
     for (const double shift : kGlueShifts) {
-      const double y = b.top + f * height + shift;
-      const QRectF room(b.right - band, y - kHalfTextMm, band, 2 * kHalfTextMm);
+      const double y = b.minY + f * height + shift;
+      const QRectF room(b.maxX - band, y - kHalfTextMm, band, 2 * kHalfTextMm);
       if (!tile.rightOf.empty() && clear(room)) {
-        DrawText(painter, QPointF(b.right - band / 2 + kSmallTextMm * 0.35, y), glue, font,
+        DrawText(painter, QPointF(b.maxX - band / 2 + kSmallTextMm * 0.35, y), glue, font,
                  Align::Centre, 90);
         words.push_back(room);
         break;
       }
     }
     for (const double shift : kGlueShifts) {
-      const double x = b.left + f * width + shift;
-      const QRectF room(x - kHalfTextMm, b.bottom - band, 2 * kHalfTextMm, band);
+      const double x = b.minX + f * width + shift;
+      const QRectF room(x - kHalfTextMm, b.maxY - band, 2 * kHalfTextMm, band);
       if (!tile.below.empty() && clear(room)) {
-        DrawText(painter, QPointF(x, b.bottom - band / 2 + kSmallTextMm * 0.35), glue, font,
+        DrawText(painter, QPointF(x, b.maxY - band / 2 + kSmallTextMm * 0.35), glue, font,
                  Align::Centre);
         words.push_back(room);
         break;
@@ -464,16 +459,16 @@ std::vector<QRectF> DrawGlueBands(QPainter& painter, const PatternTiling& tiling
 // The trim lines on the edges that go over a neighbour, dash-dot: the
 // paper's own line, which no one takes for the fabric's cut line.
 void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile) {
-  const PageBox b = PrintableBox(tiling);
-  const double x = b.left + kTrimInsetMm;
-  const double y = b.top + kTrimInsetMm;
+  const MmRect b = PrintableBox(tiling);
+  const double x = b.minX + kTrimInsetMm;
+  const double y = b.minY + kTrimInsetMm;
   painter.save();
   painter.setPen(Pen(kTrimStroke));
   if (!tile.leftOf.empty()) {
-    painter.drawLine(QPointF(x, b.top), QPointF(x, b.bottom));
+    painter.drawLine(QPointF(x, b.minY), QPointF(x, b.maxY));
   }
   if (!tile.above.empty()) {
-    painter.drawLine(QPointF(b.left, y), QPointF(b.right, y));
+    painter.drawLine(QPointF(b.minX, y), QPointF(b.maxX, y));
   }
   painter.restore();
 }
@@ -484,10 +479,9 @@ void DrawTrimLines(QPainter& painter, const PatternTiling& tiling, const Pattern
 // they cover no line of the pattern, no cross and nothing in `taken`.
 void DrawCutScissors(QPainter& painter, const PatternTiling& tiling, const PatternTile& tile,
                      const GorePattern& pattern, const std::vector<QRectF>& taken) {
-  const PageBox b = PrintableBox(tiling);
-  const QRectF inner(b.left + kPageBandMm + 5, b.top + kPageBandMm + 5,
-                     b.right - b.left - 2 * kPageBandMm - 10,
-                     b.bottom - b.top - 2 * kPageBandMm - 10);
+  const MmRect b = PrintableBox(tiling);
+  const QRectF inner(b.minX + kPageBandMm + 5, b.minY + kPageBandMm + 5,
+                     b.Width() - 2 * kPageBandMm - 10, b.Height() - 2 * kPageBandMm - 10);
   if (inner.width() <= 0 || inner.height() <= 0) {
     return;
   }
@@ -1015,28 +1009,6 @@ double RowNumbersWidth(const QPainter& painter, int rows) {
          kMapNumbersGapMm;
 }
 
-// Segment ab meets the rectangle.
-bool Touches(const QPointF& a, const QPointF& b, const QRectF& r) {
-  if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right() ||
-      std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom()) {
-    return false;
-  }
-  if (r.contains(a) || r.contains(b)) {
-    return true;
-  }
-  const QLineF line(a, b);
-  const QLineF sides[4] = {{r.topLeft(), r.topRight()},
-                           {r.topRight(), r.bottomRight()},
-                           {r.bottomRight(), r.bottomLeft()},
-                           {r.bottomLeft(), r.topLeft()}};
-  for (const QLineF& side : sides) {
-    if (line.intersects(side, nullptr) == QLineF::BoundedIntersection) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The largest map page 1 has room for: inside the band, clear of the
 // squares, the title block and the outline; its top-left corner tried on a
 // grid over the whole page, each corner grown as far as it goes. The slot
@@ -1063,7 +1035,7 @@ MapPlace PlaceAssemblyMap(const QPainter& painter, const GorePattern& pattern,
   for (qsizetype i = 0; i < outline.size(); ++i) {
     const QPointF a = outline[i];
     const QPointF b = outline[(i + 1) % outline.size()];
-    if (Touches(a, b, near)) {
+    if (LineMeetsRect(a, b, near)) {
       pieces.emplace_back(a, b);
     }
   }
@@ -1095,7 +1067,7 @@ MapPlace PlaceAssemblyMap(const QPainter& painter, const GorePattern& pattern,
     const QRectF wide =
         box.adjusted(-kMapClearanceMm, -kMapClearanceMm, kMapClearanceMm, kMapClearanceMm);
     for (const auto& [a, b] : pieces) {
-      if (Touches(a, b, wide)) {
+      if (LineMeetsRect(a, b, wide)) {
         return false;
       }
     }
@@ -1157,10 +1129,10 @@ std::optional<QPointF> CellLabelAt(const QRectF& cell, QSizeF size, const QPolyg
                      QSizeF(size.width() + 2 * kClearMm, size.height() + 2 * kClearMm));
     bool clear = true;
     for (qsizetype i = 0; clear && i + 1 < outline.size(); ++i) {
-      clear = !Touches(outline[i], outline[i + 1], box);
+      clear = !LineMeetsRect(outline[i], outline[i + 1], box);
     }
     if (clear && !outline.isEmpty()) {
-      clear = !Touches(outline.back(), outline.front(), box);
+      clear = !LineMeetsRect(outline.back(), outline.front(), box);
     }
     if (clear) {
       return c;
