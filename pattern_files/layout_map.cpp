@@ -1,11 +1,7 @@
 // The cutting map (the one painter routine for the window and the PDF), the
 // marker's contents and the choice of format.
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
@@ -19,7 +15,7 @@
 #include "pattern_files/layout_writers.h"
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
-#include "pattern_files/pattern_writers.h"
+#include "pattern_files/sheet_writer.h"
 #include "pattern_files/writer_helpers.h"
 
 namespace {
@@ -237,44 +233,24 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
 std::optional<QByteArray> FabricLayoutPdf(const GorePattern& pattern, const FabricLayout& layout,
                                           const PatternInfo& info, PaperSize paper,
                                           std::string& error) {
-  const FixedHashSeed seed;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly)) {
-    error = "the PDF cannot be made in memory: " + buffer.errorString().toStdString();
-    return std::nullopt;
-  }
-  {
-    QPdfWriter writer(&buffer);
-    const QPageLayout page(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter,
-                                     QString(), QPageSize::ExactMatch),
-                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    if (!StartPdfWriter(writer, QStringLiteral("Velgora fabric layout"), page, error)) {
-      return std::nullopt;
-    }
-    // Qt puts the page's top at its whole-point height.
-    const double heightPt = paper.heightMm / kMmPerInch * kPointsPerInch;
-    const double shiftMm =
-        (page.fullRectPoints().height() - heightPt) / kPointsPerInch * kMmPerInch;
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-      error = "the PDF writer cannot start drawing";
-      return std::nullopt;
-    }
-    painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
-    painter.translate(0, shiftMm);
-    PaintFabricMap(painter, pattern, layout, info, paper);
-    if (!painter.end()) {
-      error = "the PDF writer cannot finish the file";
-      return std::nullopt;
-    }
-  }
-  if (!SetExactMediaBoxes(bytes, 1, paper.widthMm / kMmPerInch * kPointsPerInch,
-                          paper.heightMm / kMmPerInch * kPointsPerInch, error)) {
-    return std::nullopt;
-  }
-  SetSourceDate(bytes);
-  return bytes;
+  return SheetPdf(
+      QStringLiteral("Velgora fabric layout"), paper.widthMm, paper.heightMm, 1, false,
+      [&](QPdfWriter& writer, double shiftMm, std::string& failure) {
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+          failure = "the PDF writer cannot start drawing";
+          return false;
+        }
+        painter.scale(kPdfDpi / kMmPerInch, kPdfDpi / kMmPerInch);
+        painter.translate(0, shiftMm);
+        PaintFabricMap(painter, pattern, layout, info, paper);
+        if (!painter.end()) {
+          failure = "the PDF writer cannot finish the file";
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 std::optional<std::string> LayoutFileSizeRefusal(PatternFormat format, const GorePattern& pattern,

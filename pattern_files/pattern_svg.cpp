@@ -6,29 +6,23 @@
 #include "pattern_files/pattern_style.h"
 #include "pattern_files/pattern_texts.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/sheet_writer.h"
 #include "pattern_files/writer_helpers.h"
 
 namespace {
 
 constexpr double kTitleLineMm = 5;
 
-// Pattern coordinates (y up) to the sheet's (y down), one unit one millimetre.
-struct Sheet {
-  MmRect area;  // in pattern coordinates
-  std::string X(double x) const { return Mm(x - area.minX); }
-  std::string Y(double y) const { return Mm(area.maxY - y); }
-  std::string Point(double x, double y) const { return X(x) + " " + Y(y); }
-};
-
-std::string OutlineData(const Outline& outline, const Sheet& sheet) {
-  return SvgOutlineData(outline, [&](double x, double y) { return sheet.Point(x, y); });
+// The sheet around `area`, in pattern coordinates.
+SvgSheet SheetAround(const MmRect& area) {
+  return {area.Width(), area.Height(), area.minX, area.maxY};
 }
 
-std::string LineData(const PatternLine& line, const Sheet& sheet) {
-  return "M " + sheet.Point(line.from.x, line.from.y) + " L " + sheet.Point(line.to.x, line.to.y);
+std::string LineData(const PatternLine& line, const SvgSheet& sheet) {
+  return "M " + sheet.Point(line.from) + " L " + sheet.Point(line.to);
 }
 
-std::string LinesData(const std::vector<PatternLine>& lines, const Sheet& sheet) {
+std::string LinesData(const std::vector<PatternLine>& lines, const SvgSheet& sheet) {
   std::string d;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // Piece by piece: GCC 12 warns falsely about "" + a string in Release.
@@ -58,7 +52,7 @@ MmRect OutlineBox(const Outline& outline) {
 // colour the cutter's software acts on, the cut layer nothing but the one
 // closed cut path; no title block or legend, which a cutter would burn.
 // The pattern's labels as SVG text elements, each turned with its line.
-std::string LabelsText(const GorePattern& pattern, const PatternInfo& info, const Sheet& sheet) {
+std::string LabelsText(const GorePattern& pattern, const PatternInfo& info, const SvgSheet& sheet) {
   std::string text;
   for (const PatternLabel& label : pattern.labels) {
     const std::string x = sheet.X(label.at.x);
@@ -80,8 +74,9 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   MmRect box = cut.empty() ? pattern.bounds : OutlineBox(cut);
   const double squareColumn = info.calibrationSquare ? kCalibrationSquareMm + kPageMarginMm : 0;
   box.maxY = std::max(box.maxY, box.minY + (info.calibrationSquare ? kCalibrationSquareMm : 0));
-  const Sheet sheet{{box.minX - kPageMarginMm - squareColumn, box.minY - kPageMarginMm,
-                     box.maxX + kPageMarginMm, box.maxY + kPageMarginMm}};
+  const SvgSheet sheet =
+      SheetAround({box.minX - kPageMarginMm - squareColumn, box.minY - kPageMarginMm,
+                   box.maxX + kPageMarginMm, box.maxY + kPageMarginMm});
   std::vector<PatternLine> grain = {pattern.grainLine};
   grain.insert(grain.end(), pattern.grainHead.begin(), pattern.grainHead.end());
 
@@ -89,17 +84,11 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
 
   std::string svg;
   svg.reserve((cut.size() + pattern.sewLine.size()) * 24 + 4096);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-  svg +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-      Mm(sheet.area.Width()) + "mm\" height=\"" + Mm(sheet.area.Height()) + "mm\" viewBox=\"0 0 " +
-      Mm(sheet.area.Width()) + " " + Mm(sheet.area.Height()) + "\">\n";
-  svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
+  svg += sheet.Start(kPatternTitle);
   svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutterCutStroke),
-                  PathElement(OutlineData(cut, sheet)));
+                  PathElement(sheet.OutlineData(cut)));
   svg += SvgLayer("sew", "Sew (score)", StrokeAttributes(kCutterScoreStroke),
-                  PathElement(OutlineData(pattern.sewLine, sheet)));
+                  PathElement(sheet.OutlineData(pattern.sewLine)));
   svg += SvgLayer("notches", "Notches (score)", StrokeAttributes(kCutterScoreStroke),
                   PathElement(LinesData(pattern.notches, sheet)));
   svg += SvgLayer("grain", "Grain (engrave)", StrokeAttributes(kCutterEngraveStroke),
@@ -107,11 +96,7 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   svg += SvgLayer("marks", "Marks (engrave)", StrokeAttributes(kCutterEngraveStroke),
                   PathElement(LinesData(pattern.centreDimension, sheet) + " " +
                               LinesData(pattern.bottomChord, sheet)));
-  svg += SvgLayer("text", "Text (engrave)",
-                  "fill=\"" + Hex(kCutterEngraveInk) + "\" stroke=\"none\" font-family=\"" +
-                      std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
-                      Mm(kLabelTextMm) + "\"",
-                  text);
+  svg += SvgLayer("text", "Text (engrave)", TextAttributes(kCutterEngraveInk), text);
   if (info.calibrationSquare) {
     // Beside the piece, level with its lowest point: cut it and measure it.
     const double left = box.minX - kPageMarginMm - kCalibrationSquareMm;
@@ -121,9 +106,9 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
                             {{left + kCalibrationSquareMm, bottom + kCalibrationSquareMm}},
                             {{left, bottom + kCalibrationSquareMm}}};
     svg += SvgLayer("calibration", "Calibration 100 mm", StrokeAttributes(kCutterCutStroke),
-                    PathElement(OutlineData(square, sheet)));
+                    PathElement(sheet.OutlineData(square)));
   }
-  svg += "</svg>\n";
+  svg += kSvgEnd;
   return svg;
 }
 
@@ -146,8 +131,9 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
   const double textHeight =
       kLabelTextMm + kTitleLineMm * static_cast<double>(titleLines.size() + 1 + legend.size());
   const double height = std::max(box.Height(), textHeight);
-  const Sheet sheet{{box.minX - kPageMarginMm - kSvgTextColumnMm, box.maxY - height - kPageMarginMm,
-                     box.maxX + kPageMarginMm, box.maxY + kPageMarginMm}};
+  const SvgSheet sheet =
+      SheetAround({box.minX - kPageMarginMm - kSvgTextColumnMm, box.maxY - height - kPageMarginMm,
+                   box.maxX + kPageMarginMm, box.maxY + kPageMarginMm});
 
   std::string marks;
   marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
@@ -189,23 +175,13 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
 
   std::string svg;
   svg.reserve((pattern.cutLine.size() + pattern.sewLine.size()) * 24 + 4096);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-  svg +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-      Mm(sheet.area.Width()) + "mm\" height=\"" + Mm(sheet.area.Height()) + "mm\" viewBox=\"0 0 " +
-      Mm(sheet.area.Width()) + " " + Mm(sheet.area.Height()) + "\">\n";
-  svg += "  <title>" + std::string(kPatternTitle) + "</title>\n";
+  svg += sheet.Start(kPatternTitle);
   svg += SvgLayer("cut", "Cut", StrokeAttributes(kCutStroke),
-                  "    <path d=\"" + OutlineData(pattern.cutLine, sheet) + "\"/>\n");
+                  "    <path d=\"" + sheet.OutlineData(pattern.cutLine) + "\"/>\n");
   svg += SvgLayer("sew", "Sew", StrokeAttributes(kSewStroke),
-                  "    <path d=\"" + OutlineData(pattern.sewLine, sheet) + "\"/>\n");
+                  "    <path d=\"" + sheet.OutlineData(pattern.sewLine) + "\"/>\n");
   svg += SvgLayer("marks", "Marks", StrokeAttributes(kMarkStroke), marks);
-  svg += SvgLayer("text", "Text",
-                  "fill=\"" + Hex(kPatternInk) + "\" stroke=\"none\" font-family=\"" +
-                      std::string(kPatternFontFamily) + ", sans-serif\" font-size=\"" +
-                      Mm(kLabelTextMm) + "\"",
-                  text);
-  svg += "</svg>\n";
+  svg += SvgLayer("text", "Text", TextAttributes(kPatternInk), text);
+  svg += kSvgEnd;
   return svg;
 }

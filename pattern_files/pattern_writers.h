@@ -13,17 +13,6 @@ std::optional<QByteArray> PatternPdf(const DesignRecord& record, const GorePatte
                                      const PatternTiling& tiling, const PatternInfo& info,
                                      std::string& error, const WriteCancel& cancelled = {});
 
-// Sets every page's MediaBox of Qt's PDF output to widthPt x heightPt in
-// place. False, with the reason, unless exactly `pages` boxes were found and
-// set: Qt's output is then not what this was written for.
-bool SetExactMediaBoxes(QByteArray& pdf, std::size_t pages, double widthPt, double heightPt,
-                        std::string& error);
-
-// Qt's /CreationDate is its clock's; with SOURCE_DATE_EPOCH set it becomes
-// that moment, in place and in the same number of bytes, so that the same
-// inputs give the same file on any day.
-void SetSourceDate(QByteArray& pdf);
-
 // The SVG: one sheet, the pattern at true size with a margin around it.
 std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
                        const PatternInfo& info);

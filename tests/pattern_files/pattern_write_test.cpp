@@ -23,6 +23,7 @@
 #include "design/design_record.h"
 #include "pattern_files/pattern_files.h"
 #include "pattern_files/pattern_writers.h"
+#include "pattern_files/sheet_writer.h"
 #include "tests/pattern_files/file_readers.h"
 #include "tests/pattern_files/hand_pattern.h"
 #include "tests/support/scoped_locale.h"
