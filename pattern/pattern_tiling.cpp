@@ -156,6 +156,37 @@ std::vector<char> Occupied(const std::vector<PatternPoint>& polygon, const Patte
   return held;
 }
 
+// The segments 0 to count - 1 (segment(i) gives the ends of one) by the
+// held tiles of the grid at (left0, top0) that their bounding boxes reach.
+template <typename SegmentAt>
+std::vector<std::vector<std::size_t>> SegmentsByTile(std::size_t count, const SegmentAt& segment,
+                                                     const std::vector<char>& held,
+                                                     const PatternTiling& t, double left0,
+                                                     double top0) {
+  const double stepX = t.StepXMm();
+  const double stepY = t.StepYMm();
+  const auto first = [](double v, double step, double size) {
+    return static_cast<int>(std::floor((v - size) / step));
+  };
+  std::vector<std::vector<std::size_t>> near(held.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [a, b] = segment(i);
+    const int c0 = std::max(0, first(std::min(a.x, b.x) - left0, stepX, t.printableWidthMm));
+    const int c1 = std::min(t.columns - 1, static_cast<int>((std::max(a.x, b.x) - left0) / stepX));
+    const int r0 = std::max(0, first(top0 - std::max(a.y, b.y), stepY, t.printableHeightMm));
+    const int r1 = std::min(t.rows - 1, static_cast<int>((top0 - std::min(a.y, b.y)) / stepY));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        const std::size_t k = static_cast<std::size_t>(r) * t.columns + c;
+        if (held[k] != 0) {
+          near[k].push_back(i);
+        }
+      }
+    }
+  }
+  return near;
+}
+
 // Leaves out the held tiles that show nothing new: whose part of the cut
 // polygon lies wholly in the overlap bands they share with printed
 // neighbours, which show it too. In page order, each against the tiles
@@ -173,25 +204,12 @@ void LeaveOutRepeats(std::vector<char>& held, const std::vector<PatternPoint>& p
   };
   // The polygon's segments by the tiles their bounding boxes reach.
   const std::size_t n = polygon.size();
-  std::vector<std::vector<std::size_t>> near(held.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const PatternPoint a = polygon[i];
-    const PatternPoint b = polygon[(i + 1) % n];
-    const auto first = [](double v, double step, double size) {
-      return static_cast<int>(std::floor((v - size) / step));
-    };
-    const int c0 = std::max(0, first(std::min(a.x, b.x) - left0, stepX, t.printableWidthMm));
-    const int c1 = std::min(columns - 1, static_cast<int>((std::max(a.x, b.x) - left0) / stepX));
-    const int r0 = std::max(0, first(top0 - std::max(a.y, b.y), stepY, t.printableHeightMm));
-    const int r1 = std::min(rows - 1, static_cast<int>((top0 - std::min(a.y, b.y)) / stepY));
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        if (held[index(c, r)] != 0) {
-          near[index(c, r)].push_back(i);
-        }
-      }
-    }
-  }
+  const std::vector<std::vector<std::size_t>> near = SegmentsByTile(
+      n,
+      [&](std::size_t i) {
+        return std::pair{polygon[i], polygon[(i + 1) % n]};
+      },
+      held, t, left0, top0);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       // A tile no segment reaches lies wholly inside the polygon.
@@ -429,18 +447,22 @@ void PlaceInfoBlock(Layout& layout, const GorePattern& pattern,
                  kBlockCorner + kInfoBlockHeightMm};
 }
 
-// alignX, alignY: where the pattern sits in the area the tiles cover, from 0
-// (against the left, or the top) to 1; 0.5 centres it.
-Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polygon,
-              double pageWidth, double pageHeight, double alignX, double alignY) {
-  Layout layout;
-  PatternTiling& t = layout.tiling;
+// The grid's top-left corner in pattern coordinates.
+struct GridCorner {
+  double left0 = 0;
+  double top0 = 0;
+};
+
+// Sizes the pages and the grid of tiles that covers the pattern with its
+// spare room, and places the grid: alignX, alignY say where the pattern sits
+// in the area the tiles cover, from 0 (against the left, or the top) to 1;
+// 0.5 centres it.
+GridCorner PlaceGrid(PatternTiling& t, const GorePattern& pattern, double pageWidth,
+                     double pageHeight, double alignX, double alignY) {
   t.pageWidthMm = pageWidth;
   t.pageHeightMm = pageHeight;
   t.printableWidthMm = pageWidth - 2 * kPageMarginMm;
   t.printableHeightMm = pageHeight - 2 * kPageMarginMm;
-  const double w = t.printableWidthMm;
-  const double h = t.printableHeightMm;
   const double boxWidth = pattern.bounds.Width() + 2 * kOutlineSpareMm;
   const double boxHeight = pattern.bounds.Height() + 2 * kOutlineSpareMm;
   const double stepX = t.StepXMm();
@@ -473,60 +495,82 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
     }
   }
   const double top0 = pattern.bounds.maxY + kOutlineSpareMm + (coveredHeight - boxHeight) * alignY;
-  std::vector<char> held = Occupied(polygon, t, left0, top0);
-  const auto reached = std::count(held.begin(), held.end(), 1);
-  LeaveOutRepeats(held, polygon, t, left0, top0);
-  const auto printed = [&](int c, int r) {
-    return c >= 0 && r >= 0 && c < t.columns && r < t.rows &&
-           held[static_cast<std::size_t>(r) * t.columns + c] != 0;
-  };
-  const auto columnLeft = [&](int c) { return left0 + c * stepX; };
-  const auto rowTop = [&](int r) { return top0 - r * stepY; };
-  // The pattern's lines by the printed tiles they reach, so that a cross can
-  // move along its band to where none of them runs.
-  const PatternLines lines = LinesOf(pattern, polygon);
-  std::vector<std::vector<std::size_t>> near(held.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto& [a, b] = lines[i];
-    const int c0 =
-        std::max(0, static_cast<int>(std::floor((std::min(a.x, b.x) - left0 - w) / stepX)));
-    const int c1 = std::min(t.columns - 1, static_cast<int>((std::max(a.x, b.x) - left0) / stepX));
-    const int r0 =
-        std::max(0, static_cast<int>(std::floor((top0 - std::max(a.y, b.y) - h) / stepY)));
-    const int r1 = std::min(t.rows - 1, static_cast<int>((top0 - std::min(a.y, b.y)) / stepY));
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        if (printed(c, r)) {
-          near[static_cast<std::size_t>(r) * t.columns + c].push_back(i);
-        }
-      }
+  return {left0, top0};
+}
+
+// The grid's tiles: where each lies and whether it is printed.
+struct TileGrid {
+  const PatternTiling& t;
+  GridCorner corner;
+  const std::vector<char>& held;
+
+  std::size_t Index(int c, int r) const { return static_cast<std::size_t>(r) * t.columns + c; }
+  bool Printed(int c, int r) const {
+    return c >= 0 && r >= 0 && c < t.columns && r < t.rows && held[Index(c, r)] != 0;
+  }
+  double ColumnLeft(int c) const { return corner.left0 + c * t.StepXMm(); }
+  double RowTop(int r) const { return corner.top0 - r * t.StepYMm(); }
+};
+
+// A band that two printed neighbours share, as its crosses are looked for:
+// from `start` and from `end`, `length` apart on the band's middle line, with
+// `along` the unit step from start to end and `away` the unit step from the
+// edge the upper page is trimmed on. The two tiles are by their index.
+struct SharedBand {
+  PatternPoint start;
+  PatternPoint end;
+  PatternPoint along;
+  PatternPoint away;
+  double length = 0;
+  std::size_t tiles[2] = {0, 0};
+};
+
+// Where registration crosses go on paper free of the pattern's lines, which
+// `near` lists by the printed tiles they reach.
+class CrossPlaces {
+ public:
+  CrossPlaces(const PatternLines& lines, const std::vector<std::vector<std::size_t>>& near)
+      : lines_(lines), near_(near) {}
+
+  // The crosses of one shared band: the first free place from each end.
+  // Where both ends find the same place, or places too close to tell apart,
+  // the band keeps one cross. Where none is free the band keeps none: the
+  // pattern's own lines crossing it register the two pages.
+  void AddBandCrosses(const SharedBand& band, std::vector<PatternPoint>& crosses) const {
+    const std::optional<PatternPoint> a = FreeCross(band, band.start, band.along);
+    const std::optional<PatternPoint> b = FreeCross(band, band.end, -band.along);
+    if (!a || !b) {
+      return;
+    }
+    crosses.push_back(*a);
+    const double apart = std::fabs(Dot(*b - *a, band.along));
+    if (apart >= 2 * (kCrossArmMm + kCrossClearanceMm)) {
+      crosses.push_back(*b);
     }
   }
-  const std::vector<char> blank = LeaveOutBlanks(held, lines, near, t, left0, top0);
-  JoinGroups(held, blank, t.columns, t.rows);
-  t.leftOut = static_cast<int>(reached - std::count(held.begin(), held.end(), 1));
-  // From `from` along `along` (a unit step) by whole millimetres up to
-  // `most`, skipping the band's middle at `middle` where the neighbour's
-  // arrow is, and at each place on the band's middle line or a millimetre
-  // `away` from the edge the upper page is trimmed on (the arms stay within
-  // the band and clear of the trim line): the first place where the cross,
-  // with room around it, covers no line that the tiles (c, r) and (c2, r2)
-  // show; nothing where none is free.
-  const auto freeCross = [&](PatternPoint from, PatternPoint along, PatternPoint away, double most,
-                             double middle, int c, int r, int c2,
-                             int r2) -> std::optional<PatternPoint> {
+
+ private:
+  // From `from` along `along` by whole millimetres up to the band's length,
+  // skipping its middle, where the neighbour's arrow is, and at each place on
+  // the band's middle line or a millimetre away from the trimmed edge (the
+  // arms stay within the band and clear of the trim line): the first place
+  // where the cross, with room around it, covers no line that the band's
+  // tiles show; nothing where none is free.
+  std::optional<PatternPoint> FreeCross(const SharedBand& band, PatternPoint from,
+                                        PatternPoint along) const {
     const double reach = kCrossArmMm + kCrossClearanceMm;
-    for (double slide = 0; slide <= most; slide += 1) {
+    const double middle = band.length / 2;
+    for (double slide = 0; slide <= band.length; slide += 1) {
       if (std::fabs(slide - middle) < kCrossArrowRoomMm) {
         continue;
       }
       for (const double aside : {0.0, 1.0}) {
-        const PatternPoint p = from + slide * along + aside * away;
+        const PatternPoint p = from + slide * along + aside * band.away;
         const MmRect box{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
         bool free = true;
-        for (const auto& [tc, tr] : {std::pair{c, r}, std::pair{c2, r2}}) {
-          for (const std::size_t i : near[static_cast<std::size_t>(tr) * t.columns + tc]) {
-            free = free && !SegmentTouches(lines[i].first, lines[i].second, box);
+        for (const std::size_t tile : band.tiles) {
+          for (const std::size_t i : near_[tile]) {
+            free = free && !SegmentTouches(lines_[i].first, lines_[i].second, box);
           }
         }
         if (free) {
@@ -535,86 +579,106 @@ Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polyg
       }
     }
     return std::nullopt;
+  }
+
+  const PatternLines& lines_;
+  const std::vector<std::vector<std::size_t>>& near_;
+};
+
+// The printed tile (c, r): its label, its printed neighbours, and crosses in
+// the middle of each band it shares with one, near both of the band's ends.
+// Both neighbours work them out from the same grid lines, so that they hold
+// the very same numbers. Each moves along the band, past the neighbour's
+// arrow in its middle, and a little across it, to paper free of the
+// pattern's lines.
+PatternTile TileAt(const TileGrid& grid, const CrossPlaces& places, int c, int r) {
+  PatternTile tile;
+  tile.column = c;
+  tile.row = r;
+  tile.label = TileLabel(c, r);
+  tile.left = grid.ColumnLeft(c);
+  tile.top = grid.RowTop(r);
+  if (grid.Printed(c, r - 1)) {
+    tile.above = TileLabel(c, r - 1);
+  }
+  if (grid.Printed(c, r + 1)) {
+    tile.below = TileLabel(c, r + 1);
+  }
+  if (grid.Printed(c - 1, r)) {
+    tile.leftOf = TileLabel(c - 1, r);
+  }
+  if (grid.Printed(c + 1, r)) {
+    tile.rightOf = TileLabel(c + 1, r);
+  }
+  const double w = grid.t.printableWidthMm;
+  const double h = grid.t.printableHeightMm;
+  const double inset = kCrossFromBandEndMm;
+  const double half = kTileOverlapMm / 2;
+  // The right-hand page is trimmed on the band's left edge.
+  const auto vertical = [&](int rightColumn) {
+    const double x = grid.ColumnLeft(rightColumn) + half;
+    const int other = rightColumn == c ? c - 1 : c + 1;
+    places.AddBandCrosses({{x, grid.RowTop(r) - inset},
+                           {x, grid.RowTop(r) - h + inset},
+                           {0, -1},
+                           {1, 0},
+                           h - 2 * inset,
+                           {grid.Index(c, r), grid.Index(other, r)}},
+                          tile.crosses);
   };
-  // The crosses of one shared band, from its two ends `start` and `end`
-  // (`along` points from start to end, `length` apart): the first free place
-  // from each end. Where both ends find the same place, or places too close
-  // to tell apart, the band keeps one cross. Where none is free the band
-  // keeps none: the pattern's own lines crossing it register the two pages.
-  const auto bandCrosses = [&](std::vector<PatternPoint>& crosses, PatternPoint start,
-                               PatternPoint end, PatternPoint along, PatternPoint away,
-                               double length, int c, int r, int c2, int r2) {
-    const double middle = length / 2;
-    const std::optional<PatternPoint> a =
-        freeCross(start, along, away, length, middle, c, r, c2, r2);
-    const std::optional<PatternPoint> b =
-        freeCross(end, -along, away, length, middle, c, r, c2, r2);
-    if (!a || !b) {
-      return;
-    }
-    crosses.push_back(*a);
-    const double apart = std::fabs((b->x - a->x) * along.x + (b->y - a->y) * along.y);
-    if (apart >= 2 * (kCrossArmMm + kCrossClearanceMm)) {
-      crosses.push_back(*b);
-    }
+  // The lower page is trimmed on the band's top edge.
+  const auto horizontal = [&](int lowerRow) {
+    const double y = grid.RowTop(lowerRow) - half;
+    const int other = lowerRow == r ? r - 1 : r + 1;
+    places.AddBandCrosses({{grid.ColumnLeft(c) + inset, y},
+                           {grid.ColumnLeft(c) + w - inset, y},
+                           {1, 0},
+                           {0, -1},
+                           w - 2 * inset,
+                           {grid.Index(c, r), grid.Index(c, other)}},
+                          tile.crosses);
   };
+  if (!tile.leftOf.empty()) {
+    vertical(c);
+  }
+  if (!tile.rightOf.empty()) {
+    vertical(c + 1);
+  }
+  if (!tile.above.empty()) {
+    horizontal(r);
+  }
+  if (!tile.below.empty()) {
+    horizontal(r + 1);
+  }
+  return tile;
+}
+
+// The tiling on pages of pageWidth x pageHeight with the pattern placed in
+// the tiles' area by alignX, alignY (see PlaceGrid): the tiles that show
+// part of it, their crosses, and the info block.
+Layout LayOut(const GorePattern& pattern, const std::vector<PatternPoint>& polygon,
+              double pageWidth, double pageHeight, double alignX, double alignY) {
+  Layout layout;
+  PatternTiling& t = layout.tiling;
+  const GridCorner corner = PlaceGrid(t, pattern, pageWidth, pageHeight, alignX, alignY);
+  std::vector<char> held = Occupied(polygon, t, corner.left0, corner.top0);
+  const auto reached = std::count(held.begin(), held.end(), 1);
+  LeaveOutRepeats(held, polygon, t, corner.left0, corner.top0);
+  // The pattern's lines by the printed tiles they reach, so that a cross can
+  // move along its band to where none of them runs.
+  const PatternLines lines = LinesOf(pattern, polygon);
+  const std::vector<std::vector<std::size_t>> near = SegmentsByTile(
+      lines.size(), [&](std::size_t i) { return lines[i]; }, held, t, corner.left0, corner.top0);
+  const std::vector<char> blank = LeaveOutBlanks(held, lines, near, t, corner.left0, corner.top0);
+  JoinGroups(held, blank, t.columns, t.rows);
+  t.leftOut = static_cast<int>(reached - std::count(held.begin(), held.end(), 1));
+  const TileGrid grid{t, corner, held};
+  const CrossPlaces places(lines, near);
   for (int r = 0; r < t.rows; ++r) {
     for (int c = 0; c < t.columns; ++c) {
-      if (!printed(c, r)) {
-        continue;
+      if (grid.Printed(c, r)) {
+        t.tiles.push_back(TileAt(grid, places, c, r));
       }
-      PatternTile tile;
-      tile.column = c;
-      tile.row = r;
-      tile.label = TileLabel(c, r);
-      tile.left = columnLeft(c);
-      tile.top = rowTop(r);
-      if (printed(c, r - 1)) {
-        tile.above = TileLabel(c, r - 1);
-      }
-      if (printed(c, r + 1)) {
-        tile.below = TileLabel(c, r + 1);
-      }
-      if (printed(c - 1, r)) {
-        tile.leftOf = TileLabel(c - 1, r);
-      }
-      if (printed(c + 1, r)) {
-        tile.rightOf = TileLabel(c + 1, r);
-      }
-      // Crosses in the middle of each shared band, near both of its ends.
-      // Both neighbours work them out from the same grid lines, so that
-      // they hold the very same numbers.
-      // Each moves along the band, past the neighbour's arrow in its middle,
-      // and a little across it, to paper free of the pattern's lines.
-      const double inset = kCrossFromBandEndMm;
-      const double half = kTileOverlapMm / 2;
-      const auto vertical = [&](int rightColumn) {
-        const double x = columnLeft(rightColumn) + half;
-        const int other = rightColumn == c ? c - 1 : c + 1;
-        // The right-hand page is trimmed on the band's left edge.
-        bandCrosses(tile.crosses, {x, rowTop(r) - inset}, {x, rowTop(r) - h + inset}, {0, -1},
-                    {1, 0}, h - 2 * inset, c, r, other, r);
-      };
-      const auto horizontal = [&](int lowerRow) {
-        const double y = rowTop(lowerRow) - half;
-        const int other = lowerRow == r ? r - 1 : r + 1;
-        // The lower page is trimmed on the band's top edge.
-        bandCrosses(tile.crosses, {columnLeft(c) + inset, y}, {columnLeft(c) + w - inset, y},
-                    {1, 0}, {0, -1}, w - 2 * inset, c, r, c, other);
-      };
-      if (!tile.leftOf.empty()) {
-        vertical(c);
-      }
-      if (!tile.rightOf.empty()) {
-        vertical(c + 1);
-      }
-      if (!tile.above.empty()) {
-        horizontal(r);
-      }
-      if (!tile.below.empty()) {
-        horizontal(r + 1);
-      }
-      t.tiles.push_back(std::move(tile));
     }
   }
   PlaceInfoBlock(layout, pattern, polygon);
