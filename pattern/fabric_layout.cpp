@@ -60,95 +60,109 @@ struct Envelope {
   bool Better(double a, double b) const { return greatest ? a > b : a < b; }
 };
 
+// The outline cut into curves, and the points that bound them: its vertices
+// and the arcs' turning points in y.
+struct OutlinePieces {
+  std::vector<Curve> curves;
+  std::vector<PatternPoint> points;
+};
+
+// A straight edge as a curve; a level one adds none, its ends being points
+// of the outline.
+void AddLine(PatternPoint a, PatternPoint b, std::vector<Curve>& curves) {
+  if (a.y == b.y) {
+    return;
+  }
+  Curve c;
+  if (a.y > b.y) {
+    std::swap(a, b);
+  }
+  c.y0 = a.y;
+  c.y1 = b.y;
+  c.x0 = a.x;
+  c.x1 = b.x;
+  curves.push_back(c);
+}
+
+// An arc edge from a to b as the curves between its ends and where it turns
+// in y (angles pi/2 + k pi), whose points it adds too.
+void AddArc(PatternPoint a, PatternPoint b, double bulge, OutlinePieces& pieces) {
+  const EdgeArc circle = ArcOfEdge(a, b, bulge);
+  const double start = circle.startAngle;
+  const double sweep = circle.sweep;
+  // The arc's ends and its turns, in order along it.
+  std::vector<std::pair<double, PatternPoint>> cuts;
+  cuts.push_back({0, a});
+  constexpr double kHalf = kGeometryPi / 2;
+  const double lo = std::min(start, start + sweep);
+  const double hi = std::max(start, start + sweep);
+  for (double k = std::ceil((lo - kHalf) / kGeometryPi); kHalf + k * kGeometryPi < hi; k += 1) {
+    const double angle = kHalf + k * kGeometryPi;
+    if (angle <= lo) {
+      continue;
+    }
+    const double top = std::sin(angle) > 0 ? 1.0 : -1.0;
+    const PatternPoint extreme{circle.centre.x, circle.centre.y + top * circle.radius};
+    cuts.push_back({std::fabs(angle - start), extreme});
+    pieces.points.push_back(extreme);
+  }
+  cuts.push_back({std::fabs(sweep), b});
+  std::sort(cuts.begin(), cuts.end(),
+            [](const auto& p, const auto& q) { return p.first < q.first; });
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    PatternPoint p = cuts[k].second;
+    PatternPoint q = cuts[k + 1].second;
+    if (p.y == q.y) {
+      continue;
+    }
+    // The half the piece's middle lies on.
+    const double mid = start + sweep * (cuts[k].first + cuts[k + 1].first) / 2 /
+                                   std::max(std::fabs(sweep), 1e-300);
+    Curve c;
+    c.arc = true;
+    c.cx = circle.centre.x;
+    c.cy = circle.centre.y;
+    c.radius = circle.radius;
+    c.side = std::cos(mid) >= 0 ? 1 : -1;
+    if (p.y > q.y) {
+      std::swap(p, q);
+    }
+    c.y0 = p.y;
+    c.y1 = q.y;
+    c.x0 = p.x;
+    c.x1 = q.x;
+    pieces.curves.push_back(c);
+  }
+}
+
 // Swapped: x and y exchange, so that the same code sweeps the other axis.
-Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
-  Envelope env;
-  env.greatest = greatest;
+OutlinePieces PiecesOf(const Outline& outline, bool swapped) {
   const auto frame = [&](const OutlineVertex& v) {
     return swapped ? PatternPoint{v.y, v.x} : PatternPoint{v.x, v.y};
   };
-  std::vector<PatternPoint> points;
+  OutlinePieces pieces;
   const std::size_t n = outline.size();
-  points.reserve(n + 8);
-  const auto addLine = [&](PatternPoint a, PatternPoint b) {
-    if (a.y == b.y) {
-      return;  // its ends are points of the outline
-    }
-    Curve c;
-    if (a.y > b.y) {
-      std::swap(a, b);
-    }
-    c.y0 = a.y;
-    c.y1 = b.y;
-    c.x0 = a.x;
-    c.x1 = b.x;
-    env.curves.push_back(c);
-  };
+  pieces.points.reserve(n + 8);
   for (std::size_t i = 0; i < n; ++i) {
     const PatternPoint a = frame(outline[i]);
     const PatternPoint b = frame(outline[(i + 1) % n]);
-    points.push_back(a);
+    pieces.points.push_back(a);
     const double bulge = outline[i].bulge;
     if (bulge == 0 || a == b) {
-      addLine(a, b);
-      continue;
-    }
-    // A reflection (the swap) turns an arc's sense.
-    const EdgeArc circle = ArcOfEdge(a, b, swapped ? -bulge : bulge);
-    const double start = circle.startAngle;
-    const double sweep = circle.sweep;
-    // The arc's ends and where it turns in y (angles pi/2 + k pi), in order.
-    std::vector<std::pair<double, PatternPoint>> cuts;
-    cuts.push_back({0, a});
-    constexpr double kHalf = kGeometryPi / 2;
-    const double lo = std::min(start, start + sweep);
-    const double hi = std::max(start, start + sweep);
-    for (double k = std::ceil((lo - kHalf) / kGeometryPi); kHalf + k * kGeometryPi < hi; k += 1) {
-      const double angle = kHalf + k * kGeometryPi;
-      if (angle <= lo) {
-        continue;
-      }
-      const double top = std::sin(angle) > 0 ? 1.0 : -1.0;
-      const PatternPoint extreme{circle.centre.x, circle.centre.y + top * circle.radius};
-      cuts.push_back({std::fabs(angle - start), extreme});
-      points.push_back(extreme);
-    }
-    cuts.push_back({std::fabs(sweep), b});
-    std::sort(cuts.begin(), cuts.end(),
-              [](const auto& p, const auto& q) { return p.first < q.first; });
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-      PatternPoint p = cuts[k].second;
-      PatternPoint q = cuts[k + 1].second;
-      if (p.y == q.y) {
-        continue;
-      }
-      // The half the piece's middle lies on.
-      const double mid = start + sweep * (cuts[k].first + cuts[k + 1].first) / 2 /
-                                     std::max(std::fabs(sweep), 1e-300);
-      Curve c;
-      c.arc = true;
-      c.cx = circle.centre.x;
-      c.cy = circle.centre.y;
-      c.radius = circle.radius;
-      c.side = std::cos(mid) >= 0 ? 1 : -1;
-      if (p.y > q.y) {
-        std::swap(p, q);
-      }
-      c.y0 = p.y;
-      c.y1 = q.y;
-      c.x0 = p.x;
-      c.x1 = q.x;
-      env.curves.push_back(c);
+      AddLine(a, b, pieces.curves);
+    } else {
+      // A reflection (the swap) turns an arc's sense.
+      AddArc(a, b, swapped ? -bulge : bulge, pieces);
     }
   }
+  return pieces;
+}
 
-  for (const PatternPoint& p : points) {
-    env.levels.push_back(p.y);
-  }
-  std::sort(env.levels.begin(), env.levels.end());
-  env.levels.erase(std::unique(env.levels.begin(), env.levels.end()), env.levels.end());
+// The outermost x at each level, from the points there and the curves that
+// reach it, and the outermost curve over each interval between levels.
+void FindOutermost(Envelope& env, const std::vector<PatternPoint>& points) {
   const std::size_t m = env.levels.size();
-  env.levelX.assign(m, greatest ? -kInfinity : kInfinity);
+  env.levelX.assign(m, env.greatest ? -kInfinity : kInfinity);
   const auto levelOf = [&](double y) {
     return static_cast<std::size_t>(std::lower_bound(env.levels.begin(), env.levels.end(), y) -
                                     env.levels.begin());
@@ -160,7 +174,7 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
     }
   }
   if (m < 2) {
-    return env;
+    return;
   }
   env.winner.assign(m - 1, -1);
   std::vector<double> winnerX(m - 1, 0);
@@ -186,6 +200,19 @@ Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
       }
     }
   }
+}
+
+Envelope BuildEnvelope(const Outline& outline, bool swapped, bool greatest) {
+  OutlinePieces pieces = PiecesOf(outline, swapped);
+  Envelope env;
+  env.greatest = greatest;
+  env.curves = std::move(pieces.curves);
+  for (const PatternPoint& p : pieces.points) {
+    env.levels.push_back(p.y);
+  }
+  std::sort(env.levels.begin(), env.levels.end());
+  env.levels.erase(std::unique(env.levels.begin(), env.levels.end()), env.levels.end());
+  FindOutermost(env, pieces.points);
   return env;
 }
 
@@ -574,8 +601,8 @@ namespace {
 
 using Shapes = std::array<Shape, 2>;  // upright, turned
 
-FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
-                        const FabricOptions& options) {
+// The layout's options and what the pieces are, before any is laid.
+FabricLayout EmptyLayout(const GorePattern& pattern, const FabricOptions& options) {
   FabricLayout layout;
   layout.grain = options.grain;
   layout.rollWidthMm = options.rollWidthMm;
@@ -583,58 +610,148 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
   layout.pieceAreaMm2 = OutlineArea(pattern.cutLine);
   layout.gores = !pattern.canopy || (pattern.canopy->family != CanopyFamily::Parasheet &&
                                      pattern.canopy->family != CanopyFamily::Cross);
-  if (pattern.cutLine.size() < 2 || options.pieces < 1) {
-    return layout;
-  }
-  const double width = options.rollWidthMm;
-  const double gap = options.gapMm;
-  // A hair of slack for a piece exactly as wide as the roll.
-  const double fitSlack = 1e-9 * std::max(1.0, width);
+  return layout;
+}
 
-  // Side by side in a row: all start at the row's line, so the offset across
-  // between two orientations is the same wherever the pair sits.
-  std::array<std::array<double, 2>, 2> across{};
-  for (int i = 0; i < 2; ++i) {
-    for (int j = 0; j < 2; ++j) {
-      const Shape& a = shapes[static_cast<std::size_t>(i)];
-      const Shape& b = shapes[static_cast<std::size_t>(j)];
-      across[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-          EnvelopeContact(a.rightAcross, 0, -a.bounds.minX, b.leftAcross, 0, -b.bounds.minX)
-              .value_or(0);
+// The piece of shape s moved to (x, y), in the given row.
+FabricPlacement PlacementOf(const Shape& s, double x, double y, int row) {
+  FabricPlacement fp;
+  fp.alongMm = x;
+  fp.acrossMm = y;
+  fp.angleDegrees = s.angle;
+  fp.turned = s.turned;
+  fp.row = row;
+  return fp;
+}
+
+// The cloth the pieces take against the roll they are laid on.
+void SetUse(FabricLayout& layout, const FabricOptions& options) {
+  const double cloth = options.pieces * layout.pieceAreaMm2;
+  layout.lowerBoundMm = cloth / options.rollWidthMm;
+  layout.usedPercent =
+      layout.lengthMm > 0 ? 100 * cloth / (options.rollWidthMm * layout.lengthMm) : 0;
+}
+
+// Rows across the roll, one after the other along it: each piece of a row
+// as near the roll's edge as the ones before it allow, each row moved along
+// until it clears every piece laid.
+class RowLaying {
+ public:
+  RowLaying(const Shapes& shapes, const FabricOptions& options)
+      : shapes_(shapes),
+        options_(options),
+        width_(options.rollWidthMm),
+        gap_(options.gapMm),
+        // A hair of slack for a piece exactly as wide as the roll.
+        fitSlack_(1e-9 * std::max(1.0, options.rollWidthMm)) {
+    // Side by side in a row: all start at the row's line, so the offset
+    // across between two orientations is the same wherever the pair sits.
+    for (std::size_t i = 0; i < 2; ++i) {
+      for (std::size_t j = 0; j < 2; ++j) {
+        const Shape& a = shapes_[i];
+        const Shape& b = shapes_[j];
+        across_[i][j] =
+            EnvelopeContact(a.rightAcross, 0, -a.bounds.minX, b.leftAcross, 0, -b.bounds.minX)
+                .value_or(0);
+      }
     }
+    placed_.reserve(static_cast<std::size_t>(options.pieces));
   }
 
-  std::vector<Placed> placed;
-  placed.reserve(static_cast<std::size_t>(options.pieces));
-  const auto fillRow = [&](int first, int remaining) {
+  // Lays every piece into `layout`; gives the number of rows.
+  int LayAll(FabricLayout& layout) {
+    int laid = 0;
+    int row = 0;
+    int nextFirst = 0;
+    while (laid < options_.pieces) {
+      const auto [bestRow, bestShift] = BestRow(nextFirst, options_.pieces - laid);
+      for (Placed p : bestRow) {
+        p.x += bestShift;
+        placed_.push_back(p);
+        const Shape& s = ShapeAt(p);
+        layout.placements.push_back(PlacementOf(s, p.x, p.y, row));
+        layout.lengthMm = std::max(layout.lengthMm, p.x + s.bounds.maxX);
+      }
+      // The next row carries the alternation on.
+      nextFirst = (bestRow.back().shape + 1) % 2;
+      laid += static_cast<int>(bestRow.size());
+      ++row;
+    }
+    return row;
+  }
+
+ private:
+  const Shape& ShapeAt(const Placed& p) const { return shapes_[static_cast<std::size_t>(p.shape)]; }
+
+  // Each row may start with either orientation, against either selvage; the
+  // one that holds more pieces, then ends nearer the start line, wins: its
+  // pieces at shift 0, and the shift along the roll that clears the rows laid.
+  std::pair<std::vector<Placed>, double> BestRow(int nextFirst, int remaining) const {
+    std::vector<Placed> bestRow;
+    double bestShift = 0;
+    double bestEnd = kInfinity;
+    const int starts = options_.alternate ? 2 : 1;
+    for (int k = 0; k < 2 * starts; ++k) {
+      const int first = (nextFirst + k / 2) % 2;
+      std::vector<Placed> candidate = FillRow(first, remaining);
+      if (k % 2 == 1) {
+        // The same row against the other selvage: the spare width then lies
+        // where the next row's pieces may reach into it.
+        double top = -kInfinity;
+        for (const Placed& p : candidate) {
+          top = std::max(top, p.y + ShapeAt(p).bounds.maxY);
+        }
+        for (Placed& p : candidate) {
+          p.y += std::max(0.0, width_ - top);
+        }
+      }
+      const double shift = RowShift(candidate);
+      double end = 0;
+      for (const Placed& p : candidate) {
+        end = std::max(end, shift + p.x + ShapeAt(p).bounds.maxX);
+      }
+      if (candidate.size() > bestRow.size() ||
+          (candidate.size() == bestRow.size() && end < bestEnd)) {
+        bestRow = std::move(candidate);
+        bestShift = shift;
+        bestEnd = end;
+      }
+    }
+    return {std::move(bestRow), bestShift};
+  }
+
+  // As many of the remaining pieces as fit across the roll, side by side from
+  // its edge, the first of orientation `first`, at shift 0 along it.
+  std::vector<Placed> FillRow(int first, int remaining) const {
     std::vector<Placed> row;
     for (int k = 0; k < remaining; ++k) {
-      const int shape = options.alternate ? (first + k) % 2 : 0;
-      const Shape& s = shapes[static_cast<std::size_t>(shape)];
+      const int shape = options_.alternate ? (first + k) % 2 : 0;
+      const Shape& s = shapes_[static_cast<std::size_t>(shape)];
       double y = -s.bounds.minY;
       for (const Placed& p : row) {
         y = std::max(
-            y,
-            p.y + across[static_cast<std::size_t>(p.shape)][static_cast<std::size_t>(shape)] + gap);
+            y, p.y + across_[static_cast<std::size_t>(p.shape)][static_cast<std::size_t>(shape)] +
+                   gap_);
       }
-      if (y + s.bounds.maxY > width + fitSlack && !row.empty()) {
+      if (y + s.bounds.maxY > width_ + fitSlack_ && !row.empty()) {
         break;
       }
       row.push_back({shape, -s.bounds.minX, y});
     }
     return row;
-  };
+  }
+
   // How far a row at shift 0 moves along the roll to clear every piece laid.
-  const auto rowShift = [&](const std::vector<Placed>& row) {
+  double RowShift(const std::vector<Placed>& row) const {
     double shift = 0;
     for (const Placed& b : row) {
-      const Shape& sb = shapes[static_cast<std::size_t>(b.shape)];
+      const Shape& sb = ShapeAt(b);
       // The latest first: they raise the shift soonest, so that the bound
       // below passes over most of the earlier rows.
-      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+      for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
         const Placed& a = *it;
-        const Shape& sa = shapes[static_cast<std::size_t>(a.shape)];
-        if (a.x + sa.bounds.maxX + gap <= shift + b.x + sb.bounds.minX) {
+        const Shape& sa = ShapeAt(a);
+        if (a.x + sa.bounds.maxX + gap_ <= shift + b.x + sb.bounds.minX) {
           continue;  // cannot reach the row at its shift so far
         }
         if (a.y + sa.bounds.maxY < b.y + sb.bounds.minY ||
@@ -644,72 +761,30 @@ FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
         const std::optional<double> t =
             EnvelopeContact(sa.rightAlong, a.x, a.y, sb.leftAlong, b.x, b.y);
         if (t) {
-          shift = std::max(shift, *t + gap);
+          shift = std::max(shift, *t + gap_);
         }
       }
     }
     return shift;
-  };
-
-  int laid = 0;
-  int row = 0;
-  int nextFirst = 0;
-  while (laid < options.pieces) {
-    const int remaining = options.pieces - laid;
-    std::vector<Placed> bestRow;
-    double bestShift = 0;
-    double bestEnd = kInfinity;
-    // Each row may start with either orientation, against either selvage;
-    // the one that holds more pieces, then ends nearer the start line, wins.
-    const int starts = options.alternate ? 2 : 1;
-    for (int k = 0; k < 2 * starts; ++k) {
-      const int first = (nextFirst + k / 2) % 2;
-      std::vector<Placed> candidate = fillRow(first, remaining);
-      if (k % 2 == 1) {
-        // The same row against the other selvage: the spare width then lies
-        // where the next row's pieces may reach into it.
-        double top = -kInfinity;
-        for (const Placed& p : candidate) {
-          top = std::max(top, p.y + shapes[static_cast<std::size_t>(p.shape)].bounds.maxY);
-        }
-        for (Placed& p : candidate) {
-          p.y += std::max(0.0, width - top);
-        }
-      }
-      const double shift = rowShift(candidate);
-      double end = 0;
-      for (const Placed& p : candidate) {
-        end = std::max(end, shift + p.x + shapes[static_cast<std::size_t>(p.shape)].bounds.maxX);
-      }
-      if (candidate.size() > bestRow.size() ||
-          (candidate.size() == bestRow.size() && end < bestEnd)) {
-        bestRow = std::move(candidate);
-        bestShift = shift;
-        bestEnd = end;
-      }
-    }
-    for (Placed p : bestRow) {
-      p.x += bestShift;
-      placed.push_back(p);
-      const Shape& s = shapes[static_cast<std::size_t>(p.shape)];
-      FabricPlacement fp;
-      fp.alongMm = p.x;
-      fp.acrossMm = p.y;
-      fp.angleDegrees = s.angle;
-      fp.turned = s.turned;
-      fp.row = row;
-      layout.placements.push_back(fp);
-      layout.lengthMm = std::max(layout.lengthMm, p.x + s.bounds.maxX);
-    }
-    // The next row carries the alternation on.
-    nextFirst = (bestRow.back().shape + 1) % 2;
-    laid += static_cast<int>(bestRow.size());
-    ++row;
   }
-  layout.rows = row;
-  const double cloth = options.pieces * layout.pieceAreaMm2;
-  layout.lowerBoundMm = cloth / width;
-  layout.usedPercent = layout.lengthMm > 0 ? 100 * cloth / (width * layout.lengthMm) : 0;
+
+  const Shapes& shapes_;
+  const FabricOptions& options_;
+  const double width_;
+  const double gap_;
+  const double fitSlack_;
+  std::array<std::array<double, 2>, 2> across_{};
+  std::vector<Placed> placed_;  // every piece laid, row by row
+};
+
+FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
+                        const FabricOptions& options) {
+  FabricLayout layout = EmptyLayout(pattern, options);
+  if (pattern.cutLine.size() < 2 || options.pieces < 1) {
+    return layout;
+  }
+  layout.rows = RowLaying(shapes, options).LayAll(layout);
+  SetUse(layout, options);
   return layout;
 }
 
@@ -729,8 +804,7 @@ std::vector<double> AnglesOf(FabricGrain grain, bool alternate) {
 FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& options,
                           const std::vector<fabric_nesting::NestPlacement>& placed,
                           const std::vector<Shape>& shapes) {
-  FabricLayout layout = LayOutRows(
-      pattern, {}, {options.rollWidthMm, options.grain, options.gapMm, 0, options.alternate});
+  FabricLayout layout = EmptyLayout(pattern, options);
   std::vector<fabric_nesting::NestPlacement> order = placed;
   // Read from the start line, and across the roll where two start level.
   // Starts within a micrometre are level: a turned piece's start is the sum
@@ -752,20 +826,11 @@ FabricLayout NestedLayout(const GorePattern& pattern, const FabricOptions& optio
       ++band;
       bandEnd = p.x + (s.bounds.minX + s.bounds.maxX) / 2;
     }
-    FabricPlacement fp;
-    fp.alongMm = p.x;
-    fp.acrossMm = p.y;
-    fp.angleDegrees = s.angle;
-    fp.turned = s.turned;
-    fp.row = band;
-    layout.placements.push_back(fp);
+    layout.placements.push_back(PlacementOf(s, p.x, p.y, band));
     layout.lengthMm = std::max(layout.lengthMm, p.x + s.bounds.maxX);
   }
   layout.rows = band + 1;
-  const double cloth = options.pieces * layout.pieceAreaMm2;
-  layout.lowerBoundMm = cloth / options.rollWidthMm;
-  layout.usedPercent =
-      layout.lengthMm > 0 ? 100 * cloth / (options.rollWidthMm * layout.lengthMm) : 0;
+  SetUse(layout, options);
   return layout;
 }
 
