@@ -68,6 +68,138 @@ MarkerText PieceNumber(const Placed& placed, double y, const std::string& number
   return {{centre.x + off * nx, centre.y + off * ny - halfHeight}, kPieceNumberMm, true, number};
 }
 
+// The page's column that the map's parts stand in: its left edge and width.
+struct MapColumn {
+  double left = 0;
+  double width = 0;
+};
+
+// The title, and "Not to scale" at the right, on the base line y; gives the
+// top of what follows.
+double DrawMapHeading(QPainter& painter, const MapColumn& column, double y) {
+  DrawText(painter, QPointF(column.left, y), "Velgora fabric layout",
+           PatternFont(painter, 6, true));
+  const QFont warning = PatternFont(painter, 5, true);
+  const std::string notToScale = "Not to scale";
+  DrawText(painter,
+           QPointF(column.left + column.width -
+                       TextWidth(painter, warning, QString::fromStdString(notToScale)),
+                   y),
+           notToScale, warning);
+  return y + 8;
+}
+
+// The roll along the page from `top`, at most mapHeight tall, its edge at
+// across 0 below, so that no piece is mirrored: every piece shaded and
+// numbered, and the point each position gives marked with the pattern's
+// symbol for the middle of the bottom chord. Gives the top of what follows.
+double DrawRollMap(QPainter& painter, const GorePattern& pattern, const FabricLayout& layout,
+                   const MapColumn& column, double top, double mapHeight) {
+  const double left = column.left;
+  const double length = std::max(layout.lengthMm, 1.0);
+  const double width = std::max(layout.rollWidthMm, 1.0);
+  const double scale = std::min(column.width / length, mapHeight / width);
+  const auto map = [&](PatternPoint p) {
+    return QPointF(left + p.x * scale, top + (width - p.y) * scale);
+  };
+  painter.setPen(QPen(Colour(kRollStroke.ink), kRollStroke.widthMm));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(map({0, width}), map({length, 0})));
+  const double pieceMm = std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale;
+  const double numberMm = std::clamp(0.3 * pieceMm, 1.2, 4.0);
+  // The symbol's ring, small beside the number.
+  const double dotMm = std::clamp(0.08 * pieceMm, 0.6, kMidpointRingMm);
+  const QFont numberFont = PatternFont(painter, numberMm, true);
+  const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
+  for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+    const FabricPlacement& p = layout.placements[i];
+    QPolygonF polygon;
+    for (const PatternPoint& q : outline) {
+      polygon << map(PlacedPoint(q, p));
+    }
+    painter.setPen(QPen(kInk, kFineStroke.widthMm));
+    painter.setBrush(kPieceFill);
+    painter.drawPolygon(polygon);
+    const QPointF middle =
+        map(PlacedPoint({0, (pattern.bounds.minY + pattern.bounds.maxY) / 2}, p));
+    DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
+             true);
+  }
+  painter.setPen(QPen(kInk, kFineStroke.widthMm));
+  painter.setBrush(Qt::NoBrush);
+  for (const FabricPlacement& p : layout.placements) {
+    const QPointF at = map({p.alongMm, p.acrossMm});
+    for (const PatternLine& stroke : MidpointSymbol({at.x(), at.y()}, dotMm)) {
+      painter.drawLine(QPointF(stroke.from.x, stroke.from.y), QPointF(stroke.to.x, stroke.to.y));
+    }
+  }
+  return top + width * scale + 8;
+}
+
+// The length to buy, the roll, the grain and the gap, the summary and how to
+// read the list, from the base line y; gives the top of what follows.
+double DrawLayoutFacts(QPainter& painter, const FabricLayout& layout, const PatternInfo& info,
+                       const MapColumn& column, double y) {
+  const FabricWidthUnit unit = WidthUnitOf(info.units);
+  const QFont font = PatternFont(painter, 3.5);
+  const std::vector<std::string> lines = {
+      "Length to buy: " + FabricToBuy(layout, unit, info.locale).text,
+      "Roll width: " + LengthText(layout.rollWidthMm, info.units, info.locale),
+      GrainText(layout.grain),
+      "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),
+      FabricSummary(layout, unit, info.locale),
+      "Each piece by the middle of its bottom chord (the ringed cross), along from",
+      "the start line (the map's left end) and across from the lower edge (its foot):"};
+  for (const std::string& line : lines) {
+    DrawText(painter, QPointF(column.left, y), line, font);
+    y += 5;
+  }
+  return y;
+}
+
+// Every piece from listTop down to listBottom, in as many columns as that
+// room needs, the text made smaller until they fit.
+void DrawPlacementList(QPainter& painter, const FabricLayout& layout, const PatternInfo& info,
+                       const MapColumn& column, double listTop, double listBottom) {
+  const std::size_t count = layout.placements.size();
+  std::vector<QString> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries.push_back(
+        QString::fromStdString(FabricPlacementText(layout, i, info.units, info.locale)));
+  }
+  const double listHeight = listBottom - listTop;
+  double textMm = 3;
+  std::size_t rows = 1;
+  double columnWidth = column.width;
+  while (true) {
+    const QFont f = PatternFont(painter, textMm);
+    double widest = 0;
+    for (const QString& e : entries) {
+      widest = std::max(widest, TextWidth(painter, f, e));
+    }
+    columnWidth = widest + 3 * textMm;
+    rows = static_cast<std::size_t>(std::max(1.0, std::floor(listHeight / (1.35 * textMm))));
+    const auto columns =
+        static_cast<std::size_t>(std::max(1.0, std::floor(column.width / columnWidth)));
+    if (rows * columns >= count || textMm < 0.5) {
+      break;
+    }
+    textMm *= 0.9;
+  }
+  const QFont listFont = PatternFont(painter, textMm);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t listColumn = i / rows;
+    const std::size_t row = i % rows;
+    painter.setFont(listFont);
+    painter.setPen(kInk);
+    painter.drawText(
+        QPointF(column.left + static_cast<double>(listColumn) * columnWidth,
+                listTop + static_cast<double>(row + 1) * 1.35 * textMm - 0.35 * textMm),
+        entries[i]);
+  }
+}
+
 }  // namespace
 
 std::string FabricPlacementText(const FabricLayout& layout, std::size_t index, PatternUnits units,
@@ -118,115 +250,11 @@ void PaintFabricMap(QPainter& painter, const GorePattern& pattern, const FabricL
                     const PatternInfo& info, PaperSize paper) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const double left = kMapMarginMm;
-  const double usable = paper.widthMm - 2 * kMapMarginMm;
-  double y = kMapMarginMm + 6;
-  DrawText(painter, QPointF(left, y), "Velgora fabric layout", PatternFont(painter, 6, true));
-  const QFont warning = PatternFont(painter, 5, true);
-  const std::string notToScale = "Not to scale";
-  DrawText(
-      painter,
-      QPointF(left + usable - TextWidth(painter, warning, QString::fromStdString(notToScale)), y),
-      notToScale, warning);
-  y += 8;
-
-  // The roll along the page, its edge at across 0 below, so that no piece is mirrored.
-  const double length = std::max(layout.lengthMm, 1.0);
-  const double width = std::max(layout.rollWidthMm, 1.0);
-  const double mapHeight = 0.42 * paper.heightMm;
-  const double scale = std::min(usable / length, mapHeight / width);
-  const double top = y;
-  const auto map = [&](PatternPoint p) {
-    return QPointF(left + p.x * scale, top + (width - p.y) * scale);
-  };
-  painter.setPen(QPen(Colour(kRollStroke.ink), kRollStroke.widthMm));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(map({0, width}), map({length, 0})));
-  const double pieceMm = std::min(pattern.bounds.Width(), pattern.bounds.Height()) * scale;
-  const double numberMm = std::clamp(0.3 * pieceMm, 1.2, 4.0);
-  // The symbol's ring, small beside the number.
-  const double dotMm = std::clamp(0.08 * pieceMm, 0.6, kMidpointRingMm);
-  const QFont numberFont = PatternFont(painter, numberMm, true);
-  const std::vector<PatternPoint> outline = SampleOutline(pattern.cutLine, 0.2 / scale);
-  for (std::size_t i = 0; i < layout.placements.size(); ++i) {
-    const FabricPlacement& p = layout.placements[i];
-    QPolygonF polygon;
-    for (const PatternPoint& q : outline) {
-      polygon << map(PlacedPoint(q, p));
-    }
-    painter.setPen(QPen(kInk, kFineStroke.widthMm));
-    painter.setBrush(kPieceFill);
-    painter.drawPolygon(polygon);
-    const QPointF middle =
-        map(PlacedPoint({0, (pattern.bounds.minY + pattern.bounds.maxY) / 2}, p));
-    DrawText(painter, middle + QPointF(0, numberMm * 0.35), std::to_string(i + 1), numberFont,
-             true);
-  }
-  // The point every position gives, marked with the pattern's symbol for
-  // the middle of the bottom chord.
-  painter.setPen(QPen(kInk, kFineStroke.widthMm));
-  painter.setBrush(Qt::NoBrush);
-  for (const FabricPlacement& p : layout.placements) {
-    const QPointF at = map({p.alongMm, p.acrossMm});
-    for (const PatternLine& stroke : MidpointSymbol({at.x(), at.y()}, dotMm)) {
-      painter.drawLine(QPointF(stroke.from.x, stroke.from.y), QPointF(stroke.to.x, stroke.to.y));
-    }
-  }
-  y = top + width * scale + 8;
-
-  const FabricWidthUnit unit = WidthUnitOf(info.units);
-  const QFont font = PatternFont(painter, 3.5);
-  const std::vector<std::string> lines = {
-      "Length to buy: " + FabricToBuy(layout, unit, info.locale).text,
-      "Roll width: " + LengthText(layout.rollWidthMm, info.units, info.locale),
-      GrainText(layout.grain),
-      "Gap between pieces: " + LengthText(layout.gapMm, info.units, info.locale),
-      FabricSummary(layout, unit, info.locale),
-      "Each piece by the middle of its bottom chord (the ringed cross), along from",
-      "the start line (the map's left end) and across from the lower edge (its foot):"};
-  for (const std::string& line : lines) {
-    DrawText(painter, QPointF(left, y), line, font);
-    y += 5;
-  }
-
-  // Every piece, in as many columns as the rest of the page needs.
-  const std::size_t count = layout.placements.size();
-  std::vector<QString> entries;
-  entries.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    entries.push_back(
-        QString::fromStdString(FabricPlacementText(layout, i, info.units, info.locale)));
-  }
-  const double listTop = y;
-  const double listHeight = paper.heightMm - kMapMarginMm - listTop;
-  double textMm = 3;
-  std::size_t rows = 1;
-  double columnWidth = usable;
-  while (true) {
-    const QFont f = PatternFont(painter, textMm);
-    double widest = 0;
-    for (const QString& e : entries) {
-      widest = std::max(widest, TextWidth(painter, f, e));
-    }
-    columnWidth = widest + 3 * textMm;
-    rows = static_cast<std::size_t>(std::max(1.0, std::floor(listHeight / (1.35 * textMm))));
-    const auto columns = static_cast<std::size_t>(std::max(1.0, std::floor(usable / columnWidth)));
-    if (rows * columns >= count || textMm < 0.5) {
-      break;
-    }
-    textMm *= 0.9;
-  }
-  const QFont listFont = PatternFont(painter, textMm);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t column = i / rows;
-    const std::size_t row = i % rows;
-    painter.setFont(listFont);
-    painter.setPen(kInk);
-    painter.drawText(
-        QPointF(left + static_cast<double>(column) * columnWidth,
-                listTop + static_cast<double>(row + 1) * 1.35 * textMm - 0.35 * textMm),
-        entries[i]);
-  }
+  const MapColumn column{kMapMarginMm, paper.widthMm - 2 * kMapMarginMm};
+  double y = DrawMapHeading(painter, column, kMapMarginMm + 6);
+  y = DrawRollMap(painter, pattern, layout, column, y, 0.42 * paper.heightMm);
+  y = DrawLayoutFacts(painter, layout, info, column, y);
+  DrawPlacementList(painter, layout, info, column, y, paper.heightMm - kMapMarginMm);
   painter.restore();
 }
 
