@@ -34,6 +34,13 @@ std::string LinesData(const std::vector<PatternLine>& lines, const SvgSheet& she
   return d;
 }
 
+// The grain line and its heads.
+std::vector<PatternLine> GrainLines(const GorePattern& pattern) {
+  std::vector<PatternLine> grain = {pattern.grainLine};
+  grain.insert(grain.end(), pattern.grainHead.begin(), pattern.grainHead.end());
+  return grain;
+}
+
 std::string PathElement(const std::string& d) {
   return d.empty() ? std::string() : "    <path d=\"" + d + "\"/>\n";
 }
@@ -77,8 +84,7 @@ std::string CutterSvg(const GorePattern& pattern, const PatternInfo& info) {
   const SvgSheet sheet =
       SheetAround({box.minX - kPageMarginMm - squareColumn, box.minY - kPageMarginMm,
                    box.maxX + kPageMarginMm, box.maxY + kPageMarginMm});
-  std::vector<PatternLine> grain = {pattern.grainLine};
-  grain.insert(grain.end(), pattern.grainHead.begin(), pattern.grainHead.end());
+  const std::vector<PatternLine> grain = GrainLines(pattern);
 
   const std::string text = LabelsText(pattern, info, sheet);
 
@@ -135,26 +141,11 @@ std::string PatternSvg(const DesignRecord& record, const GorePattern& pattern,
       SheetAround({box.minX - kPageMarginMm - kSvgTextColumnMm, box.maxY - height - kPageMarginMm,
                    box.maxX + kPageMarginMm, box.maxY + kPageMarginMm});
 
-  std::string marks;
-  marks += "    <path d=\"" + LineData(pattern.grainLine, sheet);
-  for (const PatternLine& stroke : pattern.grainHead) {
-    marks += ' ';
-    marks += LineData(stroke, sheet);
-  }
-  marks += "\"/>\n";
+  const std::vector<PatternLine> grain = GrainLines(pattern);
+  std::string marks = PathElement(LinesData(grain, sheet));
   for (const std::vector<PatternLine>* lines :
        {&pattern.notches, &pattern.centreDimension, &pattern.bottomChord}) {
-    if (!lines->empty()) {
-      marks += "    <path d=\"";
-      for (std::size_t i = 0; i < lines->size(); ++i) {
-        // Piece by piece: GCC 12 warns falsely about "" + a string in Release.
-        if (i > 0) {
-          marks += ' ';
-        }
-        marks += LineData((*lines)[i], sheet);
-      }
-      marks += "\"/>\n";
-    }
+    marks += PathElement(LinesData(*lines, sheet));
   }
 
   std::string text = LabelsText(pattern, info, sheet);
