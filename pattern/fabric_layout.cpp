@@ -634,12 +634,15 @@ void SetUse(FabricLayout& layout, const FabricOptions& options) {
 
 // Rows across the roll, one after the other along it: each piece of a row
 // as near the roll's edge as the ones before it allow, each row moved along
-// until it clears every piece laid.
+// until it clears every piece laid. `stopped` is asked before each contact
+// is measured, which on pieces of many points takes a while.
 class RowLaying {
  public:
-  RowLaying(const Shapes& shapes, const FabricOptions& options)
+  RowLaying(const Shapes& shapes, const FabricOptions& options,
+            const std::function<bool()>& stopped)
       : shapes_(shapes),
         options_(options),
+        stopped_(stopped),
         width_(options.rollWidthMm),
         gap_(options.gapMm),
         // A hair of slack for a piece exactly as wide as the roll.
@@ -658,13 +661,17 @@ class RowLaying {
     placed_.reserve(static_cast<std::size_t>(options.pieces));
   }
 
-  // Lays every piece into `layout`; gives the number of rows.
-  int LayAll(FabricLayout& layout) {
+  // Lays every piece into `layout`; gives the number of rows, or nothing
+  // when stopped.
+  std::optional<int> LayAll(FabricLayout& layout) {
     int laid = 0;
     int row = 0;
     int nextFirst = 0;
     while (laid < options_.pieces) {
       const auto [bestRow, bestShift] = BestRow(nextFirst, options_.pieces - laid);
+      if (halted_) {
+        return std::nullopt;
+      }
       for (Placed p : bestRow) {
         p.x += bestShift;
         placed_.push_back(p);
@@ -758,6 +765,10 @@ class RowLaying {
             b.y + sb.bounds.maxY < a.y + sa.bounds.minY) {
           continue;  // beside it across the roll
         }
+        if (stopped_ && stopped_()) {
+          halted_ = true;
+          return shift;
+        }
         const std::optional<double> t =
             EnvelopeContact(sa.rightAlong, a.x, a.y, sb.leftAlong, b.x, b.y);
         if (t) {
@@ -770,6 +781,8 @@ class RowLaying {
 
   const Shapes& shapes_;
   const FabricOptions& options_;
+  const std::function<bool()>& stopped_;
+  mutable bool halted_ = false;  // stopped, the row being laid unfinished
   const double width_;
   const double gap_;
   const double fitSlack_;
@@ -777,13 +790,19 @@ class RowLaying {
   std::vector<Placed> placed_;  // every piece laid, row by row
 };
 
-FabricLayout LayOutRows(const GorePattern& pattern, const Shapes& shapes,
-                        const FabricOptions& options) {
+// Nothing when `stopped` said so.
+std::optional<FabricLayout> LayOutRows(const GorePattern& pattern, const Shapes& shapes,
+                                       const FabricOptions& options,
+                                       const std::function<bool()>& stopped = {}) {
   FabricLayout layout = EmptyLayout(pattern, options);
   if (pattern.cutLine.size() < 2 || options.pieces < 1) {
     return layout;
   }
-  layout.rows = RowLaying(shapes, options).LayAll(layout);
+  const std::optional<int> rows = RowLaying(shapes, options, stopped).LayAll(layout);
+  if (!rows) {
+    return std::nullopt;
+  }
+  layout.rows = *rows;
   SetUse(layout, options);
   return layout;
 }
@@ -841,6 +860,7 @@ std::optional<FabricLayout> LayOutFabric(const GorePattern& pattern, const Fabri
   if (pattern.cutLine.size() < 2 || options.pieces < 1) {
     return LayOutRows(pattern, {}, options);
   }
+  const std::function<bool()> stopped = [&] { return keepGoing && !keepGoing(0); };
   const Shapes rowShapes{ShapeOf(pattern.cutLine, options.grain, false),
                          ShapeOf(pattern.cutLine, options.grain, true)};
   // The rows, turned and all one way: the layout kept where the search does
@@ -848,13 +868,19 @@ std::optional<FabricLayout> LayOutFabric(const GorePattern& pattern, const Fabri
   // moved, so with a gap the search's, kept all round, is the one used.
   std::optional<FabricLayout> best;
   if (options.gapMm == 0) {
-    best = LayOutRows(pattern, rowShapes, options);
+    best = LayOutRows(pattern, rowShapes, options, stopped);
+    if (!best) {
+      return std::nullopt;
+    }
   }
   if (best && options.alternate) {
     FabricOptions oneWay = options;
     oneWay.alternate = false;
-    FabricLayout plain = LayOutRows(pattern, rowShapes, oneWay);
-    if (plain.lengthMm < best->lengthMm) {
+    std::optional<FabricLayout> plain = LayOutRows(pattern, rowShapes, oneWay, stopped);
+    if (!plain) {
+      return std::nullopt;
+    }
+    if (plain->lengthMm < best->lengthMm) {
       best = std::move(plain);
     }
   }
