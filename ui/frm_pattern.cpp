@@ -174,11 +174,76 @@ struct FrmPattern::LayoutJob {
   bool shown = false;  // the window's thread only
 };
 
+// The pattern built, or only tiled, on a thread of its own, read as the layout's is.
+struct FrmPattern::PatternJob {
+  std::atomic<bool> cancel = false;
+  QThread* thread = nullptr;
+  bool shown = false;
+  bool build = false;  // built afresh, not only tiled for another paper
+  bool storeGrain = false;
+  std::shared_ptr<const GorePattern> pattern;  // the one built, or the one tiled
+  std::optional<PatternTiling> tiling;         // nothing when the paper is refused
+  PaperKind paper = PaperKind::A4;             // the paper tiled for last
+  std::vector<std::string> messages;           // the refusals, shown on the window's thread
+};
+
 namespace {
 
-// A layout done within this of the entries' reading is shown at once, as if
-// made on the window's thread; a longer one shows its progress and a Cancel
-// button meanwhile. Well under the 50 ms in which the window answers a key.
+// Takes a finished job off the running ones, its thread to be deleted; true
+// when it is the one whose result is wanted, which is then forgotten.
+template <typename Job>
+bool TakeFinished(const std::shared_ptr<Job>& job, std::shared_ptr<Job>& wanted,
+                  std::vector<std::shared_ptr<Job>>& running) {
+  if (job->shown) {
+    return false;
+  }
+  job->shown = true;
+  job->thread->wait();
+  job->thread->deleteLater();
+  std::erase(running, job);
+  if (job != wanted) {
+    return false;  // stopped for newer entries
+  }
+  wanted.reset();
+  return true;
+}
+
+// The record for a thread of its own, which builds a pattern from it while
+// the window's may be generated anew.
+std::shared_ptr<DesignRecord> CopyOfRecord(const DesignRecord& record) {
+  auto copy = std::make_shared<DesignRecord>();
+  copy->dPointArrayX = record.dPointArrayX;
+  copy->dPointArrayY = record.dPointArrayY;
+  copy->dPanelPointArrayX = record.dPanelPointArrayX;
+  copy->dPanelPointArrayY = record.dPanelPointArrayY;
+  copy->nPoints = record.nPoints;
+  copy->dDiameter = record.dDiameter;
+  copy->dHeight = record.dHeight;
+  copy->dOverhang = record.dOverhang;
+  copy->nPanels = record.nPanels;
+  copy->dPrecisionFactor = record.dPrecisionFactor;
+  copy->dRadius = record.dRadius;
+  copy->dPerimeter = record.dPerimeter;
+  copy->dPanelWidth = record.dPanelWidth;
+  copy->dPanelLength = record.dPanelLength;
+  copy->dPanelSurfaceArea = record.dPanelSurfaceArea;
+  copy->dOverhangRadius = record.dOverhangRadius;
+  copy->dOverhangAngle = record.dOverhangAngle;
+  copy->dOverhangSurfaceArea = record.dOverhangSurfaceArea;
+  copy->dPercentError = record.dPercentError;
+  copy->bCancel = record.bCancel;
+  return copy;
+}
+
+// Patterns of this many points are built and tiled in a few milliseconds
+// (the default design's in about 1 ms, 32767 points in about half a
+// second, in a Release build): they are waited for, as the small layouts are.
+constexpr int kSmallPatternPoints = 400;
+
+// A layout (or a pattern) done within this of the entries' reading is shown
+// at once, as if made on the window's thread; a longer one shows its progress
+// and a Cancel button meanwhile (the pattern, that it is being made). Well under the 50 ms in which
+// the window answers a key.
 constexpr int kQuickLayoutMs = 5;
 // Layouts this small take well under 50 ms (the default design's 8 gores of
 // 20 vertices about 20 ms in a Release build).
@@ -229,8 +294,15 @@ FrmPattern::~FrmPattern() {
   for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
     job->cancel = true;
   }
+  for (const std::shared_ptr<PatternJob>& job : runningPatternJobs_) {
+    job->cancel = true;
+  }
   // Their finished signals no longer reach this window: the threads go here.
   for (const std::shared_ptr<LayoutJob>& job : runningJobs_) {
+    job->thread->wait();
+    delete job->thread;
+  }
+  for (const std::shared_ptr<PatternJob>& job : runningPatternJobs_) {
     job->thread->wait();
     delete job->thread;
   }
@@ -757,22 +829,134 @@ bool FrmPattern::ApplyEntries() {
   return true;
 }
 
-void FrmPattern::Rebuild() {
-  pattern_ = canopy_ ? BuildCanopyPattern(*canopy_, options_) : BuildPattern(record_, options_);
-  // The grain line the way the fabric layout lays the pieces.
-  OrientGrainLine(pattern_, GrainAngleOnPattern(GrainOf(*cboGrain_)));
-  ++patternVersion_;
-  std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
-  if (!tiling) {
-    // Only one sheet of the pattern's size can be refused (a new design too
-    // large for it): the locale's paper takes its place.
-    paperIndex_ = PaperIndex(DefaultPaperFor(PaperLocaleName()));
-    cboPaper_->setCurrentIndex(paperIndex_);
-    tiling = TilePattern(pattern_, Paper(), showMessage_);
+void FrmPattern::Rebuild(bool storeGrain) {
+  StartPattern(true, storeGrain);
+}
+
+void FrmPattern::StartPattern(bool build, bool storeGrain) {
+  auto job = std::make_shared<PatternJob>();
+  if (patternJob_) {
+    patternJob_->cancel = true;
+    // A pattern still being made for older entries is still wanted, on the
+    // paper chosen since.
+    build = build || patternJob_->build;
+    storeGrain = storeGrain || patternJob_->storeGrain;
   }
-  tiling_ = tiling ? *tiling : PatternTiling();
+  job->build = build;
+  job->storeGrain = storeGrain;
+  job->pattern = pattern_;
+  PatternJob* raw = job.get();
+  const PaperKind paper = Paper();
+  // Only one sheet of the pattern's size can be refused (a new design too
+  // large for it): the locale's paper then takes its place.
+  const std::optional<PaperKind> fallback =
+      build ? std::optional<PaperKind>(DefaultPaperFor(PaperLocaleName())) : std::nullopt;
+  // The thread's own copy of the record, which the next generation writes.
+  job->thread = QThread::create(
+      [raw, record = build && !canopy_ ? CopyOfRecord(record_) : std::shared_ptr<DesignRecord>(),
+       canopy = canopy_, options = options_, grain = GrainOf(*cboGrain_), paper, fallback] {
+        if (raw->build) {
+          GorePattern pattern =
+              canopy ? BuildCanopyPattern(*canopy, options) : BuildPattern(*record, options);
+          // The grain line the way the fabric layout lays the pieces.
+          OrientGrainLine(pattern, GrainAngleOnPattern(grain));
+          raw->pattern = std::make_shared<const GorePattern>(std::move(pattern));
+        }
+        if (raw->cancel) {
+          return;
+        }
+        const ShowMessage keep = [raw](const std::string& message) {
+          raw->messages.push_back(message);
+        };
+        raw->paper = paper;
+        raw->tiling = TilePattern(*raw->pattern, paper, keep);
+        if (!raw->tiling && fallback && !raw->cancel) {
+          raw->paper = *fallback;
+          raw->tiling = TilePattern(*raw->pattern, *fallback, keep);
+        }
+      });
+  connect(job->thread, &QThread::finished, this, [this, job] { PatternDone(job); });
+  patternJob_ = job;
+  runningPatternJobs_.push_back(job);
+  job->thread->start();
+  const bool small = canopy_ || record_.nPoints <= kSmallPatternPoints;
+  if (small ? job->thread->wait() : job->thread->wait(QDeadlineTimer(kQuickLayoutMs))) {
+    PatternDone(job);
+    return;
+  }
+  const QString working = tr("Making the cutting pattern...");
+  lblSummary_->setText(working);
+  if (build) {
+    // Nothing of the pattern shown stands for the new one; the layout waits for it.
+    picPreview_->ShowRefusal(working);
+    if (layoutJob_) {
+      layoutJob_->cancel = true;
+      layoutJob_.reset();
+    }
+    laidOutFor_.reset();
+    layout_.reset();
+    prgLayout_->hide();
+    cmdCancelLayout_->hide();
+    layoutTicker_->stop();
+    picFabricLayout_->ShowRefusal(working);
+    lblFabricSummary_->setText(working);
+    lblFabricBuy_->setText(working);
+  }
+}
+
+void FrmPattern::PatternDone(const std::shared_ptr<PatternJob>& job) {
+  if (!TakeFinished(job, patternJob_, runningPatternJobs_)) {
+    return;
+  }
+  if (job->build) {
+    pattern_ = job->pattern;
+    ++patternVersion_;
+  }
+  if (job->tiling || job->build) {
+    tiling_ = job->tiling.value_or(PatternTiling());
+    paperIndex_ = PaperIndex(job->paper);
+    tiledPaperIndex_ = paperIndex_;
+  } else {
+    paperIndex_ = tiledPaperIndex_;  // the paper refused: the last one stays
+  }
+  cboPaper_->setCurrentIndex(paperIndex_);
   ShowTiling();
-  RebuildLayout();
+  if (job->build) {
+    if (applyFabricWhenMade_) {
+      applyFabricWhenMade_ = false;
+      ApplyFabricEntries();
+    } else {
+      RebuildLayout();
+    }
+    if (job->storeGrain && layoutRefusal_.empty()) {
+      fabric_.grain = GrainOf(*cboGrain_);
+      SaveSettings();
+    }
+  } else if (job->tiling) {
+    SaveSettings();
+  }
+  // Last: a message box answers other events meanwhile.
+  for (const std::string& message : job->messages) {
+    showMessage_(message);
+  }
+}
+
+void FrmPattern::SettlePattern() const {
+  if (patternJob_) {
+    const std::shared_ptr<PatternJob> job = patternJob_;
+    // The accessors show what they wait for, as the window would once it is made.
+    const_cast<FrmPattern*>(this)->PatternDone(job);
+  }
+}
+
+const GorePattern& FrmPattern::Pattern() const {
+  SettlePattern();
+  return *pattern_;
+}
+
+const PatternTiling& FrmPattern::Tiling() const {
+  SettlePattern();
+  return tiling_;
 }
 
 void FrmPattern::ShowTiling() {
@@ -780,10 +964,10 @@ void FrmPattern::ShowTiling() {
     picPreview_->ShowRefusal(QString::fromStdString(*refusal));
   } else {
     picPreview_->SetPages(tiling_, [this](QPainter& painter, int page) {
-      PaintPatternPage(painter, record_, pattern_, tiling_, page, Info());
+      PaintPatternPage(painter, record_, *pattern_, tiling_, page, Info());
     });
   }
-  lblSummary_->setText(Summary());
+  lblSummary_->setText(SummaryText());
 }
 
 void FrmPattern::PaperChosen() {
@@ -792,20 +976,14 @@ void FrmPattern::PaperChosen() {
   if (before == paperIndex_) {
     return;
   }
-  std::optional<PatternTiling> tiling = TilePattern(pattern_, Paper(), showMessage_);
-  if (!tiling) {
-    paperIndex_ = before;
-    cboPaper_->setCurrentIndex(before);
-    return;
-  }
-  tiling_ = *tiling;
-  ShowTiling();
-  SaveSettings();
+  StartPattern(false, false);
 }
 
 void FrmPattern::UnitsChosen() {
   picPreview_->widget()->update();
-  lblSummary_->setText(Summary());
+  if (!patternJob_) {
+    lblSummary_->setText(SummaryText());
+  }
   for (UnitField* field : unitFields_) {
     field->SetSystem(System());
   }
@@ -822,16 +1000,22 @@ std::optional<FabricOptions> FrmPattern::ReadFabricEntries(FabricRefusal& refusa
       kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
   // Unedited, the roll is the width given, of which the field shows a rounding.
   return ReadFabricOptions({rollWidth_->KeptText(), gap_->KeptText(), ""}, grain,
-                           FabricWidthUnit::Centimetres, pattern_, locale_, refusal);
+                           FabricWidthUnit::Centimetres, *pattern_, locale_, refusal);
 }
 
 bool FrmPattern::ApplyFabricEntries() {
   if (reading_) {
     return false;
   }
+  if (patternJob_ && patternJob_->build) {
+    // Read against the pattern being made, which decides the narrowest roll.
+    applyFabricWhenMade_ = true;
+    return true;
+  }
   FabricRefusal refusal;
   const std::optional<FabricOptions> options = ReadFabricEntries(refusal);
   if (!options) {
+    saveWhenLaidOut_ = false;
     reading_ = true;
     showMessage_(refusal.message);
     reading_ = false;
@@ -850,11 +1034,7 @@ bool FrmPattern::ApplyFabricEntries() {
 
 void FrmPattern::GrainChosen() {
   // The pattern's grain line turns with the grain, and the layout follows.
-  Rebuild();
-  if (layoutRefusal_.empty()) {
-    fabric_.grain = kGrains[static_cast<std::size_t>(std::clamp(cboGrain_->currentIndex(), 0, 2))];
-    SaveSettings();
-  }
+  Rebuild(true);
 }
 
 // The map's page: the window's paper, or the locale's beside one true-size sheet.
@@ -863,6 +1043,9 @@ PaperSize FrmPattern::MapPaper() const {
 }
 
 bool FrmPattern::RebuildLayout() {
+  if (patternJob_ && patternJob_->build) {
+    return true;  // laid out once the pattern is made, for the entries as they are then
+  }
   QElapsedTimer reading;
   reading.start();
   FabricRefusal refusal;
@@ -874,6 +1057,7 @@ bool FrmPattern::RebuildLayout() {
     }
     laidOutFor_.reset();
     layout_.reset();
+    saveWhenLaidOut_ = false;
     layoutRefusal_ = refusal.message;
     prgLayout_->hide();
     cmdCancelLayout_->hide();
@@ -909,9 +1093,9 @@ void FrmPattern::StartLayout(const FabricOptions& options, int waitMs) {
   }
   auto job = std::make_shared<LayoutJob>();
   LayoutJob* raw = job.get();
-  // The thread has its own copy of the pattern: the window may build another.
+  // The thread shares the pattern, which the window replaces but never changes.
   job->thread = QThread::create([raw, pattern = pattern_, options] {
-    raw->result = LayOutFabric(pattern, options, [raw](double done) {
+    raw->result = LayOutFabric(*pattern, options, [raw](double done) {
       raw->permille = static_cast<int>(done * 1000);
       return !raw->cancel.load();
     });
@@ -923,7 +1107,7 @@ void FrmPattern::StartLayout(const FabricOptions& options, int waitMs) {
   // A small layout is waited for, whatever the machine's speed: the window
   // then never shows the work in progress for a blink.
   const bool small =
-      options.pieces <= kSmallLayoutPieces && pattern_.cutLine.size() <= kSmallLayoutVertices;
+      options.pieces <= kSmallLayoutPieces && pattern_->cutLine.size() <= kSmallLayoutVertices;
   if (small ? job->thread->wait() : waitMs > 0 && job->thread->wait(QDeadlineTimer(waitMs))) {
     LayoutDone(job);
     return;
@@ -940,27 +1124,15 @@ void FrmPattern::StartLayout(const FabricOptions& options, int waitMs) {
 }
 
 void FrmPattern::LayoutDone(const std::shared_ptr<LayoutJob>& job) const {
-  if (job->shown) {
+  if (!TakeFinished(job, layoutJob_, runningJobs_)) {
     return;
   }
-  job->shown = true;
-  job->thread->wait();
-  job->thread->deleteLater();
-  std::erase(runningJobs_, job);
-  if (job != layoutJob_) {
-    return;  // stopped for newer entries
-  }
-  layoutJob_.reset();
   prgLayout_->hide();
   cmdCancelLayout_->hide();
   layoutTicker_->stop();
   layout_ = std::move(job->result);
   if (!layout_) {
-    const QString cancelled = tr("The fabric layout was cancelled.");
-    picFabricLayout_->ShowRefusal(cancelled);
-    lblFabricSummary_->setText(cancelled);
-    lblFabricBuy_->setText(cancelled);
-    saveWhenLaidOut_ = false;
+    ShowLayoutCancelled();
     return;
   }
   ShowLayout();
@@ -971,6 +1143,8 @@ void FrmPattern::LayoutDone(const std::shared_ptr<LayoutJob>& job) const {
 }
 
 void FrmPattern::SettleLayout() const {
+  // The layout starts once the pattern is made.
+  SettlePattern();
   if (layoutJob_) {
     const std::shared_ptr<LayoutJob> job = layoutJob_;
     LayoutDone(job);
@@ -979,11 +1153,25 @@ void FrmPattern::SettleLayout() const {
 
 void FrmPattern::CancelLayout() {
   if (layoutJob_) {
+    // Not waited for: its thread ends on its own, and nothing of it is shown.
     layoutJob_->cancel = true;
+    layoutJob_.reset();
     // Asked again, the same entries make the layout afresh.
     laidOutFor_.reset();
-    SettleLayout();
+    layout_.reset();
+    prgLayout_->hide();
+    cmdCancelLayout_->hide();
+    layoutTicker_->stop();
+    ShowLayoutCancelled();
   }
+}
+
+void FrmPattern::ShowLayoutCancelled() const {
+  const QString cancelled = tr("The fabric layout was cancelled.");
+  picFabricLayout_->ShowRefusal(cancelled);
+  lblFabricSummary_->setText(cancelled);
+  lblFabricBuy_->setText(cancelled);
+  saveWhenLaidOut_ = false;
 }
 
 const std::optional<FabricLayout>& FrmPattern::Layout() const {
@@ -991,11 +1179,16 @@ const std::optional<FabricLayout>& FrmPattern::Layout() const {
   return layout_;
 }
 
+const std::optional<FabricOptions>& FrmPattern::LayoutOptions() const {
+  SettlePattern();
+  return laidOutFor_;
+}
+
 void FrmPattern::ShowLayout() const {
   const PaperSize page = MapPaper();
-  picFabricLayout_->SetMap(page, [this, page](QPainter& painter) {
+  picFabricLayout_->SetMap(page, [this, page, pattern = pattern_](QPainter& painter) {
     if (layout_) {
-      PaintFabricMap(painter, pattern_, *layout_, Info(), page);
+      PaintFabricMap(painter, *pattern, *layout_, Info(), page);
     }
   });
   lblFabricSummary_->setText(LayoutSummary());
@@ -1021,7 +1214,7 @@ void FrmPattern::SaveLayout() {
   if (!ApplyEntries() || !ApplyFabricEntries()) {
     return;
   }
-  if (layoutJob_) {
+  if (layoutJob_ || (patternJob_ && patternJob_->build)) {
     // The dialog opens once the layout is made; Cancel Layout drops it.
     saveWhenLaidOut_ = true;
     return;
@@ -1046,7 +1239,7 @@ void FrmPattern::SaveLayout() {
   }
   std::string error;
   const std::optional<QByteArray> bytes =
-      FabricLayoutBytes(*format, pattern_, *layout_, Info(), MapPaper(), error);
+      FabricLayoutBytes(*format, *pattern_, *layout_, Info(), MapPaper(), error);
   if (!bytes || !WriteFileBytes(FileNameBytes(path), *bytes, error)) {
     showMessage_(
         tr("The layout could not be saved: %1").arg(QString::fromStdString(error)).toStdString());
@@ -1057,6 +1250,11 @@ void FrmPattern::SaveLayout() {
 }
 
 QString FrmPattern::Summary() const {
+  SettlePattern();
+  return SummaryText();
+}
+
+QString FrmPattern::SummaryText() const {
   const int pages = static_cast<int>(tiling_.tiles.size());
   const QString times = QString(QChar(0x00D7));
   const std::string leftOut = LeftOutText(tiling_);
@@ -1081,14 +1279,15 @@ QString FrmPattern::Summary() const {
   const int decimals = Units() == PatternUnits::Inches ? 2 : 1;
   const QString unit = QString::fromLatin1(units.labelUnit);
   return sheets + tr("; pattern %1 %2 wide, %3 %2 long")
-                      .arg(Decimal(pattern_.bounds.Width() / perUnit, decimals, locale_), unit,
-                           Decimal(pattern_.bounds.Height() / perUnit, decimals, locale_));
+                      .arg(Decimal(pattern_->bounds.Width() / perUnit, decimals, locale_), unit,
+                           Decimal(pattern_->bounds.Height() / perUnit, decimals, locale_));
 }
 
 void FrmPattern::Print() {
   if (!ApplyEntries()) {
     return;
   }
+  SettlePattern();
   if (const std::optional<std::string> refusal = TiledPageRefusal(tiling_)) {
     showMessage_(*refusal);
     return;
@@ -1124,7 +1323,8 @@ void FrmPattern::Print() {
     pages.wanted = [&ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); };
     // The outcome says that it failed; the printer has no words for why.
     std::string error;
-    return PaintPatternPages(device, record_, pattern_, *tiling, info, "the printer", error, pages);
+    return PaintPatternPages(device, record_, *pattern_, *tiling, info, "the printer", error,
+                             pages);
   };
   if (const std::optional<std::string> message =
           PrintFailureMessage(PrintPages(printer, QString::fromLatin1(kPatternDocumentName), paint),
@@ -1161,7 +1361,7 @@ int FrmPattern::MostPages() const {
   const ShowMessage ignore = [](const std::string&) {};
   for (const PaperSpec& paper : kPapers) {
     if (paper.kind != PaperKind::Single) {
-      if (const std::optional<PatternTiling> t = TilePattern(pattern_, paper.kind, ignore)) {
+      if (const std::optional<PatternTiling> t = TilePattern(*pattern_, paper.kind, ignore)) {
         most = std::max(most, static_cast<int>(t->tiles.size()));
       }
     }
@@ -1178,7 +1378,7 @@ std::optional<PatternTiling> FrmPattern::PrinterTiling(const QPrinter& printer) 
     tiling = tiling_;
   } else {
     tiling = TilePatternOnPaper(
-        pattern_,
+        *pattern_,
         PaperSize{std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height())},
         showMessage_);
   }
@@ -1195,6 +1395,7 @@ void FrmPattern::Save() {
   if (!ApplyEntries()) {
     return;
   }
+  SettlePattern();
   const QString suggested =
       QDir(SaveFolder())
           .filePath(lastSaveName_.isEmpty() ? QStringLiteral("gore.pdf") : lastSaveName_);
@@ -1222,7 +1423,7 @@ void FrmPattern::Save() {
   }
   std::string error;
   // The file system's bytes for the name, as Qt decoded them, not UTF-8 by assumption.
-  if (!WritePatternFile(FileNameBytes(path), *format, record_, pattern_, tiling_, info, error)) {
+  if (!WritePatternFile(FileNameBytes(path), *format, record_, *pattern_, tiling_, info, error)) {
     showMessage_(
         tr("The pattern could not be saved: %1").arg(QString::fromStdString(error)).toStdString());
     return;

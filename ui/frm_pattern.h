@@ -114,8 +114,12 @@ class FrmPattern : public QWidget {
   // Shown by the user and not closed by the user since.
   bool IsOpen() const { return open_; }
 
-  const GorePattern& Pattern() const { return pattern_; }
-  const PatternTiling& Tiling() const { return tiling_; }
+  // The pattern and its tiling shown; one still being made is waited for.
+  const GorePattern& Pattern() const;
+  const PatternTiling& Tiling() const;
+  // The pattern (or its tiling for another paper) is being made off the
+  // window's thread.
+  bool MakingPattern() const { return patternJob_ != nullptr; }
   const PatternOptions& Options() const { return options_; }
   PaperKind Paper() const;
   PatternUnits Units() const;
@@ -128,6 +132,9 @@ class FrmPattern : public QWidget {
   const std::optional<FabricLayout>& Layout() const;
   // A layout is being made off the window's thread.
   bool LayingOut() const { return layoutJob_ != nullptr; }
+  // What the layout shown or being made was asked for; nothing while the
+  // entries are refused. A pattern still being made is waited for.
+  const std::optional<FabricOptions>& LayoutOptions() const;
   // The line under the Fabric Layout view: the command line's sentence.
   QString LayoutSummary() const;
   // What the Fabric group says beside the roll width: the same sentence, or
@@ -177,7 +184,20 @@ class FrmPattern : public QWidget {
   void LoadSettings();
   void ShowEntries(const PatternEntries& entries);
   void SaveSettings() const;
-  void Rebuild();
+  // The pattern for the entries, the grain and the paper as they stand, its
+  // layout after it; storeGrain: the grain is kept in the settings once the
+  // layout takes it.
+  void Rebuild(bool storeGrain = false);
+  struct PatternJob;
+  // The pattern built afresh (build) or only tiled for the paper chosen: made
+  // off the window's thread, any pattern still being made for older entries
+  // stopped.
+  void StartPattern(bool build, bool storeGrain);
+  void PatternDone(const std::shared_ptr<PatternJob>& job);
+  // Waits for the pattern being made, if any, and shows it.
+  void SettlePattern() const;
+  // The line under the preview for pattern_ and tiling_.
+  QString SummaryText() const;
   // The preview and the summary for tiling_.
   void ShowTiling();
   void PaperChosen();
@@ -210,6 +230,7 @@ class FrmPattern : public QWidget {
   void SettleLayout() const;
   void ShowLayout() const;
   void CancelLayout();
+  void ShowLayoutCancelled() const;
   void GrainChosen();
   void SaveLayout();
   UnitSystem System() const;
@@ -225,9 +246,13 @@ class FrmPattern : public QWidget {
   PatternDialogs dialogs_;
 
   PatternOptions options_;
-  GorePattern pattern_;
+  // Shared with the layouts made from it and the thread that tiles it anew.
+  std::shared_ptr<const GorePattern> pattern_ = std::make_shared<const GorePattern>();
   PatternTiling tiling_;
-  int paperIndex_ = 0;  // the paper the tiling is for
+  int paperIndex_ = 0;                      // the paper chosen
+  int tiledPaperIndex_ = 0;                 // the paper the tiling is for
+  std::shared_ptr<PatternJob> patternJob_;  // the one whose result is wanted
+  std::vector<std::shared_ptr<PatternJob>> runningPatternJobs_;
   // The names last saved as; the folder is SaveFolder's.
   QString lastSaveName_;
   QString lastLayoutName_;
@@ -237,6 +262,8 @@ class FrmPattern : public QWidget {
   mutable std::shared_ptr<LayoutJob> layoutJob_;  // the one whose result is wanted
   mutable std::vector<std::shared_ptr<LayoutJob>> runningJobs_;
   mutable bool saveWhenLaidOut_ = false;
+  // The Fabric entries were applied while the pattern was being made.
+  bool applyFabricWhenMade_ = false;
   // What the last layout was asked for, so that the same entries read again
   // start nothing.
   std::optional<FabricOptions> laidOutFor_;

@@ -22,8 +22,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -1352,8 +1354,10 @@ TEST_F(FrmPatternTest, ALongLayoutIsMadeOffTheWindowsThreadWithProgressAndCancel
     FrmPattern& frm = Pattern();
     auto* width = Control<QLineEdit>("txtRollWidth");
     if (d.points > 10) {
-      // 8 gores of 32767 points: the bias, the slowest grain.
+      // 8 gores of 32767 points: the bias, the slowest grain, its pattern
+      // made before the roll width is typed.
       Choose(Control<QComboBox>("cboGrain"), 2);
+      frm.Pattern();
     }
     // Every key, and Enter that starts a new layout, answered at once. On a
     // machine busier than it has cores a round may be held up by others: the
@@ -1403,6 +1407,158 @@ TEST_F(FrmPatternTest, ALongLayoutIsMadeOffTheWindowsThreadWithProgressAndCancel
     EXPECT_EQ(Control<FabricLayoutView>("picFabricLayout")->Refusal(), "") << name;
     EXPECT_TRUE(messages_.empty()) << name;
   }
+}
+
+// From the start of `change` until a zero-timer posted after it fires: how
+// long the window's thread was kept from answering. Two minutes at most.
+template <typename F>
+double AnswerMs(F&& change) {
+  QElapsedTimer timer;
+  timer.start();
+  change();
+  double answered = -1;
+  QTimer::singleShot(0, [&] { answered = static_cast<double>(timer.nsecsElapsed()) / 1e6; });
+  while (answered < 0 && timer.elapsed() < 120000) {
+    QTest::qWait(1);
+  }
+  return answered < 0 ? 1e9 : answered;
+}
+
+// On the largest design the checks accept, 1000 gores of 32767 points, the
+// pattern takes half a second to build and tile and the layout minutes. The
+// window answers every key and choice within 50 ms, each change dropping the
+// work begun for the one before, and at the end shows what the last entries
+// make: the pattern and its pages as built directly, the layout being made
+// for them.
+TEST_F(FrmPatternTest, EveryChangeOnTheLargestDesignIsAnsweredAtOnceAndTheLastEntriesShown) {
+#ifdef _WIN32
+  GTEST_SKIP() << "its 50 ms bounds measure Wine, not Windows";
+#endif
+  DesignInputs in;
+  in.panels = 1000;
+  in.points = 32767;
+  in.overhang = 0;  // the most a thousand gores take
+  GenerateDesign(record_, in);
+  FrmPattern& frm = Pattern();
+  // The map in front; the preview's repaint is measured in bench/.
+  Control<QTabWidget>("tabViews")->setCurrentIndex(1);
+  // A text typed and Return, or an item chosen; a value for each round, so
+  // that every round changes everything.
+  struct Change {
+    const char* what;
+    const char* control;
+    std::array<const char*, 3> texts;
+    std::array<int, 3> items;
+  };
+  const Change changes[] = {
+      {"roll width typed", "txtRollWidth", {"150", "149", "148"}, {}},
+      {"grain chosen", "cboGrain", {}, {2, 0, 2}},
+      {"seam allowance typed", "txtSeamAllowance", {"1.5", "1.25", "1.75"}, {}},
+      {"hem allowance typed", "txtHemAllowance", {"3", "2.5", "3.5"}, {}},
+      {"vent allowance typed", "txtVentAllowance", {"0.5", "0.75", "1.5"}, {}},
+      {"gap typed", "txtGap", {"1", "2", "3"}, {}},
+      {"paper chosen", "cboPaper", {}, {2, 0, 3}},
+      {"units chosen", "cboUnits", {}, {1, 1, 1}},
+      {"units chosen again", "cboUnits", {}, {0, 0, 0}},
+  };
+  // On a machine busier than it has cores a round may be held up by others:
+  // the best of three counts.
+  double slowest = 1e9;
+  std::string slowestChange;
+  int round = 0;
+  for (; round < 3 && slowest >= 50; ++round) {
+    slowest = 0;
+    for (const Change& c : changes) {
+      double ms = 0;
+      const std::size_t r = static_cast<std::size_t>(round);
+      if (c.texts[r] != nullptr) {
+        auto* field = Control<QLineEdit>(c.control);
+        field->setFocus();
+        field->selectAll();
+        for (const char* key = c.texts[r]; *key != 0; ++key) {
+          ms = std::max(ms, AnswerMs([&] { QTest::keyClick(field, *key); }));
+        }
+        ms = std::max(ms, AnswerMs([&] { QTest::keyClick(field, Qt::Key_Return); }));
+      } else {
+        ms = AnswerMs([&] { Choose(Control<QComboBox>(c.control), c.items[r]); });
+      }
+      if (ms > slowest) {
+        slowest = ms;
+        slowestChange = c.what;
+      }
+    }
+  }
+  EXPECT_LT(slowest, 50) << slowestChange;
+  ASSERT_TRUE(messages_.empty()) << messages_.front();
+
+  // What the last round's entries make, built here.
+  const std::size_t last = static_cast<std::size_t>(round - 1);
+  PatternOptions options;
+  ASSERT_TRUE(ReadNumber(changes[2].texts[last], locale_));
+  options.dSeamAllowance = *ReadNumber(changes[2].texts[last], locale_);
+  options.dHemAllowance = *ReadNumber(changes[3].texts[last], locale_);
+  options.dVentAllowance = *ReadNumber(changes[4].texts[last], locale_);
+  const FabricGrain grain = changes[1].items[last] == 2 ? FabricGrain::Bias : FabricGrain::Along;
+  GorePattern pattern = BuildPattern(record_, options);
+  OrientGrainLine(pattern, GrainAngleOnPattern(grain));
+  const PaperKind paper = kPapers[static_cast<std::size_t>(changes[6].items[last])].kind;
+  const std::optional<PatternTiling> tiling =
+      TilePattern(pattern, paper, [](const std::string& m) { ADD_FAILURE() << m; });
+  ASSERT_TRUE(tiling);
+  FabricRefusal refusal;
+  const std::optional<FabricOptions> fabric =
+      ReadFabricOptions({changes[0].texts[last], changes[5].texts[last], ""}, grain,
+                        FabricWidthUnit::Centimetres, pattern, locale_, refusal);
+  ASSERT_TRUE(fabric) << refusal.message;
+
+  // The window's, once its pattern has come; the answers stay as quick.
+  double waiting = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        waiting = std::max(waiting, AnswerMs([] {}));
+        return !frm.MakingPattern();
+      },
+      30000));
+  EXPECT_LT(waiting, 50) << "the pattern's pages and the layout's start applied at once";
+  EXPECT_TRUE(frm.Options() == options);
+  const GorePattern& shown = frm.Pattern();
+  ASSERT_EQ(shown.cutLine.size(), pattern.cutLine.size());
+  for (std::size_t i = 0; i < pattern.cutLine.size(); ++i) {
+    ASSERT_EQ(shown.cutLine[i].x, pattern.cutLine[i].x) << i;
+    ASSERT_EQ(shown.cutLine[i].y, pattern.cutLine[i].y) << i;
+    ASSERT_EQ(shown.cutLine[i].bulge, pattern.cutLine[i].bulge) << i;
+  }
+  EXPECT_EQ(shown.grainLine.to.x, pattern.grainLine.to.x);
+  EXPECT_EQ(shown.grainLine.to.y, pattern.grainLine.to.y);
+  EXPECT_EQ(frm.Paper(), paper);
+  const PatternTiling& pages = frm.Tiling();
+  ASSERT_EQ(pages.tiles.size(), tiling->tiles.size());
+  for (std::size_t i = 0; i < pages.tiles.size(); ++i) {
+    EXPECT_EQ(pages.tiles[i].label, tiling->tiles[i].label) << i;
+    EXPECT_EQ(pages.tiles[i].left, tiling->tiles[i].left) << i;
+    EXPECT_EQ(pages.tiles[i].top, tiling->tiles[i].top) << i;
+  }
+  EXPECT_EQ(Preview()->Refusal(), "");
+  const QString pagesText = QStringLiteral("%1 pages (").arg(tiling->tiles.size());
+  EXPECT_TRUE(Control<QLabel>("lblSummary")->text().startsWith(pagesText))
+      << Control<QLabel>("lblSummary")->text().toStdString();
+  // The layout for them is being made, the one for any older entries dropped.
+  ASSERT_TRUE(frm.LayingOut());
+  ASSERT_TRUE(frm.LayoutOptions());
+  EXPECT_EQ(frm.LayoutOptions()->rollWidthMm, fabric->rollWidthMm);
+  EXPECT_EQ(frm.LayoutOptions()->gapMm, fabric->gapMm);
+  EXPECT_EQ(frm.LayoutOptions()->grain, grain);
+  EXPECT_EQ(frm.LayoutOptions()->pieces, 1000);
+  EXPECT_EQ(Control<FabricLayoutView>("picFabricLayout")->Refusal(),
+            "Laying out the gores on the roll...");
+  // Cancel stops it at once, and so does closing the window.
+  EXPECT_LT(
+      AnswerMs([&] { QTest::mouseClick(Control<QPushButton>("cmdCancelLayout"), Qt::LeftButton); }),
+      50);
+  EXPECT_FALSE(frm.LayingOut());
+  QTest::keyClick(Control<QLineEdit>("txtRollWidth"), Qt::Key_Return);
+  EXPECT_TRUE(frm.LayingOut());
+  EXPECT_LT(MsOf([&] { results_.reset(); }), 1000);
 }
 
 }  // namespace
