@@ -18,7 +18,8 @@ namespace {
 
 // 0: the default design (10 pages of A4); 1: 15 m across (241, the blank
 // middle left out); 2: 45 m across (739); 3: the largest the checks accept,
-// 100 m across on three panels (4,174).
+// 100 m across on three panels (4,174); 4: the most points, 1000 gores of
+// 32767.
 const BenchPattern& Gore(int which) {
   static std::map<int, std::unique_ptr<BenchPattern>> gores;
   std::unique_ptr<BenchPattern>& gore = gores[which];
@@ -39,6 +40,10 @@ const BenchPattern& Gore(int which) {
       in.panels = 3;
       in.points = 200;
       in.precision = std::string(1, '1');  // not "1": GCC 12 warns falsely about it
+    } else if (which == 4) {
+      in.panels = 1000;
+      in.points = 32767;
+      in.overhang = 0;
     }
     gore = std::make_unique<BenchPattern>(in);
   }
@@ -78,6 +83,7 @@ void BM_PreviewRepaint(benchmark::State& state) {
 BENCHMARK(BM_PreviewRepaint)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 5, 20, 38, 40, 100, 400, 4000}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewRepaint)->ArgsProduct({{4}, {0, 100, 400}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunPatternBenchmarks<QApplication>(argc, argv);
