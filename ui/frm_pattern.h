@@ -8,6 +8,8 @@
 //   the Fabric entries -> ReadFabricOptions -> LayOutFabric -> the Fabric
 //   Layout view (PaintFabricMap) and Save Layout (FabricLayoutBytes), as
 //   `velgora-cli layout` makes them.
+// The pattern, its tiling and the layout are made off the window's thread,
+// each newer entry dropping the work begun for the one before.
 //
 // The window reads the design record whenever it opens; it changes nothing
 // in it. Its last allowances, paper, units and Fabric entries are kept in
