@@ -199,13 +199,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const std::string_view word = CommandWord(tokens);
   if (word == "pattern") {
-    return RunPatternCommand(tokens, out, err, interrupted);
+    return RunPatternCommand(tokens, out, err, interrupted, earlier);
   }
   if (IsFlightCommand(word)) {
-    return RunFlightCommand(tokens, word, out, err, interrupted);
+    return RunFlightCommand(tokens, word, out, err, interrupted, earlier);
   }
   if (word == "layout") {
-    return RunLayoutCommand(tokens, out, err, interrupted);
+    return RunLayoutCommand(tokens, out, err, interrupted, earlier);
   }
   return RunReportCommand(tokens, kCommands.contains(word) ? word : "", out, err, interrupted,
                           earlier);

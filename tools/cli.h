@@ -13,7 +13,7 @@ struct GeneratedDesign;
 // The headless command-line tool: one generation without windows.
 // args are the words after the program name. A set *interrupted cancels the
 // run through bCancel at its next cancel test (the tool's Ctrl+C).
-// Returns the exit status. A report command that asks for the design of an
+// Returns the exit status. A command that asks for the design of an
 // `earlier` generation (a design file's check) takes it instead of
 // generating the design again.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

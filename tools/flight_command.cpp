@@ -501,9 +501,10 @@ bool WeighFamily(const CanopyParameters& canopy, const FlightInputs& inputs, con
 // err has said why.
 bool WeighDome(const CheckedDesign& design, const FlightInputs& inputs, const Cloth& cloth,
                const NumberLocale& locale, CanopyMass& mass, std::ostream& err,
-               const volatile std::sig_atomic_t* interrupted, int& status) {
+               const volatile std::sig_atomic_t* interrupted,
+               std::optional<GeneratedDesign>* earlier, int& status) {
   CliProgress progress(mass.record, err, false, interrupted);
-  GenerateCheckedDesign(design, mass.record, progress);
+  GenerateCheckedDesign(design, mass.record, progress, earlier);
   if (mass.record.bCancel) {
     status = InterruptedStatus(*interrupted);
     return false;
@@ -527,16 +528,17 @@ bool WeighDome(const CheckedDesign& design, const FlightInputs& inputs, const Cl
 // False once `status` is set and err has said why.
 bool WeighCanopy(const FlightRequest& request, const FlightCanopy& subject,
                  const FlightTexts& texts, const FlightInputs& inputs, CanopyMass& mass,
-                 std::ostream& err, const volatile std::sig_atomic_t* interrupted, int& status) {
+                 std::ostream& err, const volatile std::sig_atomic_t* interrupted,
+                 std::optional<GeneratedDesign>* earlier, int& status) {
   const NumberLocale& locale = subject.locale;
   const std::optional<Cloth> cloth = ReadCloth(request, texts, inputs, locale, err, status);
   if (!cloth) {
     return false;
   }
-  const bool weighed =
-      subject.canopy
-          ? WeighFamily(*subject.canopy, inputs, *cloth, locale, mass, err, status)
-          : WeighDome(*subject.design, inputs, *cloth, locale, mass, err, interrupted, status);
+  const bool weighed = subject.canopy
+                           ? WeighFamily(*subject.canopy, inputs, *cloth, locale, mass, err, status)
+                           : WeighDome(*subject.design, inputs, *cloth, locale, mass, err,
+                                       interrupted, earlier, status);
   if (!weighed) {
     return false;
   }
@@ -675,7 +677,8 @@ int PrintDomeSizing(const FlightRun& run, const SizingTarget& target, std::ostre
 
 int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view command,
                      std::ostream& out, std::ostream& err,
-                     const volatile std::sig_atomic_t* interrupted) {
+                     const volatile std::sig_atomic_t* interrupted,
+                     std::optional<GeneratedDesign>* earlier) {
   std::optional<FlightRequest> request = ReadFlightRequest(tokens, command, err);
   if (!request) {
     return kExitUsage;
@@ -702,7 +705,7 @@ int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view comma
     }
   }
   CanopyMass mass;
-  if (!WeighCanopy(*request, *subject, *texts, *inputs, mass, err, interrupted, status)) {
+  if (!WeighCanopy(*request, *subject, *texts, *inputs, mass, err, interrupted, earlier, status)) {
     return status;
   }
   const FlightRun run{*request, *subject, *inputs, mass};

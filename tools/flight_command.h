@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "entries/entry_texts.h"
 #include "flight/flight_inputs.h"
 #include "tools/cli_options.h"
+
+struct GeneratedDesign;
 
 // velgora-cli descent, size and cd: one generation, then the canopy's
 // descent (flight/descent.h), the design sized for a descent rate or time
@@ -38,4 +41,5 @@ std::string TakeTimeWindow(const CommandOptions& options, const NumberLocale& lo
 // out), 64 for a usage error.
 int RunFlightCommand(const std::vector<CliToken>& tokens, std::string_view command,
                      std::ostream& out, std::ostream& err,
-                     const volatile std::sig_atomic_t* interrupted = nullptr);
+                     const volatile std::sig_atomic_t* interrupted = nullptr,
+                     std::optional<GeneratedDesign>* earlier = nullptr);

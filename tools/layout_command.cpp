@@ -26,7 +26,7 @@
 #ifndef VELGORA_WITH_QT
 
 int RunLayoutCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& err,
-                     const volatile std::sig_atomic_t*) {
+                     const volatile std::sig_atomic_t*, std::optional<GeneratedDesign>*) {
   err << "velgora-cli: the layout command needs the Qt build of Velgora\n";
   return kExitUsage;
 }
@@ -139,7 +139,8 @@ std::optional<LayoutPieces> CanopyPieces(const LayoutRequest& request,
 // needs no generation has passed. Nothing once `status` is set and err has
 // said why.
 std::optional<LayoutPieces> DomePieces(LayoutRequest& request, std::ostream& err,
-                                       const volatile std::sig_atomic_t* interrupted, int& status) {
+                                       const volatile std::sig_atomic_t* interrupted,
+                                       std::optional<GeneratedDesign>* earlier, int& status) {
   const auto show = [&](const std::string& message) { err << message << "\n"; };
   const std::optional<CheckedDesign> design =
       CheckDesign(request.options.values, request.localeName, err, status);
@@ -157,7 +158,7 @@ std::optional<LayoutPieces> DomePieces(LayoutRequest& request, std::ostream& err
   }
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
-  GenerateCheckedDesign(*design, record, sink);
+  GenerateCheckedDesign(*design, record, sink, earlier);
   if (record.bCancel) {
     status = InterruptedStatus(*interrupted);
     return std::nullopt;
@@ -177,7 +178,7 @@ std::optional<LayoutPieces> DomePieces(LayoutRequest& request, std::ostream& err
 // does.
 std::optional<LayoutPieces> RequestedPieces(LayoutRequest& request, std::ostream& err,
                                             const volatile std::sig_atomic_t* interrupted,
-                                            int& status) {
+                                            std::optional<GeneratedDesign>* earlier, int& status) {
   std::optional<CanopyParameters> canopy;
   std::optional<NumberLocale> familyLocale;
   if (!ReadRequestedCanopy(request.options, request.localeName, canopy, familyLocale, err,
@@ -186,7 +187,7 @@ std::optional<LayoutPieces> RequestedPieces(LayoutRequest& request, std::ostream
   }
   std::optional<LayoutPieces> pieces =
       canopy ? CanopyPieces(request, *canopy, *familyLocale, err, status)
-             : DomePieces(request, err, interrupted, status);
+             : DomePieces(request, err, interrupted, earlier, status);
   if (pieces) {
     // The marker's grain lines along the selvage, as the pattern draws them.
     OrientGrainLine(pieces->pattern, GrainAngleOnPattern(request.grain));
@@ -249,7 +250,8 @@ int WriteLayoutFile(const LayoutRequest& request, const LayoutPieces& pieces,
 }  // namespace
 
 int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
-                     const volatile std::sig_atomic_t* interrupted) {
+                     const volatile std::sig_atomic_t* interrupted,
+                     std::optional<GeneratedDesign>* earlier) {
   std::optional<LayoutRequest> request = ReadLayoutRequest(tokens, err);
   if (!request) {
     return kExitUsage;
@@ -258,7 +260,8 @@ int RunLayoutCommand(const std::vector<CliToken>& tokens, std::ostream& out, std
     return kExitUsage;
   }
   int status = 0;
-  const std::optional<LayoutPieces> pieces = RequestedPieces(*request, err, interrupted, status);
+  const std::optional<LayoutPieces> pieces =
+      RequestedPieces(*request, err, interrupted, earlier, status);
   if (!pieces) {
     return status;
   }

@@ -26,7 +26,7 @@
 #ifndef VELGORA_WITH_QT
 
 int RunPatternCommand(const std::vector<CliToken>&, std::ostream&, std::ostream& err,
-                      const volatile std::sig_atomic_t*) {
+                      const volatile std::sig_atomic_t*, std::optional<GeneratedDesign>*) {
   err << "velgora-cli: the pattern command needs the Qt build of Velgora\n";
   return kExitUsage;
 }
@@ -260,7 +260,8 @@ int WriteCanopyPattern(const PatternRequest& request, const CanopyParameters& ca
 }  // namespace
 
 int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
-                      const volatile std::sig_atomic_t* interrupted) {
+                      const volatile std::sig_atomic_t* interrupted,
+                      std::optional<GeneratedDesign>* earlier) {
   std::optional<PatternRequest> request = ReadPatternRequest(tokens, err);
   if (!request) {
     return kExitUsage;
@@ -300,7 +301,7 @@ int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, st
 
   DesignRecord record;
   CliProgress sink(record, err, false, interrupted);
-  GenerateCheckedDesign(*design, record, sink);
+  GenerateCheckedDesign(*design, record, sink, earlier);
   if (record.bCancel) {
     return InterruptedStatus(*interrupted);
   }

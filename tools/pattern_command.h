@@ -2,9 +2,12 @@
 
 #include <csignal>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 #include "tools/cli_options.h"
+
+struct GeneratedDesign;
 
 // velgora-cli pattern: one generation, then its cutting pattern written to a
 // file (PDF, SVG or DXF by the extension). Takes the same design options as
@@ -14,4 +17,5 @@
 // for a file that cannot be written. In a build without Qt it only says that
 // it needs the Qt build.
 int RunPatternCommand(const std::vector<CliToken>& tokens, std::ostream& out, std::ostream& err,
-                      const volatile std::sig_atomic_t* interrupted = nullptr);
+                      const volatile std::sig_atomic_t* interrupted = nullptr,
+                      std::optional<GeneratedDesign>* earlier = nullptr);

@@ -22,6 +22,7 @@
 #include "tests/support/scoped_locale.h"
 #include "tests/support/system_texts.h"
 #include "tests/tools/run_tool.h"
+#include "tools/cli_design.h"
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST_F(DesignFileCliTest, TheFilesCheckIsTheOneGenerationThatProgressDraws) {
       << caught.text;
   EXPECT_EQ(caught.text, defaults.err);
   EXPECT_EQ(out.str(), defaults.out);
+}
+
+// The pattern, the layout and the flight commands take an earlier generation
+// of their design, as the reports do, and write the same as after a
+// generation of their own.
+TEST_F(DesignFileCliTest, EveryCommandOfTheDomeTakesAnEarlierGenerationOfItsDesign) {
+  const CheckedDesign design{
+      {"87.5", "41.25", "7.5", "10", "25", "3.5"}, ProfileAlgorithm::kAngleRepetition, {}};
+  const Words commands[] = {
+      Joined({"pattern", "--output", "-", "--format", "svg"}, kDesignOptions),
+      Joined({"layout", "--roll-width", "150"}, kDesignOptions),
+      Joined({"descent", "--payload-mass", "150"}, kDesignOptions),
+      Joined({"size", "--payload-mass", "150", "--descent-rate", "5"}, kDesignOptions)};
+  for (const Words& args : commands) {
+    SCOPED_TRACE(args.front());
+    const ToolResult own = RunTool(args);
+    ASSERT_EQ(own.status, 0) << own.err;
+    std::optional<GeneratedDesign> earlier(std::in_place);
+    earlier->design = design;
+    NullProgressSink sink;
+    GenerateCheckedDesign(design, earlier->record, sink);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(args, out, err, nullptr, &earlier), 0) << err.str();
+    EXPECT_FALSE(earlier.has_value());
+    EXPECT_EQ(out.str(), own.out);
+    EXPECT_EQ(err.str(), own.err);
+  }
 }
 
 TEST_F(DesignFileCliTest, FabricOptionsSavedAndReadBackGiveTheSameLayout) {
