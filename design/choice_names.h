@@ -33,6 +33,18 @@ struct ChoiceNames {
 // \"c\"".
 std::string ChoiceListText(std::span<const char* const> names, bool quoted = false);
 
+// True when specs[i].*choice is the enum's value i, which ChoiceNamesOf
+// needs.
+template <class Spec, std::size_t N, class Choice>
+constexpr bool InChoiceOrder(const std::array<Spec, N>& specs, Choice Spec::*choice) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(specs[i].*choice) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The names of a table of specs in the order of their enum, each with a
 // `name`.
 template <class Choice, class Spec, std::size_t N>

@@ -34,16 +34,7 @@ inline constexpr std::array<PaperSpec, 5> kPapers = {{
 
 // As the design file and velgora-cli name them, in the enum's order.
 inline constexpr auto kPaperNames = ChoiceNamesOf<PaperKind>(kPapers);
-static_assert(
-    [] {
-      for (std::size_t i = 0; i < kPapers.size(); ++i) {
-        if (static_cast<std::size_t>(kPapers[i].kind) != i) {
-          return false;
-        }
-      }
-      return true;
-    }(),
-    "kPapers is in PaperKind's order");
+static_assert(InChoiceOrder(kPapers, &PaperSpec::kind), "kPapers is in PaperKind's order");
 
 // The kind's row of kPapers, and its place there.
 const PaperSpec& PaperOf(PaperKind kind);

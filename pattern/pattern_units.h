@@ -20,7 +20,6 @@ inline constexpr std::array<PatternUnitsSpec, 2> kPatternUnits = {{
     {PatternUnits::Metric, "mm", "cm", kMmPerCm},
     {PatternUnits::Inches, "in", "in", kMmPerInch},
 }};
-static_assert(kPatternUnits[0].units == PatternUnits::Metric &&
-                  kPatternUnits[1].units == PatternUnits::Inches,
+static_assert(InChoiceOrder(kPatternUnits, &PatternUnitsSpec::units),
               "kPatternUnits is in the enum's order");
 inline constexpr auto kPatternUnitsNames = ChoiceNamesOf<PatternUnits>(kPatternUnits);

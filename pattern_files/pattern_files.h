@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/choice_names.h"
 #include "design/number_locale.h"
 #include "files/file_writing.h"
 #include "pattern/pattern.h"
@@ -31,6 +32,8 @@ const PatternUnitsSpec& PatternUnitsOf(PatternUnits units);
 std::optional<PatternUnits> PatternUnitsNamed(const std::string& name);
 
 enum class PatternFormat { Pdf, Svg, Dxf };
+// As --format names them, and their files' suffixes without the dot.
+inline constexpr ChoiceNames<PatternFormat, 3> kPatternFormatNames{{"pdf", "svg", "dxf"}};
 
 // What the SVG and the DXF are drawn for. Print: a plotter or a vector
 // editor, every line as the pages draw it. Cutter: a laser or a vinyl
@@ -47,6 +50,9 @@ inline constexpr std::array<PatternProfileSpec, 2> kPatternProfiles = {{
     {PatternProfile::Print, "print"},
     {PatternProfile::Cutter, "cutter"},
 }};
+static_assert(InChoiceOrder(kPatternProfiles, &PatternProfileSpec::profile),
+              "kPatternProfiles is in the enum's order");
+inline constexpr auto kPatternProfileNames = ChoiceNamesOf<PatternProfile>(kPatternProfiles);
 // "print" or "cutter"; nothing for another name.
 std::optional<PatternProfile> PatternProfileNamed(const std::string& name);
 // The widest kerf a cutter file compensates, in millimetres: a laser's is a

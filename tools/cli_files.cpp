@@ -96,11 +96,12 @@ bool ReadOutputFile(const CommandOptions& options, std::string_view what,
     const std::string& name = options.values.at("format");
     format = PatternFormatFor("." + name);
     if (!format || name.find('.') != std::string::npos) {
-      err << "velgora-cli: --format takes pdf, svg or dxf\n";
+      err << "velgora-cli: --format takes " << ChoiceListText(kPatternFormatNames.All()) << "\n";
       return false;
     }
   } else if (path == "-") {
-    err << "velgora-cli: --output - needs --format pdf, svg or dxf\n";
+    err << "velgora-cli: --output - needs --format " << ChoiceListText(kPatternFormatNames.All())
+        << "\n";
     return false;
   } else {
     format = PatternFormatFor(path);
@@ -121,11 +122,14 @@ bool ReadPaperOption(const CommandOptions& options, PaperChoice choice,
   }
   paper = PaperKindNamed(options.values.at("paper"));
   if (choice == PaperChoice::kAnyPaper && !paper) {
-    err << "velgora-cli: --paper takes a4, letter, a3, legal or single\n";
+    err << "velgora-cli: --paper takes " << ChoiceListText(kPaperNames.All()) << "\n";
     return false;
   }
   if (choice == PaperChoice::kPrinterPaper && (!paper || *paper == PaperKind::Single)) {
-    err << "velgora-cli: --paper takes a4, letter, a3 or legal for the layout's map\n";
+    // Every paper but the single sheet, which comes last.
+    static_assert(kPapers.back().kind == PaperKind::Single);
+    err << "velgora-cli: --paper takes "
+        << ChoiceListText(kPaperNames.All().first(kPapers.size() - 1)) << " for the layout's map\n";
     return false;
   }
   return true;
@@ -142,7 +146,7 @@ PaperKind RequestedPaper(const std::optional<PaperKind>& paper,
 std::optional<PatternUnits> ReadUnitsOption(const CommandOptions& options, std::ostream& err) {
   const std::optional<PatternUnits> units = PatternUnitsNamed(options.values.at("units"));
   if (!units) {
-    err << "velgora-cli: --units takes mm or in\n";
+    err << "velgora-cli: --units takes " << ChoiceListText(kPatternUnitsNames.All()) << "\n";
   }
   return units;
 }

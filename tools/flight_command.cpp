@@ -338,16 +338,18 @@ std::optional<FlightRequest> ReadFlightRequest(const std::vector<CliToken>& toke
   if (!options.given.contains("payload-mass")) {
     return usage(request.command + " needs --payload-mass G");
   }
-  const std::string units = Given(options, "units", "metric");
-  if (units != "metric" && units != "imperial") {
-    return usage("--units takes metric or imperial");
+  const std::optional<UnitSystem> units =
+      kUnitSystemNames.Named(Given(options, "units", kUnitSystemNames.Name(UnitSystem::kMetric)));
+  if (!units) {
+    return usage("--units takes " + ChoiceListText(kUnitSystemNames.All()));
   }
-  request.units = units == "imperial" ? FlightUnits::kImperial : FlightUnits::kMetric;
-  const std::string cdArea = Given(options, "cd-area", CdAreaName(kDefaultCdArea));
-  if (cdArea != "fabric" && cdArea != "opening") {
-    return usage("--cd-area takes fabric or opening");
+  request.units = *units;
+  const std::optional<CdArea> cdArea =
+      kCdAreaNames.Named(Given(options, "cd-area", CdAreaName(kDefaultCdArea)));
+  if (!cdArea) {
+    return usage("--cd-area takes " + ChoiceListText(kCdAreaNames.All()));
   }
-  request.cdArea = cdArea == "fabric" ? CdArea::kFabric : CdArea::kOpening;
+  request.cdArea = *cdArea;
   request.byRate = options.given.contains("descent-rate");
   const bool byTime = options.given.contains("descent-time");
   if (command == "size" && request.byRate == byTime) {
@@ -356,12 +358,12 @@ std::optional<FlightRequest> ReadFlightRequest(const std::vector<CliToken>& toke
   if (command == "cd" && !options.given.contains("measured-rate")) {
     return usage("cd needs --measured-rate M_S");
   }
-  const std::string windProfile =
-      Given(options, "wind-profile", WindProfileName(WindProfile::kUniform));
-  if (windProfile != "uniform" && windProfile != "power") {
-    return usage("--wind-profile takes uniform or power");
+  const std::optional<WindProfile> windProfile = kWindProfileNames.Named(
+      Given(options, "wind-profile", WindProfileName(WindProfile::kUniform)));
+  if (!windProfile) {
+    return usage("--wind-profile takes " + ChoiceListText(kWindProfileNames.All()));
   }
-  request.windProfile = windProfile == "power" ? WindProfile::kPowerLaw : WindProfile::kUniform;
+  request.windProfile = *windProfile;
   if (options.given.contains("locale")) {
     request.localeName = options.values.at("locale");
   }

@@ -73,7 +73,7 @@ std::optional<LayoutRequest> ReadLayoutRequest(const std::vector<CliToken>& toke
   }
   const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
   if (!grain) {
-    err << "velgora-cli: --grain takes along, across or bias\n";
+    err << "velgora-cli: --grain takes " << ChoiceListText(kGrainNames.All()) << "\n";
     return std::nullopt;
   }
   request.grain = *grain;

@@ -89,13 +89,13 @@ std::optional<PatternRequest> ReadPatternRequest(const std::vector<CliToken>& to
   request.units = *units;
   const std::optional<FabricGrain> grain = FabricGrainNamed(v.at("grain"));
   if (!grain) {
-    err << "velgora-cli: --grain takes along, across or bias\n";
+    err << "velgora-cli: --grain takes " << ChoiceListText(kGrainNames.All()) << "\n";
     return std::nullopt;
   }
   request.grain = *grain;
   const std::optional<PatternProfile> profile = PatternProfileNamed(v.at("profile"));
   if (!profile) {
-    err << "velgora-cli: --profile takes print or cutter\n";
+    err << "velgora-cli: --profile takes " << ChoiceListText(kPatternProfileNames.All()) << "\n";
     return std::nullopt;
   }
   request.profile = *profile;
