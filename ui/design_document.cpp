@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QVariant>
 
 #include <optional>
@@ -14,19 +13,12 @@
 
 #include "design/shown_name.h"
 #include "pattern_files/pattern_files.h"
+#include "ui/program_settings.h"
 #include "ui/window_system.h"
 
 namespace {
 
 const char* const kRecentKey = "recentDesignFiles";
-
-// The windows' settings file, as the Cutting Pattern window's.
-class ProgramSettings : public QSettings {
- public:
-  ProgramSettings()
-      : QSettings(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {}
-};
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "design/number_reading.h"
 #include "design/number_text.h"
 #include "flight/canopy_flight.h"
+#include "ui/program_settings.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -31,15 +31,8 @@ QString FromStd(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Velgora's settings file, this window's part of it.
-class CanopySettings : public QSettings {
- public:
-  CanopySettings()
-      : QSettings(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {
-    beginGroup(QStringLiteral("canopy"));
-  }
-};
+// The window's group of the settings.
+const char* const kSettingsGroup = "canopy";
 
 QLineEdit* Entry(QWidget* parent, const char* name, const QString& tip) {
   auto* field = new QLineEdit(parent);
@@ -254,7 +247,7 @@ FrmCanopy::FrmCanopy(NumberLocale locale, QWidget* parent)
   CanopyTexts stored;
   stored.family = "flat";
   {
-    CanopySettings settings;
+    ProgramSettings settings(kSettingsGroup);
     for (const CanopyField& field : kCanopyFields) {
       const QVariant value = settings.value(QString::fromLatin1(field.key));
       if (value.isValid()) {
@@ -418,7 +411,7 @@ void FrmCanopy::Refresh() {
 }
 
 void FrmCanopy::SaveSettings() const {
-  CanopySettings settings;
+  ProgramSettings settings(kSettingsGroup);
   const CanopyTexts texts = Entries();
   for (const CanopyField& field : kCanopyFields) {
     std::string text = texts.*field.text;

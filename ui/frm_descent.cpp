@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 #include "ui/descent_plot.h"
+#include "ui/program_settings.h"
 #include "ui/tooltips.h"
 #include "ui/unit_field.h"
 #include "ui/window_system.h"
@@ -36,16 +36,6 @@ constexpr double kLiveSizingSteps = 1e6;
 
 const char* const kNoDesign = QT_TRANSLATE_NOOP(
     "FrmDescent", "A design must be generated first: press Generate in the main window.");
-
-// Velgora's settings file, the descent window's part of it.
-class DescentSettings : public QSettings {
- public:
-  DescentSettings()
-      : QSettings(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {
-    beginGroup(QStringLiteral("descent"));
-  }
-};
 
 QString FromStd(const std::string& text) {
   return QString::fromStdString(text);
@@ -770,9 +760,11 @@ void FrmDescent::changeEvent(QEvent* event) {
 
 namespace {
 
-// The entries kept in the settings, in the order of KeptFields, with the
-// range each must be in to be kept. A number is kept as a number, so that it
-// reads back in another locale.
+// The window's group of the settings and its keys: the entries kept in the
+// order of KeptFields, with the range each must be in to be kept (a number
+// is kept as a number, so that it reads back in another locale), then the
+// choices.
+const char* const kSettingsGroup = "descent";
 struct KeptEntry {
   const char* key;
   FlightField field;
@@ -798,6 +790,17 @@ const KeptEntry kKept[] = {
     {"maxTimeAloft", FlightField::kMaxTimeAloft, true},
     {"lineWeight", FlightField::kLineWeight, true},
 };
+const char* const kCountCanopyMassKey = "countCanopyMass";
+const char* const kFabricKey = "fabric";
+const char* const kFabricWeightKey = "fabricWeight";
+const char* const kCdAreaKey = "cdArea";
+const char* const kWindProfileKey = "windProfile";
+const char* const kUnitsKey = "units";
+const char* const kSizeForKey = "sizeFor";
+
+QString Key(const char* key) {
+  return QString::fromLatin1(key);
+}
 
 }  // namespace
 
@@ -893,12 +896,12 @@ void FrmDescent::SetEntries(const FlightEntries& entries) {
 }
 
 FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
-  DescentSettings settings;
+  ProgramSettings settings(kSettingsGroup);
   FlightEntries entries;
   entries.texts = DefaultFlightTexts(locale);
   const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const QVariant kept = settings.value(QString::fromLatin1(kKept[i].key));
+    const QVariant kept = settings.value(Key(kKept[i].key));
     bool ok = false;
     const double value = kept.toDouble(&ok);
     if (ok) {
@@ -907,40 +910,37 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
       texts[i]->clear();
     }
   }
-  entries.texts.includeCanopyMass =
-      settings.value(QStringLiteral("countCanopyMass"), true).toBool();
-  entries.texts.fabric = settings.value(QStringLiteral("fabric")).toString().toStdString();
+  entries.texts.includeCanopyMass = settings.value(Key(kCountCanopyMassKey), true).toBool();
+  entries.texts.fabric = settings.value(Key(kFabricKey)).toString().toStdString();
   if (entries.texts.fabric != kTypedFabricWeight && !FabricNamed(entries.texts.fabric)) {
     entries.texts.fabric.clear();
   }
   bool weighed = false;
-  const double weight = settings.value(QStringLiteral("fabricWeight")).toDouble(&weighed);
+  const double weight = settings.value(Key(kFabricWeightKey)).toDouble(&weighed);
   if (weighed) {
     entries.texts.fabricWeight = ShortestNumberText(weight, locale);
   }
-  entries.texts.cdArea =
-      settings.value(QStringLiteral("cdArea")).toString() == QLatin1String("opening")
-          ? CdArea::kOpening
-          : CdArea::kFabric;
+  entries.texts.cdArea = settings.value(Key(kCdAreaKey)).toString() == QLatin1String("opening")
+                             ? CdArea::kOpening
+                             : CdArea::kFabric;
   entries.texts.windProfile =
-      settings.value(QStringLiteral("windProfile")).toString() == QLatin1String("power")
+      settings.value(Key(kWindProfileKey)).toString() == QLatin1String("power")
           ? WindProfile::kPowerLaw
           : WindProfile::kUniform;
-  entries.units = settings.value(QStringLiteral("units")).toString() == QLatin1String("imperial")
+  entries.units = settings.value(Key(kUnitsKey)).toString() == QLatin1String("imperial")
                       ? "imperial"
                       : "metric";
-  entries.sizeFor = settings.value(QStringLiteral("sizeFor")).toString() == QLatin1String("time")
-                        ? "time"
-                        : "rate";
+  entries.sizeFor =
+      settings.value(Key(kSizeForKey)).toString() == QLatin1String("time") ? "time" : "rate";
   return entries;
 }
 
 void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& locale) {
-  DescentSettings settings;
+  ProgramSettings settings(kSettingsGroup);
   FlightEntries entries = stored;
   const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const QString key = QString::fromLatin1(kKept[i].key);
+    const QString key = Key(kKept[i].key);
     const FlightField field = texts[i] == &entries.target && entries.sizeFor == "time"
                                   ? FlightField::kDescentTime
                                   : kKept[i].field;
@@ -954,20 +954,20 @@ void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& l
       settings.setValue(key, *value);
     }
   }
-  settings.setValue(QStringLiteral("countCanopyMass"), entries.texts.includeCanopyMass);
-  settings.setValue(QStringLiteral("fabric"), QString::fromStdString(entries.texts.fabric));
+  settings.setValue(Key(kCountCanopyMassKey), entries.texts.includeCanopyMass);
+  settings.setValue(Key(kFabricKey), QString::fromStdString(entries.texts.fabric));
   FlightRefusal unweighed;
   if (const std::optional<double> weight = ReadFlightNumber(
           FlightField::kFabricWeight, entries.texts.fabricWeight, locale, unweighed)) {
-    settings.setValue(QStringLiteral("fabricWeight"), *weight);
+    settings.setValue(Key(kFabricWeightKey), *weight);
   }
-  settings.setValue(QStringLiteral("cdArea"), entries.texts.cdArea == CdArea::kOpening
-                                                  ? QStringLiteral("opening")
-                                                  : QStringLiteral("fabric"));
-  settings.setValue(QStringLiteral("windProfile"),
+  settings.setValue(Key(kCdAreaKey), entries.texts.cdArea == CdArea::kOpening
+                                         ? QStringLiteral("opening")
+                                         : QStringLiteral("fabric"));
+  settings.setValue(Key(kWindProfileKey),
                     QString::fromLatin1(WindProfileName(entries.texts.windProfile)));
-  settings.setValue(QStringLiteral("units"), QString::fromStdString(entries.units));
-  settings.setValue(QStringLiteral("sizeFor"), QString::fromStdString(entries.sizeFor));
+  settings.setValue(Key(kUnitsKey), QString::fromStdString(entries.units));
+  settings.setValue(Key(kSizeForKey), QString::fromStdString(entries.sizeFor));
 }
 
 void FrmDescent::LoadSettings() {

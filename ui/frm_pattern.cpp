@@ -25,7 +25,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
@@ -46,23 +45,37 @@
 #include "ui/fabric_layout_view.h"
 #include "ui/pattern_preview.h"
 #include "ui/printing.h"
+#include "ui/program_settings.h"
 #include "ui/tooltips.h"
 #include "ui/unit_field.h"
 
 namespace {
 
+// The window's group of the settings and its keys. The allowances are kept
+// as the numbers they were read as, so that another locale reads them back.
 const char* const kSettingsGroup = "pattern";
-
-// An INI file in the user's settings folder on every system, so that tests
-// can move it with QSettings::setPath.
-class PatternSettings : public QSettings {
- public:
-  PatternSettings()
-      : QSettings(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {
-    beginGroup(QString::fromLatin1(kSettingsGroup));
-  }
+struct KeptAllowance {
+  const char* key;
+  std::string PatternTexts::*text;
+  double PatternOptions::*value;
 };
+constexpr KeptAllowance kKeptAllowances[] = {
+    {"seamAllowance", &PatternTexts::seamAllowance, &PatternOptions::dSeamAllowance},
+    {"hemAllowance", &PatternTexts::hemAllowance, &PatternOptions::dHemAllowance},
+    {"ventDiameter", &PatternTexts::ventDiameter, &PatternOptions::dVentDiameter},
+    {"ventAllowance", &PatternTexts::ventAllowance, &PatternOptions::dVentAllowance}};
+const char* const kPaperKey = "paper";
+const char* const kUnitsKey = "units";
+// The roll width as given in centimetres, and in millimetres as an older
+// profile keeps it alone.
+const char* const kRollWidthCmKey = "rollWidthCm";
+const char* const kRollWidthMmKey = "rollWidthMm";
+const char* const kGapKey = "gapMm";
+const char* const kGrainKey = "grain";
+
+QString Key(const char* key) {
+  return QString::fromLatin1(key);
+}
 
 // The locale that decides the paper, as the command line reads it from the
 // environment; where none is named there (Windows), the user's.
@@ -552,69 +565,58 @@ void FrmPattern::LoadSettings() {
 }
 
 PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
-  PatternSettings settings;
+  ProgramSettings settings(kSettingsGroup);
   const PatternOptions defaults;
-  const auto text = [&](const char* key, double fallback) {
-    bool ok = false;
-    const double value = settings.value(QString::fromLatin1(key)).toDouble(&ok);
-    return ShortestNumberText(ok ? value : fallback, locale);
-  };
   PatternEntries entries;
-  entries.texts = {
-      text("seamAllowance", defaults.dSeamAllowance), text("hemAllowance", defaults.dHemAllowance),
-      text("ventDiameter", defaults.dVentDiameter), text("ventAllowance", defaults.dVentAllowance)};
-  entries.paper = PaperKindNamed(settings.value(QStringLiteral("paper")).toString().toStdString());
+  for (const KeptAllowance& kept : kKeptAllowances) {
+    bool ok = false;
+    const double value = settings.value(Key(kept.key)).toDouble(&ok);
+    entries.texts.*kept.text = ShortestNumberText(ok ? value : defaults.*kept.value, locale);
+  }
+  entries.paper = PaperKindNamed(settings.value(Key(kPaperKey)).toString().toStdString());
   // Inches only by name; an older profile's "cm" is metric too.
   const std::optional<PatternUnits> units =
-      PatternUnitsNamed(settings.value(QStringLiteral("units")).toString().toStdString());
+      PatternUnitsNamed(settings.value(Key(kUnitsKey)).toString().toStdString());
   entries.units = units == PatternUnits::Inches ? PatternUnits::Inches : PatternUnits::Metric;
 
   const FabricOptions fabricDefaults;
   bool ok = false;
   // The centimetres as given; an older profile keeps only millimetres, which
   // do not always divide back to the same double.
-  const double widthCm = settings.value(QStringLiteral("rollWidthCm")).toDouble(&ok);
-  const double width = settings.value(QStringLiteral("rollWidthMm")).toDouble(&ok);
+  const double widthCm = settings.value(Key(kRollWidthCmKey)).toDouble(&ok);
+  const double width = settings.value(Key(kRollWidthMmKey)).toDouble(&ok);
   entries.fabric.texts.rollWidth = ShortestNumberText(
       widthCm > 0 ? widthCm : (ok && width > 0 ? width : fabricDefaults.rollWidthMm) / kMmPerCm,
       locale);
-  const double gap = settings.value(QStringLiteral("gapMm")).toDouble(&ok);
+  const double gap = settings.value(Key(kGapKey)).toDouble(&ok);
   entries.fabric.texts.gap =
       ShortestNumberText(ok && gap >= 0 ? gap : fabricDefaults.gapMm, locale);
-  entries.fabric.grain =
-      FabricGrainNamed(settings.value(QStringLiteral("grain")).toString().toStdString())
-          .value_or(fabricDefaults.grain);
+  entries.fabric.grain = FabricGrainNamed(settings.value(Key(kGrainKey)).toString().toStdString())
+                             .value_or(fabricDefaults.grain);
   return entries;
 }
 
 void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale& locale) {
-  PatternSettings settings;
-  const std::pair<const char*, const std::string&> texts[] = {
-      {"seamAllowance", entries.texts.seamAllowance},
-      {"hemAllowance", entries.texts.hemAllowance},
-      {"ventDiameter", entries.texts.ventDiameter},
-      {"ventAllowance", entries.texts.ventAllowance}};
-  for (const auto& [key, text] : texts) {
-    if (const std::optional<double> value = ReadNumber(text, locale)) {
-      settings.setValue(QString::fromLatin1(key), *value);
+  ProgramSettings settings(kSettingsGroup);
+  for (const KeptAllowance& kept : kKeptAllowances) {
+    if (const std::optional<double> value = ReadNumber(entries.texts.*kept.text, locale)) {
+      settings.setValue(Key(kept.key), *value);
     }
   }
   if (entries.paper) {
-    settings.setValue(QStringLiteral("paper"), QString::fromLatin1(PaperOf(*entries.paper).name));
+    settings.setValue(Key(kPaperKey), QString::fromLatin1(PaperOf(*entries.paper).name));
   } else {
-    settings.remove(QStringLiteral("paper"));
+    settings.remove(Key(kPaperKey));
   }
-  settings.setValue(QStringLiteral("units"),
-                    QString::fromLatin1(PatternUnitsOf(entries.units).name));
+  settings.setValue(Key(kUnitsKey), QString::fromLatin1(PatternUnitsOf(entries.units).name));
   if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale)) {
-    settings.setValue(QStringLiteral("rollWidthMm"), *width * kMmPerCm);
-    settings.setValue(QStringLiteral("rollWidthCm"), *width);
+    settings.setValue(Key(kRollWidthMmKey), *width * kMmPerCm);
+    settings.setValue(Key(kRollWidthCmKey), *width);
   }
   if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale)) {
-    settings.setValue(QStringLiteral("gapMm"), *gap);
+    settings.setValue(Key(kGapKey), *gap);
   }
-  settings.setValue(QStringLiteral("grain"),
-                    QString::fromStdString(FabricGrainName(entries.fabric.grain)));
+  settings.setValue(Key(kGrainKey), QString::fromStdString(FabricGrainName(entries.fabric.grain)));
 }
 
 void FrmPattern::ShowEntries(const PatternEntries& entries) {
@@ -664,23 +666,21 @@ UnitSystem FrmPattern::System() const {
 }
 
 void FrmPattern::SaveSettings() const {
-  PatternSettings settings;
-  settings.setValue(QStringLiteral("seamAllowance"), options_.dSeamAllowance);
-  settings.setValue(QStringLiteral("hemAllowance"), options_.dHemAllowance);
-  settings.setValue(QStringLiteral("ventDiameter"), options_.dVentDiameter);
-  settings.setValue(QStringLiteral("ventAllowance"), options_.dVentAllowance);
-  settings.setValue(QStringLiteral("paper"), QString::fromLatin1(kPapers[paperIndex_].name));
-  settings.setValue(QStringLiteral("units"), QString::fromLatin1(PatternUnitsOf(Units()).name));
-  settings.setValue(QStringLiteral("rollWidthMm"), fabric_.rollWidthMm);
-  settings.setValue(QStringLiteral("rollWidthCm"), fabric_.rollWidthMm / kMmPerCm);
+  ProgramSettings settings(kSettingsGroup);
+  for (const KeptAllowance& kept : kKeptAllowances) {
+    settings.setValue(Key(kept.key), options_.*kept.value);
+  }
+  settings.setValue(Key(kPaperKey), QString::fromLatin1(kPapers[paperIndex_].name));
+  settings.setValue(Key(kUnitsKey), QString::fromLatin1(PatternUnitsOf(Units()).name));
+  settings.setValue(Key(kRollWidthMmKey), fabric_.rollWidthMm);
+  settings.setValue(Key(kRollWidthCmKey), fabric_.rollWidthMm / kMmPerCm);
   if (const std::optional<double> width = rollWidth_->KeptValue();
       width && *width * kMmPerCm == fabric_.rollWidthMm) {
     // The centimetres as given, which the millimetres do not always give back.
-    settings.setValue(QStringLiteral("rollWidthCm"), *width);
+    settings.setValue(Key(kRollWidthCmKey), *width);
   }
-  settings.setValue(QStringLiteral("grain"),
-                    QString::fromStdString(FabricGrainName(fabric_.grain)));
-  settings.setValue(QStringLiteral("gapMm"), fabric_.gapMm);
+  settings.setValue(Key(kGrainKey), QString::fromStdString(FabricGrainName(fabric_.grain)));
+  settings.setValue(Key(kGapKey), fabric_.gapMm);
 }
 
 PatternTexts FrmPattern::Texts() const {

@@ -17,7 +17,6 @@
 #include <QRegion>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -25,6 +24,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "ui/program_settings.h"
 
 namespace {
 
@@ -308,14 +309,10 @@ QString& DesignFolder() {
   return folder;
 }
 
-class FilesSettings : public QSettings {
- public:
-  FilesSettings()
-      : QSettings(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kApplicationTitle)) {}
-};
-
-const char* const kLastSaveFolderKey = "files/lastSaveFolder";
+// The folder last saved into, offered where no design file's folder is
+// known.
+const char* const kFilesGroup = "files";
+const char* const kLastSaveFolderKey = "lastSaveFolder";
 
 }  // namespace
 
@@ -323,7 +320,8 @@ QString SaveFolder() {
   if (!DesignFolder().isEmpty() && QFileInfo(DesignFolder()).isDir()) {
     return DesignFolder();
   }
-  const QString last = FilesSettings().value(QString::fromLatin1(kLastSaveFolderKey)).toString();
+  const QString last =
+      ProgramSettings(kFilesGroup).value(QString::fromLatin1(kLastSaveFolderKey)).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) {
     return last;
   }
@@ -336,7 +334,8 @@ void SetDesignFolder(const QString& folder) {
 }
 
 void NoteSavedTo(const QString& path) {
-  FilesSettings().setValue(QString::fromLatin1(kLastSaveFolderKey), QFileInfo(path).absolutePath());
+  ProgramSettings(kFilesGroup)
+      .setValue(QString::fromLatin1(kLastSaveFolderKey), QFileInfo(path).absolutePath());
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -80,10 +79,7 @@ class RecentDesignFilesTest : public testing::Test {
  protected:
   RecentDesignFilesTest() { Clear(); }
   ~RecentDesignFilesTest() override { Clear(); }
-  static void Clear() {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora")
-        .remove("recentDesignFiles");
-  }
+  static void Clear() { ProgramSettings().remove("recentDesignFiles"); }
 };
 
 TEST_F(RecentDesignFilesTest, KeepsTheLastEightNewestFirst) {

@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -142,10 +141,7 @@ class ProgressShowings : public QObject {
 
 class FrmMainFilesTest : public testing::Test {
  protected:
-  FrmMainFilesTest() {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora")
-        .remove("recentDesignFiles");
-  }
+  FrmMainFilesTest() { ProgramSettings().remove("recentDesignFiles"); }
   QString PathOf(const QString& name) const { return dir_.filePath(name); }
   static QByteArray Bytes(const QString& path) {
     QFile file(path);
@@ -399,7 +395,7 @@ TEST_F(FrmMainFilesTest, ThePatternWindowsEntriesAreSavedAndOpened) {
   EXPECT_EQ(saved.value("units"), QJsonValue("in"));
 
   // Nothing remembered: what the second window set shows comes from the file.
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("pattern");
+  ProgramSettings().remove("pattern");
   Session b;
   ASSERT_TRUE(b.Main().OpenDesign(path));
   FrmPattern* opened = patternWindow(b);
@@ -451,7 +447,7 @@ TEST_F(FrmMainFilesTest, OpenedThenSavedUneditedKeepsTheFilesBytes) {
   };
   for (const bool windowsMade : {false, true}) {
     SCOPED_TRACE(windowsMade ? "the windows made" : "no window made");
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("pattern");
+    ProgramSettings().remove("pattern");
     Session s;
     if (windowsMade) {
       QTest::mouseClick(Child<QPushButton>(s.Main(), "cmdGenerate"), Qt::LeftButton);
@@ -523,7 +519,7 @@ TEST_F(FrmMainFilesTest, TheDescentWindowsEntriesAreSavedAndOpened) {
   EXPECT_EQ(saved.value("size_for"), QJsonValue("time"));
   EXPECT_EQ(saved.value("descent_time"), QJsonValue(8));
 
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").remove("descent");
+  ProgramSettings().remove("descent");
   Session b;
   ASSERT_TRUE(b.Main().OpenDesign(path));
   FrmDescent* opened = descentWindow(b);

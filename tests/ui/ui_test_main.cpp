@@ -6,6 +6,7 @@
 #ifdef VELGORA_PRIVATE_CUPS
 #include "tests/ui/private_cups.h"
 #endif
+#include "ui/program_settings.h"
 
 int main(int argc, char** argv) {
   // Listing the tests, as CTest does after the build, or running them with
@@ -23,13 +24,15 @@ int main(int argc, char** argv) {
 #endif
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
-  // The windows keep their settings in the user's folder; the tests keep
-  // theirs in a folder of their own, so that no test reads or changes the
-  // user's.
+  // The windows keep their settings in the user's folder, or on Windows in
+  // the registry; the tests keep theirs in an INI file in a folder of their
+  // own, each test's process its own, so that no test reads or changes the
+  // user's or another test's.
   const QTemporaryDir settings;
   if (!settings.isValid()) {
     return 1;
   }
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  ProgramSettings::UseFormat(QSettings::IniFormat);
   return RUN_ALL_TESTS();
 }

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSettings>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "sysinfo/process.h"
+#include "ui/program_settings.h"
 #include "ui/twips_layout.h"
 #include "ui/window_system.h"
 
@@ -49,9 +49,7 @@ inline void Retype(QLineEdit* field, const QString& text) {
 
 // Velgora's settings emptied: a fresh profile.
 inline void ForgetSettings() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                     QString::fromLatin1(kApplicationTitle),
-                     QString::fromLatin1(kApplicationTitle));
+  ProgramSettings settings;
   settings.clear();
   settings.sync();
 }
