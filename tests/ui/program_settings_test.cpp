@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "canopy/canopy_entries.h"
 #include "design_file/design_file.h"
@@ -19,7 +22,9 @@
 #include "ui/frm_pattern.h"
 #include "ui/window_system.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/sysinfo/win32_test_support.h"
+#endif
 
 namespace {
 
@@ -78,6 +83,12 @@ CanopyTexts SomeCanopyTexts() {
   texts.ventDiameter = "5";
   return texts;
 }
+
+}  // namespace
+
+#ifndef _WIN32
+
+namespace {
 
 QByteArray Bytes(const QString& path) {
   QFile file(path);
@@ -190,6 +201,110 @@ TEST(ProgramSettingsTest, EveryWindowKeepsTodaysKeysInTodaysIniFile) {
   writeEveryWindow(pattern, flight, canopy, RecentDesignFiles().Paths());
   EXPECT_EQ(Bytes(path).toStdString(), std::string(kTodaysProfile));
   ForgetSettings();
+}
+
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+const char* const kProgramKey = "Software\\Velgora\\Velgora";
+
+// The system's format, the registry, for one test; then the tests' INI file
+// again.
+class SystemFormatForTheTest {
+ public:
+  SystemFormatForTheTest() { ProgramSettings::UseFormat(ProgramSettings::SystemFormat()); }
+  ~SystemFormatForTheTest() { ProgramSettings::UseFormat(QSettings::IniFormat); }
+  SystemFormatForTheTest(const SystemFormatForTheTest&) = delete;
+  SystemFormatForTheTest& operator=(const SystemFormatForTheTest&) = delete;
+};
+
+// The texts of a REG_SZ or REG_MULTI_SZ value as advapi32 hands them out in
+// the ANSI code page, each without its terminating zero.
+std::vector<std::string> TextsOf(const win32_test::StoredValue& value) {
+  std::vector<std::string> texts;
+  std::string text;
+  for (const unsigned char c : value.data) {
+    if (c != 0) {
+      text += static_cast<char>(c);
+    } else if (!text.empty() || texts.empty()) {
+      texts.push_back(text);
+      text.clear();
+    }
+  }
+  if (!text.empty()) {
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+// Written through the windows, read straight from the registry with advapi32:
+// the user's key, a subkey for each window's group, the numbers as texts
+// that every locale reads. And a value put into the registry reaches the
+// window. Under Wine only, as it writes the user's own settings, which in
+// the Windows pass's prefix of its own are nobody's.
+TEST(ProgramSettingsTest, OnWindowsEveryWindowKeepsItsSettingsUnderTheUsersRegistryKey) {
+  if (!win32_test::RunningUnderWine()) {
+    GTEST_SKIP() << "writes HKEY_CURRENT_USER\\Software\\Velgora: only in a Wine prefix of its own";
+  }
+  QtApplication app;
+  QTemporaryDir designs;
+  ASSERT_TRUE(designs.isValid());
+  win32_test::DeleteKeyTree(HKEY_CURRENT_USER, kProgramKey);
+  {
+    const SystemFormatForTheTest system;
+    FrmPattern::StoreEntries(SomePatternEntries(), kComma);
+    FrmDescent::StoreEntries(SomeFlightEntries(), kComma);
+    FrmCanopy(kComma).SetEntries(SomeCanopyTexts());
+    RecentDesignFiles().Add(designs.filePath("a.velgora"));
+    RecentDesignFiles().Add(designs.filePath("b.velgora"));
+    NoteSavedTo(designs.filePath("b.velgora"));
+
+    struct Case {
+      const char* group;  // the subkey under the program's key; "" for the key itself
+      const char* value;
+      DWORD type;
+      std::vector<std::string> texts;
+    };
+    const std::string a = designs.filePath("a.velgora").toStdString();
+    const std::string b = designs.filePath("b.velgora").toStdString();
+    const Case cases[] = {
+        {"pattern", "seamAllowance", REG_SZ, {"1.5"}},
+        {"pattern", "units", REG_SZ, {"in"}},
+        {"pattern", "rollWidthMm", REG_SZ, {"1400"}},
+        {"pattern", "paper", REG_SZ, {"letter"}},
+        {"descent", "deploySpeed", REG_SZ, {"12.5"}},
+        {"descent", "temperature", REG_SZ, {""}},  // kept empty: no limit
+        {"descent", "countCanopyMass", REG_SZ, {"false"}},
+        {"descent", "windProfile", REG_SZ, {"power"}},
+        {"canopy", "family", REG_SZ, {"cross"}},
+        {"canopy", "arm-ratio", REG_SZ, {"3.5"}},
+        {"files", "lastSaveFolder", REG_SZ, {designs.path().toStdString()}},
+        {"", "recentDesignFiles", REG_MULTI_SZ, {b, a}},
+    };
+    for (const Case& c : cases) {
+      const std::string key =
+          std::string(kProgramKey) + (*c.group != 0 ? std::string("\\") + c.group : "");
+      const std::optional<win32_test::StoredValue> stored =
+          win32_test::ReadValue(HKEY_CURRENT_USER, key, c.value);
+      ASSERT_TRUE(stored.has_value()) << key << " " << c.value;
+      EXPECT_EQ(stored->type, c.type) << c.value;
+      EXPECT_EQ(TextsOf(*stored), c.texts) << c.value;
+    }
+    // Nothing went to an INI file as well.
+    EXPECT_FALSE(QFile::exists(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Velgora", "Velgora").fileName()));
+
+    const std::vector<unsigned char> hem = {'3', '.', '7', '5', 0};
+    ASSERT_TRUE(win32_test::WriteValue(HKEY_CURRENT_USER, std::string(kProgramKey) + "\\pattern",
+                                       "hemAllowance", REG_SZ, hem));
+    EXPECT_EQ(FrmPattern::StoredEntries(kComma).texts.hemAllowance, "3,75");
+  }
+  win32_test::DeleteKeyTree(HKEY_CURRENT_USER, kProgramKey);
 }
 
 #endif
