@@ -102,7 +102,70 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   setObjectName(QStringLiteral("frmDescent"));
   setWindowTitle(tr("Descent and Size"));
   PlaceBesideTheOthers(this);
+  BuildControls();
+  ConnectControls();
+  SetTabOrder(
+      {txtPayloadMass_,  chkCanopyMass_,   cboFabric_,      txtFabricWeight_, txtCd_,
+       cboCdArea_,       txtAltitude_,     txtTemperature_, txtAirDensity_,   txtDropHeight_,
+       txtDeploySpeed_,  txtCx_,           txtLineFactor_,  txtLineWeight_,   txtWindSpeed_,
+       cboWindProfile_,  txtWindHeight_,   txtMaxEnergy_,   txtMaxDrift_,     txtMinTimeAloft_,
+       txtMaxTimeAloft_, txtMeasuredRate_, cmdUseCd_,       cboUnits_,        cboSizeFor_,
+       txtTarget_,       cmdUseSize_,      cmdPattern_,     cmdClose_});
+  txtPayloadMass_->setFocus();
 
+  LoadSettings();
+  Refresh();
+  KeepFieldsWhole(this);
+  AddTooltips(this, locale_);
+}
+
+void FrmDescent::BuildControls() {
+  QGroupBox* inputs = MakeInputs();
+  QGroupBox* windLimits = MakeWindAndLimits();
+  QGroupBox* results = MakeResults();
+  QGroupBox* size = MakeSizing();
+  QGroupBox* drop = MakeDropTest();
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setTextFormat(Qt::PlainText);
+  lblStatus_->setWordWrap(true);
+  cmdClose_ = new QPushButton(tr("&Close"), this);
+  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+  QGroupBox* trajectory = MakeTrajectory();
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(inputs);
+  left->addWidget(drop);
+  left->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(results);
+  right->addWidget(size);
+  right->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  // The results' lines with their ranges are the longest.
+  columns->addLayout(left, 2);
+  columns->addLayout(right, 3);
+  // The wind and the limits beside the plot they draw on, below the rest.
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(windLimits, 2);
+  lower->addWidget(trajectory, 3);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lblStatus_, 1);
+  bottom->addWidget(cmdClose_);
+  auto* whole = new QVBoxLayout(this);
+  whole->addLayout(columns);
+  whole->addLayout(lower, 1);
+  whole->addLayout(bottom);
+}
+
+std::unique_ptr<UnitField> FrmDescent::MakeUnitField(QLineEdit* edit, QLabel* unit, FieldKind kind,
+                                                     int decimals) {
+  auto field = std::make_unique<UnitField>(edit, unit, kind, locale_, decimals);
+  unitFields_.push_back(field.get());
+  return field;
+}
+
+QGroupBox* FrmDescent::MakeInputs() {
   // The inputs, each with its label and unit.
   auto* inputs = new QGroupBox(tr("Payload and Air"), this);
   inputs->setObjectName(QStringLiteral("fraInputs"));
@@ -168,7 +231,18 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   txtLineWeight_->setPlaceholderText(tr("not weighed"));
   QLabel* lineWeightUnit = add(tr("Line weight:"), txtLineWeight_, tr("g/m"));
   grid->setColumnStretch(1, 1);
+  payloadMass_ = MakeUnitField(txtPayloadMass_, payloadUnit, FieldKind::kPayloadMass, 3);
+  fabricWeight_ = MakeUnitField(txtFabricWeight_, fabricWeightUnit, FieldKind::kFabricWeight, 2);
+  altitude_ = MakeUnitField(txtAltitude_, altitudeUnit, FieldKind::kHeight, 1);
+  temperature_ = MakeUnitField(txtTemperature_, temperatureUnit, FieldKind::kTemperature, 1);
+  airDensity_ = MakeUnitField(txtAirDensity_, airDensityUnit, FieldKind::kAirDensity, 6);
+  dropHeight_ = MakeUnitField(txtDropHeight_, dropHeightUnit, FieldKind::kHeight, 2);
+  deploySpeed_ = MakeUnitField(txtDeploySpeed_, deploySpeedUnit, FieldKind::kSpeed, 2);
+  lineWeight_ = MakeUnitField(txtLineWeight_, lineWeightUnit, FieldKind::kLineWeight, 3);
+  return inputs;
+}
 
+QGroupBox* FrmDescent::MakeWindAndLimits() {
   // The wind and the limits a team must meet, each with its unit.
   auto* windLimits = new QGroupBox(tr("Wind and Limits"), this);
   windLimits->setObjectName(QStringLiteral("fraWindLimits"));
@@ -209,7 +283,15 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   windGrid->addLayout(window, windRow, 1);
   windGrid->addWidget(new QLabel(tr("s"), windLimits), windRow++, 2);
   windGrid->setColumnStretch(1, 1);
+  windGrid->setRowStretch(windRow, 1);
+  windSpeed_ = MakeUnitField(txtWindSpeed_, windSpeedUnit, FieldKind::kSpeed, 2);
+  windHeight_ = MakeUnitField(txtWindHeight_, windHeightUnit, FieldKind::kHeight, 2);
+  maxEnergy_ = MakeUnitField(txtMaxEnergy_, maxEnergyUnit, FieldKind::kEnergy, 3);
+  maxDrift_ = MakeUnitField(txtMaxDrift_, maxDriftUnit, FieldKind::kHeight, 2);
+  return windLimits;
+}
 
+QGroupBox* FrmDescent::MakeResults() {
   auto* results = new QGroupBox(tr("Descent"), this);
   results->setObjectName(QStringLiteral("fraResults"));
   auto* form = new QFormLayout(results);
@@ -225,7 +307,10 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   auto* unitsLabel = new QLabel(tr("Unit&s:"), results);
   unitsLabel->setBuddy(cboUnits_);
   form->addRow(unitsLabel, cboUnits_);
+  return results;
+}
 
+QGroupBox* FrmDescent::MakeSizing() {
   auto* size = new QGroupBox(tr("Size for"), this);
   size->setObjectName(QStringLiteral("fraSize"));
   auto* sizeForm = new QFormLayout(size);
@@ -258,7 +343,11 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   cmdPattern_ = new QPushButton(tr("Cutting &Pattern..."), size);
   cmdPattern_->setObjectName(QStringLiteral("cmdPattern"));
   sizeForm->addRow(QString(), cmdPattern_);
+  target_ = MakeUnitField(txtTarget_, lblTargetUnit_, FieldKind::kSpeed, 3);
+  return size;
+}
 
+QGroupBox* FrmDescent::MakeDropTest() {
   auto* drop = new QGroupBox(tr("Drag coefficient from a drop test"), this);
   drop->setObjectName(QStringLiteral("fraDropTest"));
   auto* dropRow = new QHBoxLayout(drop);
@@ -275,18 +364,11 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   dropRow->addWidget(measuredUnit);
   dropRow->addWidget(lblMeasuredCd_, 1);
   dropRow->addWidget(cmdUseCd_);
+  measuredRate_ = MakeUnitField(txtMeasuredRate_, measuredUnit, FieldKind::kSpeed, 3);
+  return drop;
+}
 
-  lblStatus_ = new QLabel(this);
-  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus_->setTextFormat(Qt::PlainText);
-  lblStatus_->setWordWrap(true);
-  cmdClose_ = new QPushButton(tr("&Close"), this);
-  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  for (QPushButton* button : {cmdUseSize_, cmdPattern_, cmdUseCd_, cmdClose_}) {
-    button->setAutoDefault(false);
-  }
-
-  windGrid->setRowStretch(windRow, 1);
+QGroupBox* FrmDescent::MakeTrajectory() {
   // The plot, and beside it whether each limit is met. The lines wrap in a
   // height kept for them from the start, so that the window, sized when it
   // is first shown, never squeezes its rows when they appear.
@@ -301,52 +383,10 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   lblLimits_->setMinimumHeight(plot_->minimumHeight());
   trajectoryRow->addWidget(plot_, 3);
   trajectoryRow->addWidget(lblLimits_, 2);
+  return trajectory;
+}
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(inputs);
-  left->addWidget(drop);
-  left->addStretch(1);
-  auto* right = new QVBoxLayout;
-  right->addWidget(results);
-  right->addWidget(size);
-  right->addStretch(1);
-  auto* columns = new QHBoxLayout;
-  // The results' lines with their ranges are the longest.
-  columns->addLayout(left, 2);
-  columns->addLayout(right, 3);
-  // The wind and the limits beside the plot they draw on, below the rest.
-  auto* lower = new QHBoxLayout;
-  lower->addWidget(windLimits, 2);
-  lower->addWidget(trajectory, 3);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(lblStatus_, 1);
-  bottom->addWidget(cmdClose_);
-  auto* whole = new QVBoxLayout(this);
-  whole->addLayout(columns);
-  whole->addLayout(lower, 1);
-  whole->addLayout(bottom);
-
-  // Imperial decimals enough to show each value as closely as it is typed.
-  const auto unitField = [&](QLineEdit* edit, QLabel* unit, FieldKind kind, int decimals) {
-    auto field = std::make_unique<UnitField>(edit, unit, kind, locale_, decimals);
-    unitFields_.push_back(field.get());
-    return field;
-  };
-  payloadMass_ = unitField(txtPayloadMass_, payloadUnit, FieldKind::kPayloadMass, 3);
-  altitude_ = unitField(txtAltitude_, altitudeUnit, FieldKind::kHeight, 1);
-  temperature_ = unitField(txtTemperature_, temperatureUnit, FieldKind::kTemperature, 1);
-  airDensity_ = unitField(txtAirDensity_, airDensityUnit, FieldKind::kAirDensity, 6);
-  dropHeight_ = unitField(txtDropHeight_, dropHeightUnit, FieldKind::kHeight, 2);
-  deploySpeed_ = unitField(txtDeploySpeed_, deploySpeedUnit, FieldKind::kSpeed, 2);
-  target_ = unitField(txtTarget_, lblTargetUnit_, FieldKind::kSpeed, 3);
-  measuredRate_ = unitField(txtMeasuredRate_, measuredUnit, FieldKind::kSpeed, 3);
-  windSpeed_ = unitField(txtWindSpeed_, windSpeedUnit, FieldKind::kSpeed, 2);
-  windHeight_ = unitField(txtWindHeight_, windHeightUnit, FieldKind::kHeight, 2);
-  maxEnergy_ = unitField(txtMaxEnergy_, maxEnergyUnit, FieldKind::kEnergy, 3);
-  maxDrift_ = unitField(txtMaxDrift_, maxDriftUnit, FieldKind::kHeight, 2);
-
-  fabricWeight_ = unitField(txtFabricWeight_, fabricWeightUnit, FieldKind::kFabricWeight, 2);
-  lineWeight_ = unitField(txtLineWeight_, lineWeightUnit, FieldKind::kLineWeight, 3);
+void FrmDescent::ConnectControls() {
   connect(txtFabricWeight_, &QLineEdit::textChanged, this, &FrmDescent::Refresh);
   connect(txtFabricWeight_, &QLineEdit::textEdited, this, &FrmDescent::EntriesEdited);
 
@@ -384,20 +424,10 @@ FrmDescent::FrmDescent(const DesignRecord& record, DescentHost host, NumberLocal
   });
   connect(cmdUseCd_, &QPushButton::clicked, this, &FrmDescent::UseCd);
   connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+  for (QPushButton* button : {cmdUseSize_, cmdPattern_, cmdUseCd_, cmdClose_}) {
+    button->setAutoDefault(false);
+  }
   SetCancelButton(this, cmdClose_);
-  SetTabOrder(
-      {txtPayloadMass_,  chkCanopyMass_,   cboFabric_,      txtFabricWeight_, txtCd_,
-       cboCdArea_,       txtAltitude_,     txtTemperature_, txtAirDensity_,   txtDropHeight_,
-       txtDeploySpeed_,  txtCx_,           txtLineFactor_,  txtLineWeight_,   txtWindSpeed_,
-       cboWindProfile_,  txtWindHeight_,   txtMaxEnergy_,   txtMaxDrift_,     txtMinTimeAloft_,
-       txtMaxTimeAloft_, txtMeasuredRate_, cmdUseCd_,       cboUnits_,        cboSizeFor_,
-       txtTarget_,       cmdUseSize_,      cmdPattern_,     cmdClose_});
-  txtPayloadMass_->setFocus();
-
-  LoadSettings();
-  Refresh();
-  KeepFieldsWhole(this);
-  AddTooltips(this, locale_);
 }
 
 QLineEdit* FrmDescent::FieldOf(FlightField field) const {

@@ -32,6 +32,7 @@
 class DescentPlot;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -101,6 +102,22 @@ class FrmDescent : public QWidget {
     std::string text;
     bool refused = false;
   };
+
+  // The constructor's parts: the controls made and laid out, group by
+  // group, then connected.
+  void BuildControls();
+  QGroupBox* MakeInputs();
+  QGroupBox* MakeWindAndLimits();
+  QGroupBox* MakeResults();
+  QGroupBox* MakeSizing();
+  QGroupBox* MakeDropTest();
+  QGroupBox* MakeTrajectory();
+  void ConnectControls();
+  // A field's conversion between the unit it shows and the one its entry
+  // keeps, with imperial decimals enough to show each value as closely as
+  // it is typed.
+  std::unique_ptr<UnitField> MakeUnitField(QLineEdit* edit, QLabel* unit, FieldKind kind,
+                                           int decimals);
 
   // The refused fields marked, the others not, and the status line.
   void Mark(const std::vector<FlightField>& refused, const std::string& status);
