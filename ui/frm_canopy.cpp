@@ -17,6 +17,7 @@
 
 #include "design/number_reading.h"
 #include "design/number_text.h"
+#include "entries/entry_table.h"
 #include "flight/canopy_flight.h"
 #include "ui/program_settings.h"
 #include "ui/window_system.h"
@@ -30,9 +31,6 @@ constexpr std::array<CanopyFamily, 5> kFamilies = {CanopyFamily::Flat, CanopyFam
 QString FromStd(const std::string& text) {
   return QString::fromStdString(text);
 }
-
-// The window's group of the settings.
-const char* const kSettingsGroup = "canopy";
 
 QLineEdit* Entry(QWidget* parent, const char* name, const QString& tip) {
   auto* field = new QLineEdit(parent);
@@ -247,9 +245,9 @@ FrmCanopy::FrmCanopy(NumberLocale locale, QWidget* parent)
   CanopyTexts stored;
   stored.family = "flat";
   {
-    ProgramSettings settings(kSettingsGroup);
+    ProgramSettings settings;
     for (const CanopyField& field : kCanopyFields) {
-      const QVariant value = settings.value(QString::fromLatin1(field.key));
+      const QVariant value = settings.value(ProgramSettings::KeyOf(kCanopyGroup, field.member));
       if (value.isValid()) {
         std::string text = value.toString().toStdString();
         // Numbers are kept with the point, so that another locale reads them.
@@ -411,7 +409,7 @@ void FrmCanopy::Refresh() {
 }
 
 void FrmCanopy::SaveSettings() const {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   const CanopyTexts texts = Entries();
   for (const CanopyField& field : kCanopyFields) {
     std::string text = texts.*field.text;
@@ -420,6 +418,6 @@ void FrmCanopy::SaveSettings() const {
         text = ExactNumberText(*number);
       }
     }
-    settings.setValue(QString::fromLatin1(field.key), FromStd(text));
+    settings.setValue(ProgramSettings::KeyOf(kCanopyGroup, field.member), FromStd(text));
   }
 }

@@ -20,6 +20,7 @@
 
 #include "design/number_reading.h"
 #include "design/number_text.h"
+#include "entries/entry_table.h"
 #include "reports/fabrics.h"
 #include "reports/material_calculator.h"
 #include "ui/descent_plot.h"
@@ -790,46 +791,54 @@ void FrmDescent::changeEvent(QEvent* event) {
 
 namespace {
 
-// The window's group of the settings and its keys: the entries kept in the
-// order of KeptFields, with the range each must be in to be kept (a number
-// is kept as a number, so that it reads back in another locale), then the
-// choices.
-const char* const kSettingsGroup = "descent";
+// The window's settings, by the design file's members (in its flight group)
+// whose keys the entries table gives: the entries kept in the order of
+// KeptFields, with the range each must be in to be kept (a number is kept as
+// a number, so that it reads back in another locale), then the choices.
 struct KeptEntry {
-  const char* key;
+  const char* member;
   FlightField field;
   bool mayBeEmpty;
 };
 const KeptEntry kKept[] = {
-    {"payloadMass", FlightField::kPayloadMass, true},
+    {"payload_mass", FlightField::kPayloadMass, true},
     {"cd", FlightField::kCd, true},
     {"altitude", FlightField::kAltitude, false},
     {"temperature", FlightField::kTemperature, true},
-    {"airDensity", FlightField::kAirDensity, true},
-    {"dropHeight", FlightField::kDropHeight, false},
-    {"deploySpeed", FlightField::kDeploySpeed, true},
+    {"air_density", FlightField::kAirDensity, true},
+    {"drop_height", FlightField::kDropHeight, false},
+    {"deploy_speed", FlightField::kDeploySpeed, true},
     {"cx", FlightField::kCx, false},
-    {"lineFactor", FlightField::kLineFactor, false},
-    {"target", FlightField::kDescentRate, true},
-    {"measuredRate", FlightField::kMeasuredRate, true},
-    {"windSpeed", FlightField::kWindSpeed, false},
-    {"windHeight", FlightField::kWindHeight, false},
-    {"maxEnergy", FlightField::kMaxLandingEnergy, true},
-    {"maxDrift", FlightField::kMaxDrift, true},
-    {"minTimeAloft", FlightField::kMinTimeAloft, true},
-    {"maxTimeAloft", FlightField::kMaxTimeAloft, true},
-    {"lineWeight", FlightField::kLineWeight, true},
+    {"line_factor", FlightField::kLineFactor, false},
+    // The rate or the time to size for, under one key.
+    {"descent_rate", FlightField::kDescentRate, true},
+    {"measured_rate", FlightField::kMeasuredRate, true},
+    {"wind_speed", FlightField::kWindSpeed, false},
+    {"wind_height", FlightField::kWindHeight, false},
+    {"max_energy", FlightField::kMaxLandingEnergy, true},
+    {"max_drift", FlightField::kMaxDrift, true},
+    {"min_time_aloft", FlightField::kMinTimeAloft, true},
+    {"max_time_aloft", FlightField::kMaxTimeAloft, true},
+    {"line_weight", FlightField::kLineWeight, true},
 };
-const char* const kCountCanopyMassKey = "countCanopyMass";
-const char* const kFabricKey = "fabric";
-const char* const kFabricWeightKey = "fabricWeight";
-const char* const kCdAreaKey = "cdArea";
-const char* const kWindProfileKey = "windProfile";
-const char* const kUnitsKey = "units";
-const char* const kSizeForKey = "sizeFor";
 
-QString Key(const char* key) {
-  return QString::fromLatin1(key);
+QString KeyOf(const char* member) {
+  return ProgramSettings::KeyOf(kFlightGroup, member);
+}
+
+struct DescentKeys {
+  QString countCanopyMass = KeyOf("canopy_mass");
+  QString fabric = KeyOf("fabric");
+  QString fabricWeight = KeyOf("fabric_weight");
+  QString cdArea = KeyOf("cd_area");
+  QString windProfile = KeyOf("wind_profile");
+  QString units = KeyOf("units");
+  QString sizeFor = KeyOf("size_for");
+};
+
+const DescentKeys& Keys() {
+  static const DescentKeys keys;
+  return keys;
 }
 
 }  // namespace
@@ -926,12 +935,12 @@ void FrmDescent::SetEntries(const FlightEntries& entries) {
 }
 
 FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   FlightEntries entries;
   entries.texts = DefaultFlightTexts(locale);
   const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const QVariant kept = settings.value(Key(kKept[i].key));
+    const QVariant kept = settings.value(KeyOf(kKept[i].member));
     bool ok = false;
     const double value = kept.toDouble(&ok);
     if (ok) {
@@ -940,37 +949,36 @@ FlightEntries FrmDescent::StoredEntries(const NumberLocale& locale) {
       texts[i]->clear();
     }
   }
-  entries.texts.includeCanopyMass = settings.value(Key(kCountCanopyMassKey), true).toBool();
-  entries.texts.fabric = settings.value(Key(kFabricKey)).toString().toStdString();
+  entries.texts.includeCanopyMass = settings.value(Keys().countCanopyMass, true).toBool();
+  entries.texts.fabric = settings.value(Keys().fabric).toString().toStdString();
   if (entries.texts.fabric != kTypedFabricWeight && !FabricNamed(entries.texts.fabric)) {
     entries.texts.fabric.clear();
   }
   bool weighed = false;
-  const double weight = settings.value(Key(kFabricWeightKey)).toDouble(&weighed);
+  const double weight = settings.value(Keys().fabricWeight).toDouble(&weighed);
   if (weighed) {
     entries.texts.fabricWeight = ShortestNumberText(weight, locale);
   }
-  entries.texts.cdArea = settings.value(Key(kCdAreaKey)).toString() == QLatin1String("opening")
+  entries.texts.cdArea = settings.value(Keys().cdArea).toString() == QLatin1String("opening")
                              ? CdArea::kOpening
                              : CdArea::kFabric;
   entries.texts.windProfile =
-      settings.value(Key(kWindProfileKey)).toString() == QLatin1String("power")
+      settings.value(Keys().windProfile).toString() == QLatin1String("power")
           ? WindProfile::kPowerLaw
           : WindProfile::kUniform;
-  entries.units = settings.value(Key(kUnitsKey)).toString() == QLatin1String("imperial")
-                      ? "imperial"
-                      : "metric";
+  entries.units =
+      settings.value(Keys().units).toString() == QLatin1String("imperial") ? "imperial" : "metric";
   entries.sizeFor =
-      settings.value(Key(kSizeForKey)).toString() == QLatin1String("time") ? "time" : "rate";
+      settings.value(Keys().sizeFor).toString() == QLatin1String("time") ? "time" : "rate";
   return entries;
 }
 
 void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& locale) {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   FlightEntries entries = stored;
   const std::array<std::string*, 18> texts = KeptTexts(entries);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const QString key = Key(kKept[i].key);
+    const QString key = KeyOf(kKept[i].member);
     const FlightField field = texts[i] == &entries.target && entries.sizeFor == "time"
                                   ? FlightField::kDescentTime
                                   : kKept[i].field;
@@ -984,20 +992,20 @@ void FrmDescent::StoreEntries(const FlightEntries& stored, const NumberLocale& l
       settings.setValue(key, *value);
     }
   }
-  settings.setValue(Key(kCountCanopyMassKey), entries.texts.includeCanopyMass);
-  settings.setValue(Key(kFabricKey), QString::fromStdString(entries.texts.fabric));
+  settings.setValue(Keys().countCanopyMass, entries.texts.includeCanopyMass);
+  settings.setValue(Keys().fabric, QString::fromStdString(entries.texts.fabric));
   FlightRefusal unweighed;
   if (const std::optional<double> weight = ReadFlightNumber(
           FlightField::kFabricWeight, entries.texts.fabricWeight, locale, unweighed)) {
-    settings.setValue(Key(kFabricWeightKey), *weight);
+    settings.setValue(Keys().fabricWeight, *weight);
   }
-  settings.setValue(Key(kCdAreaKey), entries.texts.cdArea == CdArea::kOpening
-                                         ? QStringLiteral("opening")
-                                         : QStringLiteral("fabric"));
-  settings.setValue(Key(kWindProfileKey),
+  settings.setValue(Keys().cdArea, entries.texts.cdArea == CdArea::kOpening
+                                       ? QStringLiteral("opening")
+                                       : QStringLiteral("fabric"));
+  settings.setValue(Keys().windProfile,
                     QString::fromLatin1(WindProfileName(entries.texts.windProfile)));
-  settings.setValue(Key(kUnitsKey), QString::fromStdString(entries.units));
-  settings.setValue(Key(kSizeForKey), QString::fromStdString(entries.sizeFor));
+  settings.setValue(Keys().units, QString::fromStdString(entries.units));
+  settings.setValue(Keys().sizeFor, QString::fromStdString(entries.sizeFor));
 }
 
 void FrmDescent::LoadSettings() {

@@ -40,6 +40,7 @@
 #include "design/number_reading.h"
 #include "design/number_text.h"
 #include "design_file/design_file.h"
+#include "entries/entry_table.h"
 #include "pattern_files/layout_files.h"
 #include "pattern_files/pattern_texts.h"
 #include "ui/fabric_layout_view.h"
@@ -51,30 +52,36 @@
 
 namespace {
 
-// The window's group of the settings and its keys. The allowances are kept
-// as the numbers they were read as, so that another locale reads them back.
-const char* const kSettingsGroup = "pattern";
+// The window's settings, by the design file's members whose keys the
+// entries table gives. The allowances are kept as the numbers they were read
+// as, so that another locale reads them back.
 struct KeptAllowance {
-  const char* key;
+  const char* member;  // in the file's pattern group
   std::string PatternTexts::*text;
   double PatternOptions::*value;
 };
 constexpr KeptAllowance kKeptAllowances[] = {
-    {"seamAllowance", &PatternTexts::seamAllowance, &PatternOptions::dSeamAllowance},
-    {"hemAllowance", &PatternTexts::hemAllowance, &PatternOptions::dHemAllowance},
-    {"ventDiameter", &PatternTexts::ventDiameter, &PatternOptions::dVentDiameter},
-    {"ventAllowance", &PatternTexts::ventAllowance, &PatternOptions::dVentAllowance}};
-const char* const kPaperKey = "paper";
-const char* const kUnitsKey = "units";
-// The roll width as given in centimetres, and in millimetres as an older
-// profile keeps it alone.
-const char* const kRollWidthCmKey = "rollWidthCm";
-const char* const kRollWidthMmKey = "rollWidthMm";
-const char* const kGapKey = "gapMm";
-const char* const kGrainKey = "grain";
+    {"seam_allowance", &PatternTexts::seamAllowance, &PatternOptions::dSeamAllowance},
+    {"hem_allowance", &PatternTexts::hemAllowance, &PatternOptions::dHemAllowance},
+    {"vent_diameter", &PatternTexts::ventDiameter, &PatternOptions::dVentDiameter},
+    {"vent_allowance", &PatternTexts::ventAllowance, &PatternOptions::dVentAllowance}};
+struct PatternKeys {
+  QString paper = ProgramSettings::KeyOf(kPatternGroup, "paper");
+  QString units = ProgramSettings::KeyOf(kPatternGroup, "units");
+  QString rollWidthCm = ProgramSettings::KeyOf(kFabricGroup, "roll_width");
+  // The roll width in millimetres, which an older profile keeps alone.
+  QString rollWidthMm = QStringLiteral("pattern/rollWidthMm");
+  QString gap = ProgramSettings::KeyOf(kFabricGroup, "gap");
+  QString grain = ProgramSettings::KeyOf(kFabricGroup, "grain");
+};
 
-QString Key(const char* key) {
-  return QString::fromLatin1(key);
+const PatternKeys& Keys() {
+  static const PatternKeys keys;
+  return keys;
+}
+
+QString AllowanceKey(const KeptAllowance& kept) {
+  return ProgramSettings::KeyOf(kPatternGroup, kept.member);
 }
 
 // The locale that decides the paper, as the command line reads it from the
@@ -565,58 +572,58 @@ void FrmPattern::LoadSettings() {
 }
 
 PatternEntries FrmPattern::StoredEntries(const NumberLocale& locale) {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   const PatternOptions defaults;
   PatternEntries entries;
   for (const KeptAllowance& kept : kKeptAllowances) {
     bool ok = false;
-    const double value = settings.value(Key(kept.key)).toDouble(&ok);
+    const double value = settings.value(AllowanceKey(kept)).toDouble(&ok);
     entries.texts.*kept.text = ShortestNumberText(ok ? value : defaults.*kept.value, locale);
   }
-  entries.paper = PaperKindNamed(settings.value(Key(kPaperKey)).toString().toStdString());
+  entries.paper = PaperKindNamed(settings.value(Keys().paper).toString().toStdString());
   // Inches only by name; an older profile's "cm" is metric too.
   const std::optional<PatternUnits> units =
-      PatternUnitsNamed(settings.value(Key(kUnitsKey)).toString().toStdString());
+      PatternUnitsNamed(settings.value(Keys().units).toString().toStdString());
   entries.units = units == PatternUnits::Inches ? PatternUnits::Inches : PatternUnits::Metric;
 
   const FabricOptions fabricDefaults;
   bool ok = false;
   // The centimetres as given; an older profile keeps only millimetres, which
   // do not always divide back to the same double.
-  const double widthCm = settings.value(Key(kRollWidthCmKey)).toDouble(&ok);
-  const double width = settings.value(Key(kRollWidthMmKey)).toDouble(&ok);
+  const double widthCm = settings.value(Keys().rollWidthCm).toDouble(&ok);
+  const double width = settings.value(Keys().rollWidthMm).toDouble(&ok);
   entries.fabric.texts.rollWidth = ShortestNumberText(
       widthCm > 0 ? widthCm : (ok && width > 0 ? width : fabricDefaults.rollWidthMm) / kMmPerCm,
       locale);
-  const double gap = settings.value(Key(kGapKey)).toDouble(&ok);
+  const double gap = settings.value(Keys().gap).toDouble(&ok);
   entries.fabric.texts.gap =
       ShortestNumberText(ok && gap >= 0 ? gap : fabricDefaults.gapMm, locale);
-  entries.fabric.grain = FabricGrainNamed(settings.value(Key(kGrainKey)).toString().toStdString())
+  entries.fabric.grain = FabricGrainNamed(settings.value(Keys().grain).toString().toStdString())
                              .value_or(fabricDefaults.grain);
   return entries;
 }
 
 void FrmPattern::StoreEntries(const PatternEntries& entries, const NumberLocale& locale) {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   for (const KeptAllowance& kept : kKeptAllowances) {
     if (const std::optional<double> value = ReadNumber(entries.texts.*kept.text, locale)) {
-      settings.setValue(Key(kept.key), *value);
+      settings.setValue(AllowanceKey(kept), *value);
     }
   }
   if (entries.paper) {
-    settings.setValue(Key(kPaperKey), QString::fromLatin1(PaperOf(*entries.paper).name));
+    settings.setValue(Keys().paper, QString::fromLatin1(PaperOf(*entries.paper).name));
   } else {
-    settings.remove(Key(kPaperKey));
+    settings.remove(Keys().paper);
   }
-  settings.setValue(Key(kUnitsKey), QString::fromLatin1(PatternUnitsOf(entries.units).name));
+  settings.setValue(Keys().units, QString::fromLatin1(PatternUnitsOf(entries.units).name));
   if (const std::optional<double> width = ReadNumber(entries.fabric.texts.rollWidth, locale)) {
-    settings.setValue(Key(kRollWidthMmKey), *width * kMmPerCm);
-    settings.setValue(Key(kRollWidthCmKey), *width);
+    settings.setValue(Keys().rollWidthMm, *width * kMmPerCm);
+    settings.setValue(Keys().rollWidthCm, *width);
   }
   if (const std::optional<double> gap = ReadNumber(entries.fabric.texts.gap, locale)) {
-    settings.setValue(Key(kGapKey), *gap);
+    settings.setValue(Keys().gap, *gap);
   }
-  settings.setValue(Key(kGrainKey), QString::fromStdString(FabricGrainName(entries.fabric.grain)));
+  settings.setValue(Keys().grain, QString::fromStdString(FabricGrainName(entries.fabric.grain)));
 }
 
 void FrmPattern::ShowEntries(const PatternEntries& entries) {
@@ -666,21 +673,21 @@ UnitSystem FrmPattern::System() const {
 }
 
 void FrmPattern::SaveSettings() const {
-  ProgramSettings settings(kSettingsGroup);
+  ProgramSettings settings;
   for (const KeptAllowance& kept : kKeptAllowances) {
-    settings.setValue(Key(kept.key), options_.*kept.value);
+    settings.setValue(AllowanceKey(kept), options_.*kept.value);
   }
-  settings.setValue(Key(kPaperKey), QString::fromLatin1(kPapers[paperIndex_].name));
-  settings.setValue(Key(kUnitsKey), QString::fromLatin1(PatternUnitsOf(Units()).name));
-  settings.setValue(Key(kRollWidthMmKey), fabric_.rollWidthMm);
-  settings.setValue(Key(kRollWidthCmKey), fabric_.rollWidthMm / kMmPerCm);
+  settings.setValue(Keys().paper, QString::fromLatin1(kPapers[paperIndex_].name));
+  settings.setValue(Keys().units, QString::fromLatin1(PatternUnitsOf(Units()).name));
+  settings.setValue(Keys().rollWidthMm, fabric_.rollWidthMm);
+  settings.setValue(Keys().rollWidthCm, fabric_.rollWidthMm / kMmPerCm);
   if (const std::optional<double> width = rollWidth_->KeptValue();
       width && *width * kMmPerCm == fabric_.rollWidthMm) {
     // The centimetres as given, which the millimetres do not always give back.
-    settings.setValue(Key(kRollWidthCmKey), *width);
+    settings.setValue(Keys().rollWidthCm, *width);
   }
-  settings.setValue(Key(kGrainKey), QString::fromStdString(FabricGrainName(fabric_.grain)));
-  settings.setValue(Key(kGapKey), fabric_.gapMm);
+  settings.setValue(Keys().grain, QString::fromStdString(FabricGrainName(fabric_.grain)));
+  settings.setValue(Keys().gap, fabric_.gapMm);
 }
 
 PatternTexts FrmPattern::Texts() const {

@@ -1,7 +1,9 @@
 #include "ui/program_settings.h"
 
 #include <QString>
+#include <QtGlobal>
 
+#include "entries/entry_table.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -19,6 +21,12 @@ ProgramSettings::ProgramSettings()
 
 ProgramSettings::ProgramSettings(const char* group) : ProgramSettings() {
   beginGroup(QString::fromLatin1(group));
+}
+
+QString ProgramSettings::KeyOf(const char* group, const char* member) {
+  const EntryRow* row = EntryRowOf(group, member);
+  Q_ASSERT(row != nullptr && row->setting != nullptr);
+  return row != nullptr && row->setting != nullptr ? QString::fromLatin1(row->setting) : QString();
 }
 
 QSettings::Format ProgramSettings::SystemFormat() {

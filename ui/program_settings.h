@@ -2,8 +2,8 @@
 // key HKEY_CURRENT_USER\Software\Velgora\Velgora, as a Windows program keeps
 // them; elsewhere the INI file Velgora/Velgora.ini in the user's settings
 // folder (~/.config on Linux). Each window keeps its values in a group of its
-// own ("pattern", "descent", ...) and names its keys once, beside the code
-// that reads and writes them.
+// own ("pattern", "descent", ...); an entry field's key is the one that the
+// entries table (entries/entry_table.h) gives it.
 #pragma once
 
 #include <QSettings>
@@ -13,6 +13,11 @@ class ProgramSettings : public QSettings {
   // The whole store, or one window's group of it.
   ProgramSettings();
   explicit ProgramSettings(const char* group);
+
+  // The key that the entries table gives a design file's member in the
+  // windows' settings: "pattern/seamAllowance" for the pattern group's
+  // seam_allowance.
+  static QString KeyOf(const char* group, const char* member);
 
   // The format every ProgramSettings made from then on keeps its values in:
   // the system's (the registry on Windows, the INI file elsewhere), or
