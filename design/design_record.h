@@ -2,16 +2,20 @@
 //
 // DesignRecord holds the inputs of the last generation, the dimensions derived
 // from them, the side profile, the flat panel outline, the overhang arc, the
-// areas and the cancel flag. Exactly one exists per program run; its owner
-// (the main window, or the command-line tool) hands it out by reference:
+// areas and the cancel flag. The design on show is one record, owned by the
+// main window (or by the command-line tool's run) and handed out by
+// reference; other records are scratch work of their own (a design file's
+// check, a sizing search, a test):
 //
 //   input checks (design/) -> GenerateParachute (engine/) writes the record
 //   -> reports (reports/) and drawings (ui/) read it.
 //
 // The progress window only raises bCancel. Copying is disabled so that no
-// part can end up working on a stale copy; a record may be moved, which hands
-// a generation on whole (a design file's check to the window that shows
-// it), and the record moved from is not read again.
+// part can end up working on a stale copy by accident; a record may be
+// moved, which hands a generation on whole (a design file's check to the
+// window that shows it), and the record moved from is not read again. Work
+// on another thread takes a SnapshotOf the record, which a new generation
+// cannot change under it.
 #pragma once
 
 #include <cstdint>
@@ -45,3 +49,6 @@ struct DesignRecord {
   double dPercentError = 0;
   bool bCancel = false;
 };
+
+// A copy of every member, made on purpose.
+DesignRecord SnapshotOf(const DesignRecord& record);

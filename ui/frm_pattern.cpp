@@ -228,33 +228,6 @@ bool TakeFinished(const std::shared_ptr<Job>& job, std::shared_ptr<Job>& wanted,
   return true;
 }
 
-// The record for a thread of its own, which builds a pattern from it while
-// the window's may be generated anew.
-std::shared_ptr<DesignRecord> CopyOfRecord(const DesignRecord& record) {
-  auto copy = std::make_shared<DesignRecord>();
-  copy->dPointArrayX = record.dPointArrayX;
-  copy->dPointArrayY = record.dPointArrayY;
-  copy->dPanelPointArrayX = record.dPanelPointArrayX;
-  copy->dPanelPointArrayY = record.dPanelPointArrayY;
-  copy->nPoints = record.nPoints;
-  copy->dDiameter = record.dDiameter;
-  copy->dHeight = record.dHeight;
-  copy->dOverhang = record.dOverhang;
-  copy->nPanels = record.nPanels;
-  copy->dPrecisionFactor = record.dPrecisionFactor;
-  copy->dRadius = record.dRadius;
-  copy->dPerimeter = record.dPerimeter;
-  copy->dPanelWidth = record.dPanelWidth;
-  copy->dPanelLength = record.dPanelLength;
-  copy->dPanelSurfaceArea = record.dPanelSurfaceArea;
-  copy->dOverhangRadius = record.dOverhangRadius;
-  copy->dOverhangAngle = record.dOverhangAngle;
-  copy->dOverhangSurfaceArea = record.dOverhangSurfaceArea;
-  copy->dPercentError = record.dPercentError;
-  copy->bCancel = record.bCancel;
-  return copy;
-}
-
 // Patterns of this many points are built and tiled in a few milliseconds
 // (the default design's in about 1 ms, 32767 points in about half a
 // second, in a Release build): they are waited for, as the small layouts are.
@@ -860,7 +833,9 @@ void FrmPattern::StartPattern(bool build, bool storeGrain) {
       build ? std::optional<PaperKind>(DefaultPaperFor(PaperLocaleName())) : std::nullopt;
   // The thread's own copy of the record, which the next generation writes.
   job->thread = QThread::create(
-      [raw, record = build && !canopy_ ? CopyOfRecord(record_) : std::shared_ptr<DesignRecord>(),
+      [raw,
+       record = build && !canopy_ ? std::make_shared<DesignRecord>(SnapshotOf(record_))
+                                  : std::shared_ptr<DesignRecord>(),
        canopy = canopy_, options = options_, grain = GrainOf(*cboGrain_), paper, fallback] {
         if (raw->build) {
           GorePattern pattern =
