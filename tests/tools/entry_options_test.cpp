@@ -10,10 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -168,10 +168,10 @@ TEST(EntryOptionsTest, HelpNamesEveryRowsOptionAndNoOtherButThoseOfNoEntry) {
   const ToolResult help = RunTool({"--help"});
   ASSERT_EQ(help.status, 0);
   std::set<std::string> named;
-  const std::regex option("--([a-z0-9][a-z0-9-]*)");
-  for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option);
-       it != std::sregex_iterator(); ++it) {
-    named.insert((*it)[1]);
+  // Qt's expressions: GCC 12 warns falsely inside std::regex's automaton.
+  const QRegularExpression option(QStringLiteral("--([a-z0-9][a-z0-9-]*)"));
+  for (auto it = option.globalMatch(QString::fromStdString(help.out)); it.hasNext();) {
+    named.insert(it.next().captured(1).toStdString());
   }
   std::set<std::string> rows;
   for (const EntryRow& row : EntryRows()) {
