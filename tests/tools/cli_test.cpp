@@ -99,8 +99,9 @@ TEST(CliEarlierGenerationTest, AReportTakesAnEarlierGenerationOfItsDesignInstead
   const CheckedDesign design{
       {"87.5", "41.25", "7.5", "10", "25", "3.5"}, ProfileAlgorithm::kAngleRepetition, {}};
   const std::vector<std::string> options = {
-      "record", "--diameter", "87.5", "--height",    "41.25", "--overhang",  "7.5",  "--panels",
-      "10",     "--points",   "25",   "--precision", "3.5",   "--algorithm", "angle"};
+      "record", "--locale",    "C",   "--diameter",  "87.5", "--height",
+      "41.25",  "--overhang",  "7.5", "--panels",    "10",   "--points",
+      "25",     "--precision", "3.5", "--algorithm", "angle"};
   const auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> args = options;
     args.insert(args.end(), more.begin(), more.end());

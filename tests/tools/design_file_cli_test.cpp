@@ -122,8 +122,10 @@ TEST_F(DesignFileCliTest, AReportOfADesignFileIsTheGenerationThatChecksIt) {
   const std::string design = Saved("round.velgora", kDesignOptions);
   for (const Words& flags : {Words{}, Words{"--progress"}}) {
     SCOPED_TRACE(flags.empty() ? "quiet" : "--progress");
-    const ToolResult fromOptions = RunTool(Joined(Joined({"record"}, kDesignOptions), flags));
-    const ToolResult fromFile = RunTool(Joined({"record", "--design", design}, flags));
+    const ToolResult fromOptions =
+        RunTool(Joined(Joined({"record", "--locale", "C"}, kDesignOptions), flags));
+    const ToolResult fromFile =
+        RunTool(Joined({"record", "--locale", "C", "--design", design}, flags));
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, fromOptions.out);
     EXPECT_EQ(fromFile.err, fromOptions.err);
@@ -184,10 +186,11 @@ TEST_F(DesignFileCliTest, EveryCommandOfTheDomeTakesAnEarlierGenerationOfItsDesi
   const CheckedDesign design{
       {"87.5", "41.25", "7.5", "10", "25", "3.5"}, ProfileAlgorithm::kAngleRepetition, {}};
   const Words commands[] = {
-      Joined({"pattern", "--output", "-", "--format", "svg"}, kDesignOptions),
-      Joined({"layout", "--roll-width", "150"}, kDesignOptions),
-      Joined({"descent", "--payload-mass", "150"}, kDesignOptions),
-      Joined({"size", "--payload-mass", "150", "--descent-rate", "5"}, kDesignOptions)};
+      Joined({"pattern", "--locale", "C", "--output", "-", "--format", "svg"}, kDesignOptions),
+      Joined({"layout", "--locale", "C", "--roll-width", "150"}, kDesignOptions),
+      Joined({"descent", "--locale", "C", "--payload-mass", "150"}, kDesignOptions),
+      Joined({"size", "--locale", "C", "--payload-mass", "150", "--descent-rate", "5"},
+             kDesignOptions)};
   for (const Words& args : commands) {
     SCOPED_TRACE(args.front());
     const ToolResult own = RunTool(args);
