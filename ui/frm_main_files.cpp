@@ -296,18 +296,12 @@ bool FrmMain::SaveToBytes(const std::string& pathBytes) {
   const QString path = FileNameOf(pathBytes);
   const DesignEntries entries = Entries();
   DesignRecord checked;
-  DesignFileOutcome saved;
-  if (running_) {
-    // A save asked for while a run lets events through, as a close may ask
-    // for one: the run holds the progress window, and the check goes
-    // without it.
-    NullProgressSink sink;
-    saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
-  } else {
-    saved = RunFileCheck(checked, [&](ProgressWindowSink& progress) {
-      return SaveDesignFile(pathBytes, entries, Locale(), checked, progress);
-    });
-  }
+  // The save's check goes without the progress window: a run hides the
+  // chain's windows and shows them again, which takes the keyboard and an
+  // entry still being typed from the window the user saves from. It also
+  // runs while a run lets events through, as a close may ask for a save.
+  NullProgressSink sink;
+  const DesignFileOutcome saved = SaveDesignFile(pathBytes, entries, Locale(), checked, sink);
   if (!saved.Succeeded()) {
     if (!saved.cancelled) {
       showMessage_(saved.message);

@@ -666,31 +666,17 @@ TEST_F(FrmMainFilesTest, CancellingAnOpenKeepsTheWindowsAndTheirDesign) {
 
 // Saving checks the design by a generation through the progress window; its
 // Cancel writes nothing and leaves the window without a file.
-TEST_F(FrmMainFilesTest, SavingChecksThroughTheProgressWindowAndItsCancelWritesNothing) {
+TEST_F(FrmMainFilesTest, SavingChecksTheFileWithoutARunThatWouldHideTheWindows) {
   Session s;
-  bool progressShown = false;
-  DuringRun([&] {
-    progressShown = Shown("frmProgress");
-    ClickCancelOfTheProgressWindow();
-  });
-  s.savePaths.push_back(PathOf("kept.velgora"));
-
-  EXPECT_FALSE(s.Main().SaveDesignAs());
-
-  EXPECT_TRUE(progressShown);
+  ProgressShowings showings;
+  const QString saved = Save(s, "kept.velgora");
+  EXPECT_EQ(showings.count, 0);
   EXPECT_TRUE(s.messages.empty()) << s.messages.front();
-  EXPECT_FALSE(Shown("frmProgress"));
-  EXPECT_FALSE(QFile::exists(PathOf("kept.velgora")));
-  EXPECT_FALSE(s.Main().Document().HasFile());
-  EXPECT_EQ(s.Main().windowTitle(), "Velgora");
+  EXPECT_TRUE(QFile::exists(saved));
+  EXPECT_TRUE(s.Main().Document().HasFile());
   // The check's record is its own: the window still has no design.
   EXPECT_EQ(s.Main().Record().nPoints, 0);
   EXPECT_EQ(s.Main().Results(), nullptr);
-
-  ProgressShowings showings;
-  Save(s, "kept.velgora");
-  EXPECT_EQ(showings.count, 1);
-  EXPECT_TRUE(QFile::exists(PathOf("kept.velgora")));
 }
 
 // Close, New, Open and Exit each ask when the open file's values have

@@ -252,9 +252,8 @@ TEST_F(MainChainTest, SaveSaveAsAndOpenWorkFromEveryWindowOfTheChain) {
     const std::string name = window->objectName().toStdString();
     ASSERT_TRUE(ShowActive(window)) << name;
     savePath_ = folder.filePath(QStringLiteral("from%1.velgora").arg(n++));
-    // Save As, then Save to the same file, then Open, each with its keys.
-    // A save's check stands the progress window over the window saved from,
-    // which has the keyboard again afterwards.
+    // Save As, then Save to the same file, then Open, each with its keys;
+    // the window saved from keeps the keyboard.
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name;
     EXPECT_TRUE(QFile::exists(savePath_)) << name;
