@@ -871,15 +871,7 @@ void FrmPattern::StartPattern(bool build, bool storeGrain) {
   if (build) {
     // Nothing of the pattern shown stands for the new one; the layout waits for it.
     picPreview_->ShowRefusal(working);
-    if (layoutJob_) {
-      layoutJob_->cancel = true;
-      layoutJob_.reset();
-    }
-    laidOutFor_.reset();
-    layout_.reset();
-    prgLayout_->hide();
-    cmdCancelLayout_->hide();
-    layoutTicker_->stop();
+    DropLayout();
     picFabricLayout_->ShowRefusal(working);
     lblFabricSummary_->setText(working);
     lblFabricBuy_->setText(working);
@@ -1133,17 +1125,23 @@ void FrmPattern::SettleLayout() const {
   }
 }
 
-void FrmPattern::CancelLayout() {
+void FrmPattern::DropLayout() {
+  // Not waited for: its thread ends on its own, and nothing of it is shown.
   if (layoutJob_) {
-    // Not waited for: its thread ends on its own, and nothing of it is shown.
     layoutJob_->cancel = true;
     layoutJob_.reset();
-    // Asked again, the same entries make the layout afresh.
-    laidOutFor_.reset();
-    layout_.reset();
-    prgLayout_->hide();
-    cmdCancelLayout_->hide();
-    layoutTicker_->stop();
+  }
+  // Asked again, the same entries make the layout afresh.
+  laidOutFor_.reset();
+  layout_.reset();
+  prgLayout_->hide();
+  cmdCancelLayout_->hide();
+  layoutTicker_->stop();
+}
+
+void FrmPattern::CancelLayout() {
+  if (layoutJob_) {
+    DropLayout();
     ShowLayoutCancelled();
   }
 }

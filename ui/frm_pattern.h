@@ -232,6 +232,8 @@ class FrmPattern : public QWidget {
   void SettleLayout() const;
   void ShowLayout() const;
   void CancelLayout();
+  // Stops the layout being made and forgets the one shown.
+  void DropLayout();
   void ShowLayoutCancelled() const;
   void GrainChosen();
   void SaveLayout();
